@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "document/grid.h"
+#include "document/screen.h"
+
+namespace ombrex {
+
+// The write flag of every drawing routine: Yes stores into the grid as well as drawing on the
+// screen; No only draws on the screen (previews).
+enum class Write : bool { No = false, Yes = true };
+
+// Pixel size of one cell, measured from the text extent of "H" in the surface's font.
+struct CellMetrics {
+  int width = 7;
+  int height = 13;
+};
+
+// The texts of the status bar's eight panels, counted from 0. The window shows them after
+// every event it hands to the core.
+class StatusPanels {
+ public:
+  static constexpr int kCount = 8;
+  void setPanelText(int panel, std::string_view text) {
+    if (panel >= 0 && panel < kCount) texts_[panel] = text;
+  }
+  std::string_view panelText(int panel) const {
+    return panel >= 0 && panel < kCount ? std::string_view(texts_[panel]) : std::string_view();
+  }
+
+ private:
+  std::array<std::string, kCount> texts_{"x:0", "y:0"};
+};
+
+// Where a drawing routine draws: the screen always, the grid with the write flag.
+class Canvas {
+ public:
+  Canvas(Grid& grid, Screen& screen, CellMetrics metrics = {}, StatusPanels* status = nullptr)
+      : grid_(grid), screen_(screen), metrics_(metrics), status_(status) {}
+
+  void put(int column, int row, std::uint8_t ch, Write write) {
+    screen_.draw(column, row, ch);
+    if (write == Write::Yes) grid_.set(column, row, ch);
+  }
+
+  Grid& grid() { return grid_; }
+  const Grid& grid() const { return grid_; }
+  Screen& screen() { return screen_; }
+  const CellMetrics& metrics() const { return metrics_; }
+
+  void setStatus(int panel, std::string_view text) {
+    if (status_) status_->setPanelText(panel, text);
+  }
+  std::string_view status(int panel) const { return status_ ? status_->panelText(panel) : ""; }
+
+ private:
+  Grid& grid_;
+  Screen& screen_;
+  CellMetrics metrics_;
+  StatusPanels* status_;
+};
+
+}  // namespace ombrex

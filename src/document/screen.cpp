@@ -1,0 +1,69 @@
+#include "document/screen.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ombrex {
+
+void CellRect::unite(const CellRect& other) {
+  if (other.empty()) return;
+  if (empty()) {
+    *this = other;
+    return;
+  }
+  left = std::min(left, other.left);
+  top = std::min(top, other.top);
+  right = std::max(right, other.right);
+  bottom = std::max(bottom, other.bottom);
+}
+
+void Screen::touch(int column, int row) {
+  if (dirty_.empty()) {
+    dirty_ = {column, row, column, row};
+    return;
+  }
+  dirty_.left = std::min(dirty_.left, column);
+  dirty_.top = std::min(dirty_.top, row);
+  dirty_.right = std::max(dirty_.right, column);
+  dirty_.bottom = std::max(dirty_.bottom, row);
+}
+
+void Screen::repaintRange(const Grid& grid, int x1, int y1, int x2, int y2) {
+  const int lastColumn = grid.columns() - 1;
+  const int lastRow = grid.rows() - 1;
+  x1 = std::clamp(x1, 0, lastColumn);
+  x2 = std::clamp(x2, 0, lastColumn);
+  y1 = std::clamp(y1, 0, lastRow);
+  y2 = std::clamp(y2, 0, lastRow);
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  for (int c = x1; c <= x2; ++c) {
+    for (int r = y1; r <= y2; ++r) cells_[index(c, r)] = {grid.at(c, r), Ink::Normal};
+  }
+  dirty_.unite({x1, y1, x2, y2});
+}
+
+void Screen::repaintOutline(const Grid& grid, int ax, int ay, int bx, int by) {
+  repaintRange(grid, ax, ay, bx, ay);
+  repaintRange(grid, ax, by, bx, by);
+  repaintRange(grid, ax, ay, ax, by);
+  repaintRange(grid, bx, ay, bx, by);
+}
+
+void Screen::fullRepaint(const Grid& grid) {
+  repaintRange(grid, 0, 0, grid.columns() - 1, grid.rows() - 1);
+}
+
+void Screen::touchRange(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kGridColumns - 1);
+  y2 = std::min(y2, kGridRows - 1);
+  dirty_.unite({x1, y1, x2, y2});
+}
+
+CellRect Screen::takeDirty() { return std::exchange(dirty_, CellRect{}); }
+
+}  // namespace ombrex

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "document/grid.h"
+
+namespace ombrex {
+
+// The colour a cell is drawn in. Normal is the surface's default text colour; the others are
+// the colours the editor's previews and marks use.
+enum class Ink : std::uint8_t { Normal, Red, Green, Blue, Silver };
+
+struct ScreenCell {
+  std::uint8_t ch = 0;
+  Ink ink = Ink::Normal;
+  friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
+};
+
+// An inclusive rectangle of cells. Empty when left > right or top > bottom.
+struct CellRect {
+  int left = 0;
+  int top = 0;
+  int right = -1;
+  int bottom = -1;
+
+  bool empty() const { return left > right || top > bottom; }
+  void unite(const CellRect& other);
+  friend bool operator==(const CellRect&, const CellRect&) = default;
+};
+
+// What the drawing surface shows, cell by cell. Drawing routines always draw here; with the
+// write flag they also store into the grid. The widget paints this model and nothing else: it
+// takes the rectangle changed since the last paint and redraws those cells with their grid lines.
+class Screen {
+ public:
+  ScreenCell cell(int column, int row) const {
+    return Grid::inStorage(column, row) ? cells_[index(column, row)] : ScreenCell{};
+  }
+
+  // Draws one character in the current ink. Cells outside the storage are skipped.
+  void draw(int column, int row, std::uint8_t ch) {
+    if (!Grid::inStorage(column, row)) return;
+    cells_[index(column, row)] = {ch, ink_};
+    touch(column, row);
+  }
+
+  Ink ink() const { return ink_; }
+  void setInk(Ink ink) { ink_ = ink; }
+
+  // Copies grid cells to the screen in the normal ink. The corners are clamped into the active
+  // area and ordered, so any pair of cells is accepted.
+  void repaintRange(const Grid& grid, int x1, int y1, int x2, int y2);
+  // The four border lines of the rectangle spanned by two cells: takes a rubber band away.
+  void repaintOutline(const Grid& grid, int ax, int ay, int bx, int by);
+  void fullRepaint(const Grid& grid);
+  // Marks the cells of a rectangle for repainting without changing them: the widget draws
+  // grid lines over every cell it paints, so this is how "redraw the grid lines" reaches it.
+  void touchRange(int x1, int y1, int x2, int y2);
+
+  // The rectangle changed since the last call; the widget paints it and the model forgets it.
+  CellRect takeDirty();
+  const CellRect& dirty() const { return dirty_; }
+
+ private:
+  static constexpr int index(int column, int row) { return column * kGridRows + row; }
+  void touch(int column, int row);
+
+  std::array<ScreenCell, kGridColumns * kGridRows> cells_{};
+  Ink ink_ = Ink::Normal;
+  CellRect dirty_;
+};
+
+}  // namespace ombrex

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/grid.h"
+
+namespace ombrex {
+
+inline constexpr int kMaxMagLineEntries = 20;
+
+// One pattern of the MagLine table: a 3 x 3 decision matrix (row-major; 'x' matches anything,
+// a space matches an empty cell or a space), the start direction (0 horizontal, 1 vertical,
+// 2 longest leg first) and the character placed when the entry matches.
+struct MagLineEntry {
+  std::array<std::uint8_t, 9> matrix{};
+  std::int8_t startDirection = 0;
+  std::uint8_t startChar = 0;
+  friend bool operator==(const MagLineEntry&, const MagLineEntry&) = default;
+};
+
+struct MagLineTable {
+  std::array<MagLineEntry, kMaxMagLineEntries> entries{};
+  int count = 0;
+  friend bool operator==(const MagLineTable&, const MagLineTable&) = default;
+};
+
+struct AutolineLoad {
+  MagLineTable table;
+  std::vector<std::string> messages;  // each shown in a plain message box
+  bool loaded = false;                // false: the file was missing or unreadable
+};
+
+// Parses "autoline.ini" bytes: every line of exactly 11 characters is an entry, at most 20.
+AutolineLoad parseAutoline(std::string_view bytes);
+// Reads "autoline.ini" from the program folder. A missing file gives the missing-file message
+// and loaded == false (the caller keeps its table).
+AutolineLoad LoadAutoline(const std::filesystem::path& folder);
+// Reads an explicit file (for `ombrex render --autoline`).
+AutolineLoad loadAutolineFile(const std::filesystem::path& file);
+
+// The entry lines as the program writes them, each ending with CR LF.
+std::string formatAutoline(const MagLineTable& table);
+// Writes "autoline.ini" in the program folder atomically. Returns the error text on failure.
+std::optional<std::string> SaveAutoline(const std::filesystem::path& folder,
+                                        const MagLineTable& table);
+
+struct MagLineMatch {
+  std::int8_t startDirection = 0;
+  std::uint8_t startChar = 0;
+};
+
+// Whether entry `index` matches the neighbourhood of cell (x, y); direction -1 means any.
+std::optional<MagLineMatch> MatchMagLineEntry(const Grid& grid, const MagLineTable& table,
+                                              int direction, int x, int y, int index);
+
+}  // namespace ombrex

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "document/canvas.h"
+
+namespace ombrex {
+
+// Coordinates are cells as the commands carry them (0..255). Cells beyond the 200 x 70 storage
+// are never written.
+
+// A frame of "-", "|", "." and "'" between two corner cells (needs two columns and two rows).
+void DrawRectangle(Canvas& canvas, int x1, int y1, int x2, int y2, Write write);
+
+// A horizontal or vertical line; endMark 0 (none), 'o', '+' or '\''.
+void DrawStraightLine(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t endMark,
+                      Write write);
+
+// A line at any angle, characters chosen from the angle and the height at which it crosses
+// each cell; uses the canvas's cell metrics.
+void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write write);
+
+}  // namespace ombrex

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "symbols/symbol_table.h"
+
+namespace ombrex {
+
+// The outcome of loading a symbol library. Messages are shown in order, each in a plain
+// message box. After an error the symbols read before it stay in the table.
+struct LibraryLoad {
+  SymbolTable table;
+  std::vector<std::string> messages;
+  // The German library "component1.ini" is missing too: the program must end.
+  bool fatal = false;
+  // The language number to use from now on: 1 when the library of the requested language was
+  // missing and the German one was loaded instead.
+  int languageNumber = 1;
+};
+
+// Parses library file bytes (CR LF, CR or LF line ends; NUL bytes are ordinary block cells).
+LibraryLoad parseLibrary(std::string_view bytes);
+
+// Loads "component" + language number + ".ini" from the program folder, with the German
+// fallback and the missing-file messages.
+LibraryLoad loadLibrary(const std::filesystem::path& folder, int languageNumber);
+
+// Loads a library from an explicit file, without fallback (for `ombrex render --library`).
+LibraryLoad loadLibraryFile(const std::filesystem::path& file);
+
+// The library file text as the symbol editor writes it (six 9-character block lines per
+// orientation, NUL bytes for empty cells, pick-point suffixes, CR LF).
+std::string formatLibrary(const SymbolTable& table);
+
+}  // namespace ombrex
