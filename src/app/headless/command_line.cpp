@@ -1,13 +1,188 @@
 #include "app/headless/command_line.h"
 
-namespace ombrex {
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
 
-bool isHeadlessCommand(std::string_view firstArgument) {
-  return firstArgument == "render" || firstArgument == "--help" || firstArgument == "-h";
+#include "app/headless/language_file.h"
+#include "document/circuit_file.h"
+#include "document/document.h"
+#include "document/file_io.h"
+#include "lines/magline_table.h"
+#include "symbols/library_file.h"
+#include "textio/ascii_text.h"
+#include "textio/windows1252.h"
+
+namespace ombrex {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: ombrex                 open the editor window\n"
+    "       ombrex render [--size 1|2|3|4|CxR] [--cell WxH] [--library FILE]\n"
+    "                     [--autoline FILE] FILE\n"
+    "       ombrex --help\n"
+    "\n"
+    "render  replays the circuit file FILE (one draw command per line) onto an empty drawing\n"
+    "        and writes it to standard output exactly as \"ASCII save as\" writes a text\n"
+    "        file: every row of the active area without trailing blanks, then the trailer\n"
+    "        line, each line ending in CR LF. No window is opened.\n"
+    "\n"
+    "  --size S       the active size: 1 = 72x36 (default), 2 = 72x49, 3 = 100x49,\n"
+    "                 4 = 200x70, or columns x rows such as 120x40 (at most 200x70)\n"
+    "  --cell WxH     cell width and height in pixels used by direction lines (default 7x13,\n"
+    "                 the cell of the editor window's default font)\n"
+    "  --library F    the symbol library to use (default: component<n>.ini of the program\n"
+    "                 folder, n the language number of menu.ini, German as fallback)\n"
+    "  --autoline F   the MagLine table to use (default: autoline.ini of the program folder)\n"
+    "\n"
+    "Messages go to standard error. Exit status: 0 drawn without a message; 1 the replay\n"
+    "reported a bad command (the drawing is written as far as it got); 2 a file could not be\n"
+    "read or the arguments are wrong.\n";
+
+struct RenderOptions {
+  int columns = 72;
+  int rows = 36;
+  CellMetrics metrics;
+  std::optional<std::string> library;
+  std::optional<std::string> autoline;
+  std::string file;
+};
+
+std::optional<std::pair<int, int>> parsePair(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  int a = 0;
+  int b = 0;
+  const auto ra = std::from_chars(text.data(), text.data() + x, a);
+  const auto rb = std::from_chars(text.data() + x + 1, text.data() + text.size(), b);
+  if (ra.ec != std::errc() || ra.ptr != text.data() + x || rb.ec != std::errc() ||
+      rb.ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return std::pair{a, b};
 }
 
-int runHeadless(int, char**, std::ostream& out, std::ostream&) {
-  out << "usage: ombrex render FILE\n";
+// Returns the error text for bad arguments.
+std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptions& options) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string_view(argv[++i]);
+    };
+    if (arg == "--size") {
+      const auto v = value();
+      if (!v) return "--size needs a value";
+      static constexpr std::pair<int, int> kSizes[] = {{72, 36}, {72, 49}, {100, 49}, {200, 70}};
+      if (v->size() == 1 && (*v)[0] >= '1' && (*v)[0] <= '4') {
+        std::tie(options.columns, options.rows) = kSizes[(*v)[0] - '1'];
+        continue;
+      }
+      const auto pair = parsePair(*v);
+      if (!pair || pair->first < 1 || pair->first > kGridColumns || pair->second < 1 ||
+          pair->second > kGridRows) {
+        return "--size: expected 1, 2, 3, 4 or columns x rows up to 200x70, not '" +
+               std::string(*v) + "'";
+      }
+      std::tie(options.columns, options.rows) = *pair;
+    } else if (arg == "--cell") {
+      const auto v = value();
+      const auto pair = v ? parsePair(*v) : std::nullopt;
+      if (!pair || pair->first < 1 || pair->first > 255 || pair->second < 1 ||
+          pair->second > 255) {
+        return "--cell: expected width x height in pixels, each 1 to 255";
+      }
+      options.metrics = {pair->first, pair->second};
+    } else if (arg == "--library") {
+      const auto v = value();
+      if (!v) return "--library needs a file";
+      options.library = std::string(*v);
+    } else if (arg == "--autoline") {
+      const auto v = value();
+      if (!v) return "--autoline needs a file";
+      options.autoline = std::string(*v);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return "unknown option " + std::string(arg);
+    } else if (options.file.empty()) {
+      options.file = std::string(arg);
+    } else {
+      return "only one FILE can be rendered";
+    }
+  }
+  if (options.file.empty()) return "render needs a FILE";
+  return std::nullopt;
+}
+
+void report(std::ostream& err, const std::vector<std::string>& messages) {
+  for (const auto& message : messages) err << windows1252ToUtf8(message, true) << "\n";
+}
+
+// Loads the MagLine table and the symbol library into the document as the editor would, or
+// from the files named on the command line. Returns false when a named file cannot be used.
+bool loadData(const RenderOptions& options, Document& document, std::ostream& err) {
+  const std::filesystem::path folder = programFolder();
+  AutolineLoad autoline =
+      options.autoline ? loadAutolineFile(*options.autoline) : LoadAutoline(folder);
+  report(err, autoline.messages);
+  if (options.autoline && !autoline.loaded) return false;
+  document.magLines = autoline.table;
+
+  LibraryLoad library;
+  if (options.library) {
+    library = loadLibraryFile(*options.library);
+  } else {
+    int language = 1;
+    const FileRead menu = readFile(folder / "menu.ini");
+    if (menu.ok) {
+      const auto lines = splitLines(menu.bytes);
+      const LanguageNumber number = readLanguageNumber(lines.empty() ? "" : lines.front());
+      if (!number.message.empty()) report(err, {number.message});
+      language = number.number;
+    }
+    library = loadLibrary(folder, language);
+  }
+  report(err, library.messages);
+  if (library.fatal) return false;
+  document.symbols = std::move(library.table);
+  document.languageNumber = library.languageNumber;
+  return true;
+}
+
+int render(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  RenderOptions options;
+  if (auto problem = parseRenderOptions(argc, argv, options)) {
+    err << "ombrex render: " << *problem << "\n\n" << kUsage;
+    return 2;
+  }
+  CircuitRead circuit = readCircuitFile(options.file);
+  if (!circuit.ok) {
+    err << "ombrex render: cannot read " << circuit.error << "\n";
+    return 2;
+  }
+  Document document;
+  document.grid.setActiveSize(options.columns, options.rows);
+  document.metrics = options.metrics;
+  if (!loadData(options, document, err)) return 2;
+  document.commands = std::move(circuit.commands);
+  const ReplayResult result = replay(document);
+  report(err, result.messages);
+  out << exportText(document.grid);
+  out.flush();
+  return result.messages.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+bool isHeadlessCommand(std::string_view firstArgument) {
+  return firstArgument == "render" || firstArgument == "--help" || firstArgument == "-h" ||
+         firstArgument == "help";
+}
+
+int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  const std::string_view command = argv[1];
+  if (command == "render") return render(argc, argv, out, err);
+  out << kUsage;
   return 0;
 }
 

@@ -1,0 +1,255 @@
+#include "document/command.h"
+
+#include <charconv>
+
+namespace ombrex {
+namespace {
+
+constexpr std::string_view kBadCompSuffix = " ist kein g\xfcltiges Zeichen-Kommando...";
+
+enum class FieldError { None, Missing, NotANumber, OutOfRange };
+
+struct Field {
+  FieldError error = FieldError::None;
+  int value = 0;
+  std::string_view text;
+};
+
+// A number field: optional blanks around an optional sign and decimal digits. The value must
+// lie in 0..255.
+Field readNumber(std::string_view text) {
+  Field field{FieldError::None, 0, text};
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && text[begin] == ' ') ++begin;
+  while (end > begin && text[end - 1] == ' ') --end;
+  std::string_view digits = text.substr(begin, end - begin);
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (digits.front() == '+' || negative)) digits.remove_prefix(1);
+  unsigned long long value = 0;
+  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || ptr != digits.data() + digits.size() ||
+      (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+    field.error = FieldError::NotANumber;
+  } else if (ec == std::errc::result_out_of_range || value > 255 || (negative && value != 0)) {
+    field.error = FieldError::OutOfRange;
+  } else {
+    field.value = static_cast<int>(value);
+  }
+  return field;
+}
+
+// Splits fields at commas: `next(toComma)` takes the field up to the next comma (missing when
+// there is none), `rest` the field up to a comma or the end of the line.
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view fields) : fields_(fields) {}
+
+  bool next(std::string_view& out) {
+    if (done_) return false;
+    const std::size_t comma = fields_.find(',', pos_);
+    if (comma == std::string_view::npos) return false;
+    out = fields_.substr(pos_, comma - pos_);
+    pos_ = comma + 1;
+    return true;
+  }
+  bool last(std::string_view& out) {
+    if (done_) return false;
+    const std::size_t comma = fields_.find(',', pos_);
+    out = fields_.substr(pos_, comma == std::string_view::npos ? std::string_view::npos
+                                                               : comma - pos_);
+    done_ = true;
+    return true;
+  }
+
+ private:
+  std::string_view fields_;
+  std::size_t pos_ = 0;
+  bool done_ = false;
+};
+
+std::string quoted(std::string_view value) {
+  std::string s = "'";
+  s += value;
+  s += "'";
+  return s;
+}
+
+ParsedCommand error(std::string german, std::string english, std::string_view line) {
+  ParsedCommand parsed;
+  parsed.status = ParseStatus::Error;
+  parsed.message = german + ": " + std::string(line) + "\r" + english + ": " + std::string(line);
+  return parsed;
+}
+
+ParsedCommand fieldError(const Field& field, std::string_view line) {
+  switch (field.error) {
+    case FieldError::Missing:
+      return error("Fehlender Wert", "Missing value", line);
+    case FieldError::NotANumber:
+      return error(quoted(field.text) + " ist keine g\xfcltige Zahl",
+                   quoted(field.text) + " is not a valid number", line);
+    case FieldError::OutOfRange:
+      return error(quoted(field.text) + " liegt nicht zwischen 0 und 255",
+                   quoted(field.text) + " is not between 0 and 255", line);
+    case FieldError::None:
+      break;
+  }
+  return {};
+}
+
+// Reads `count` numbers: all but the last end at the next comma, the last at a comma or the end
+// of the line. Returns the first failing field, if any.
+Field readNumbers(FieldReader& reader, int* out, int count, bool lastEndsAnywhere) {
+  for (int i = 0; i < count; ++i) {
+    std::string_view text;
+    const bool isLast = i == count - 1;
+    const bool found = isLast && lastEndsAnywhere ? reader.last(text) : reader.next(text);
+    if (!found) return {FieldError::Missing, 0, {}};
+    Field field = readNumber(text);
+    if (field.error != FieldError::None) return field;
+    out[i] = field.value;
+  }
+  return {};
+}
+
+ParsedCommand parseComp(std::string_view line, std::string_view fields) {
+  ParsedCommand parsed;
+  parsed.command.kind = CommandKind::Comp;
+  FieldReader reader(fields);
+  bool rangeError = false;
+  Field bad;
+  for (int i = 0; i < 4; ++i) {
+    std::string_view text;
+    bool readable = reader.next(text);
+    Field field;
+    if (readable) {
+      // An empty symbol number, orientation or column counts as 0; an empty row does not.
+      field = text.empty() && i < 3 ? Field{} : readNumber(text);
+      if (field.error == FieldError::NotANumber) readable = false;
+    }
+    if (!readable) {
+      parsed.status = ParseStatus::BadComp;
+      parsed.message = std::string(line);
+      parsed.message += kBadCompSuffix;
+      return parsed;
+    }
+    if (field.error == FieldError::OutOfRange && !rangeError) {
+      rangeError = true;
+      bad = field;
+    }
+    parsed.command.numbers[i] = field.value;
+  }
+  if (rangeError) return fieldError(bad, line);
+  std::string_view flag;
+  reader.last(flag);
+  parsed.command.flag = flag.empty() ? 0 : flag.front();
+  parsed.status = ParseStatus::Ok;
+  return parsed;
+}
+
+ParsedCommand parseText(std::string_view line, std::string_view fields) {
+  ParsedCommand parsed;
+  parsed.command.kind = CommandKind::Text;
+  std::array<std::size_t, kMaxTextCommas> commas{};
+  int count = 0;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i] != ',') continue;
+    if (count == kMaxTextCommas) {
+      return error("Mehr als 21 Kommas", "More than 21 commas", line);
+    }
+    commas[count++] = i;
+  }
+  if (count == 0) return fieldError({FieldError::Missing, 0, {}}, line);
+  // The text may hold commas itself: it ends at the second-to-last comma when there are three
+  // or more, else at the first.
+  const std::size_t textEnd = count >= 3 ? commas[count - 2] : commas[0];
+  parsed.command.text = fields.substr(0, textEnd);
+  FieldReader reader(fields.substr(textEnd + 1));
+  if (Field bad = readNumbers(reader, parsed.command.numbers.data(), 2, true);
+      bad.error != FieldError::None) {
+    return fieldError(bad, line);
+  }
+  parsed.status = ParseStatus::Ok;
+  return parsed;
+}
+
+ParsedCommand parseNumbers(std::string_view line, std::string_view fields, CommandKind kind,
+                           int count, bool skipFirst) {
+  ParsedCommand parsed;
+  parsed.command.kind = kind;
+  FieldReader reader(fields);
+  int* out = parsed.command.numbers.data();
+  if (skipFirst) {
+    // The first field of rect and DirL is not read, but it must end at a comma.
+    std::string_view ignored;
+    if (!reader.next(ignored)) return fieldError({FieldError::Missing, 0, {}}, line);
+    ++out;
+    --count;
+  }
+  if (Field bad = readNumbers(reader, out, count, true); bad.error != FieldError::None) {
+    return fieldError(bad, line);
+  }
+  parsed.status = ParseStatus::Ok;
+  return parsed;
+}
+
+}  // namespace
+
+ParsedCommand parseCommand(std::string_view line) {
+  line = line.substr(0, kMaxCommandLength);
+  if (line.size() < 4) return {};
+  const std::string_view keyword = line.substr(0, 4);
+  const std::string_view fields = line.size() > 5 ? line.substr(5) : std::string_view();
+  if (keyword == "comp") return parseComp(line, fields);
+  if (keyword == "text") return parseText(line, fields);
+  if (keyword == "char") return parseNumbers(line, fields, CommandKind::Char, 3, false);
+  if (keyword == "IROW") return parseNumbers(line, fields, CommandKind::InsertRow, 1, false);
+  if (keyword == "DROW") return parseNumbers(line, fields, CommandKind::DeleteRow, 1, false);
+  if (keyword == "ICOL") return parseNumbers(line, fields, CommandKind::InsertColumn, 1, false);
+  if (keyword == "DCOL") return parseNumbers(line, fields, CommandKind::DeleteColumn, 1, false);
+  if (keyword == "rect") return parseNumbers(line, fields, CommandKind::Rect, 5, true);
+  if (keyword == "line") return parseNumbers(line, fields, CommandKind::Line, 5, false);
+  if (keyword == "MagL") return parseNumbers(line, fields, CommandKind::MagLine, 5, false);
+  if (keyword == "DirL") return parseNumbers(line, fields, CommandKind::DirLine, 5, true);
+  return {};
+}
+
+std::string formatComp(int symbol, int orientation, int x, int y, bool isMirrored,
+                       std::string_view name) {
+  std::string s = "comp:" + std::to_string(symbol) + "," + std::to_string(orientation) + "," +
+                  std::to_string(x) + "," + std::to_string(y) + "," + (isMirrored ? "s" : "n") +
+                  ",";
+  s += name;
+  return s;
+}
+
+std::string formatText(std::string_view text, int x, int y) {
+  std::string s = "text:";
+  s += text;
+  s += "," + std::to_string(x) + "," + std::to_string(y);
+  return s;
+}
+
+std::string formatChar(std::uint8_t ch, int x, int y) {
+  return "char:" + std::to_string(ch) + "," + std::to_string(x) + "," + std::to_string(y);
+}
+
+std::string formatShift(CommandKind kind, int number) {
+  const char* keyword = kind == CommandKind::InsertRow      ? "IROW:"
+                        : kind == CommandKind::DeleteRow    ? "DROW:"
+                        : kind == CommandKind::InsertColumn ? "ICOL:"
+                                                            : "DCOL:";
+  return keyword + std::to_string(number);
+}
+
+std::string formatTwoPoint(CommandKind kind, int k, int x1, int y1, int x2, int y2) {
+  const char* keyword = kind == CommandKind::Rect     ? "rect:"
+                        : kind == CommandKind::Line   ? "line:"
+                        : kind == CommandKind::MagLine ? "MagL:"
+                                                       : "DirL:";
+  return keyword + std::to_string(k) + "," + std::to_string(x1) + "," + std::to_string(y1) + "," +
+         std::to_string(x2) + "," + std::to_string(y2);
+}
+
+}  // namespace ombrex

@@ -1,0 +1,149 @@
+#include "document/document.h"
+
+#include "document/command.h"
+#include "lines/magline.h"
+#include "lines/straight_lines.h"
+#include "symbols/current_symbol.h"
+
+namespace ombrex {
+namespace {
+
+std::string lineMessage(std::size_t index, const std::string& message) {
+  // Name the line so a hand-edited list can be mended; both languages carry the number.
+  const std::string number = std::to_string(index + 1);
+  const std::size_t split = message.find('\r');
+  if (split == std::string::npos) return "Zeile " + number + ": " + message;
+  return "Zeile " + number + ": " + message.substr(0, split) + "\rLine " + number + ": " +
+         message.substr(split + 1);
+}
+
+std::string symbolRangeMessage(std::string_view what, std::string_view whatEnglish, int value,
+                               int last, std::string_view line) {
+  const std::string v = std::to_string(value);
+  const std::string l = std::to_string(last);
+  return std::string(what) + " " + v + " liegt nicht zwischen 1 und " + l + ": " +
+         std::string(line) + "\r" + std::string(whatEnglish) + " " + v +
+         " is not between 1 and " + l + ": " + std::string(line);
+}
+
+// Applies one parsed command. Returns an error message when the command stops the replay.
+std::string apply(Document& document, Canvas& canvas, const Command& command,
+                  std::string_view line) {
+  Grid& grid = document.grid;
+  const auto& n = command.numbers;
+  switch (command.kind) {
+    case CommandKind::Comp: {
+      const int s = n[0], o = n[1], x = n[2], y = n[3];
+      if (x >= grid.columns() || y >= grid.rows()) return {};
+      if (s < 1 || s > kMaxSymbols) return symbolRangeMessage("Symbolnummer", "Symbol number", s, kMaxSymbols, line);
+      if (o < 1 || o > 4) return symbolRangeMessage("Ausrichtung", "Orientation", o, 4, line);
+      if (command.flag == 's' || command.flag == 'n') {
+        stampFromTable(grid, document.symbols, s, o, x, y, command.flag == 's');
+      }
+      return {};
+    }
+    case CommandKind::Text: {
+      const int x = n[0], y = n[1];
+      if (y >= grid.rows()) return {};
+      const int end = std::min<int>(x + static_cast<int>(command.text.size()), grid.columns());
+      for (int c = x; c < end; ++c) {
+        grid.set(c, y, static_cast<std::uint8_t>(command.text[c - x]));
+      }
+      return {};
+    }
+    case CommandKind::Char:
+      if (n[1] < grid.columns() && n[2] < grid.rows()) {
+        grid.set(n[1], n[2], static_cast<std::uint8_t>(n[0]));
+      }
+      return {};
+    case CommandKind::InsertRow:
+    case CommandKind::DeleteRow:
+    case CommandKind::InsertColumn:
+    case CommandKind::DeleteColumn: {
+      const bool done = command.kind == CommandKind::InsertRow      ? grid.insertRow(n[0])
+                        : command.kind == CommandKind::DeleteRow    ? grid.deleteRow(n[0])
+                        : command.kind == CommandKind::InsertColumn ? grid.insertColumn(n[0])
+                                                                    : grid.deleteColumn(n[0]);
+      if (done) return {};
+      const bool isRow =
+          command.kind == CommandKind::InsertRow || command.kind == CommandKind::DeleteRow;
+      const std::string v = std::to_string(n[0]);
+      return std::string(isRow ? "Zeilennummer " : "Spaltennummer ") + v + " liegt au\xdf" "erhalb der Zeichnung: " +
+             std::string(line) + "\r" + (isRow ? "Row number " : "Column number ") + v +
+             " lies outside the drawing: " + std::string(line);
+    }
+    case CommandKind::Rect:
+      DrawRectangle(canvas, n[1], n[2], n[3], n[4], Write::Yes);
+      return {};
+    case CommandKind::Line:
+      DrawStraightLine(canvas, n[1], n[2], n[3], n[4], static_cast<std::uint8_t>(n[0]),
+                       Write::Yes);
+      return {};
+    case CommandKind::MagLine:
+      if (n[0] != 0) {
+        DrawMagLine(canvas, document.magLines, n[1], n[2], n[3], n[4], Write::Yes);
+      } else {
+        DrawMagLineFixed(canvas, n[1], n[2], n[3], n[4], Write::Yes);
+      }
+      return {};
+    case CommandKind::DirLine:
+      DrawDirectionLine(canvas, n[1], n[2], n[3], n[4], Write::Yes);
+      return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+ReplayResult runCommands(Document& document, const CommandList& lines) {
+  ReplayResult result;
+  Canvas canvas = document.canvas();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = std::string_view(lines[i]).substr(0, kMaxCommandLength);
+    const ParsedCommand parsed = parseCommand(line);
+    switch (parsed.status) {
+      case ParseStatus::Skip:
+        continue;
+      case ParseStatus::BadComp:
+        result.messages.push_back(parsed.message);
+        continue;
+      case ParseStatus::Error:
+        result.messages.push_back(lineMessage(i, parsed.message));
+        result.stopped = true;
+        result.stoppedAtLine = i;
+        return result;
+      case ParseStatus::Ok:
+        break;
+    }
+    if (std::string message = apply(document, canvas, parsed.command, line); !message.empty()) {
+      result.messages.push_back(lineMessage(i, message));
+      result.stopped = true;
+      result.stoppedAtLine = i;
+      return result;
+    }
+  }
+  return result;
+}
+
+ReplayResult replay(Document& document) {
+  document.grid.clear();
+  ReplayResult result;
+  if (document.commands.size() > kMaxReplayLines) {
+    result.messages.push_back(
+        "Mehr als 65536 Zeilen: die Zeichnung wird nicht neu gezeichnet.\r"
+        "More than 65536 lines: the drawing is not replayed.");
+    result.stopped = true;
+    result.stoppedAtLine = kMaxReplayLines;
+  } else {
+    result = runCommands(document, document.commands);
+  }
+  document.screen.fullRepaint(document.grid);
+  return result;
+}
+
+ReplayResult undo(Document& document) {
+  if (!document.commands.empty()) document.commands.pop_back();
+  return replay(document);
+}
+
+}  // namespace ombrex

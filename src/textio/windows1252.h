@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ombrex {
+
+// The code page of every byte the program stores. The conversions are used only where text
+// leaves or enters the program: the window, the clipboard and the terminal.
+char32_t windows1252ToUnicode(std::uint8_t byte);
+// The byte for a code point, or nothing when the code page has none.
+std::optional<std::uint8_t> unicodeToWindows1252(char32_t codePoint);
+
+// Bytes to UTF-8; "\r" (the line break of message texts) becomes "\n" when asked.
+std::string windows1252ToUtf8(std::string_view bytes, bool carriageReturnToNewline = false);
+
+}  // namespace ombrex
