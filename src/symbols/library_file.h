@@ -21,7 +21,15 @@ struct LibraryLoad {
   int languageNumber = 1;
 };
 
+// True when the text holds one of the eraser names "Eraser", "Viskel\xe6der" or "Radierer"
+// (case-sensitive, anywhere). The loader asks it of a whole header line, the writer of
+// "<" + name + ">".
+bool namesEraser(std::string_view text);
+
 // Parses library file bytes (CR LF, CR or LF line ends; NUL bytes are ordinary block cells).
+// A 61st symbol, a fifth orientation, a non-empty seventh block line or a pick-point number
+// that is not a number stops the parse with a message; the symbols completed before it stay
+// and the entry being read is dropped. Empty block lines past the sixth are ignored.
 LibraryLoad parseLibrary(std::string_view bytes);
 
 // Loads "component" + language number + ".ini" from the program folder, with the German
@@ -32,7 +40,9 @@ LibraryLoad loadLibrary(const std::filesystem::path& folder, int languageNumber)
 LibraryLoad loadLibraryFile(const std::filesystem::path& file);
 
 // The library file text as the symbol editor writes it (six 9-character block lines per
-// orientation, NUL bytes for empty cells, pick-point suffixes, CR LF).
+// orientation, NUL bytes for empty cells, pick-point suffixes, CR LF). A space is written as a
+// NUL byte except in a symbol whose name makes it an eraser. The table is written as it is: the
+// symbol editor resets eraser blocks itself before it saves.
 std::string formatLibrary(const SymbolTable& table);
 
 }  // namespace ombrex

@@ -31,9 +31,13 @@ struct PickPoint {
 
 struct Symbol {
   std::string name;
-  std::array<SymbolBlock, 4> blocks{};     // orientation n is blocks[n - 1]
-  std::array<PickPoint, 4> pickPoints{};   // zeros when the header carries none
-  bool hasPickPoints = false;              // the header carried a pick-point suffix
+  std::array<SymbolBlock, 4> blocks{};    // orientation n is blocks[n - 1]
+  std::array<PickPoint, 4> pickPoints{};  // zeros when the header carries none
+  bool hasPickPoints = false;             // the header carried a pick-point suffix
+  // Every loaded symbol has a pick-point record (zeros when its header carried no suffix); a
+  // symbol added in the symbol editor has none until the library is saved and reloaded. Only
+  // symbols with a record are written with pick-point suffixes.
+  bool hasPickPointRecord = false;
   friend bool operator==(const Symbol&, const Symbol&) = default;
 };
 
