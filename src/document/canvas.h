@@ -36,15 +36,24 @@ class StatusPanels {
   std::array<std::string, kCount> texts_{"x:0", "y:0"};
 };
 
+// Whether a canvas draws on the screen. The replay repaints the whole active area when it ends,
+// so it draws into the grid only and leaves the screen to that repaint.
+enum class ScreenUpdates : bool { Off = false, On = true };
+
 // Where a drawing routine draws: the screen always, the grid with the write flag.
 class Canvas {
  public:
-  Canvas(Grid& grid, Screen& screen, CellMetrics metrics = {}, StatusPanels* status = nullptr)
-      : grid_(grid), screen_(screen), metrics_(metrics), status_(status) {}
+  Canvas(Grid& grid, Screen& screen, CellMetrics metrics = {}, StatusPanels* status = nullptr,
+         ScreenUpdates updates = ScreenUpdates::On)
+      : grid_(grid), screen_(screen), metrics_(metrics), status_(status), updates_(updates) {}
 
   void put(int column, int row, std::uint8_t ch, Write write) {
-    screen_.draw(column, row, ch);
+    if (updates_ == ScreenUpdates::On) screen_.draw(column, row, ch);
     if (write == Write::Yes) grid_.set(column, row, ch);
+  }
+  // Asks for the active area to be painted again (its grid lines after opaque characters).
+  void touchActiveArea() {
+    if (updates_ == ScreenUpdates::On) screen_.touchRange(0, 0, grid_.columns() - 1, grid_.rows() - 1);
   }
 
   Grid& grid() { return grid_; }
@@ -62,6 +71,7 @@ class Canvas {
   Screen& screen_;
   CellMetrics metrics_;
   StatusPanels* status_;
+  ScreenUpdates updates_;
 };
 
 }  // namespace ombrex

@@ -1,5 +1,6 @@
 #include "document/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,7 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& path
 
 std::vector<std::string> splitLines(std::string_view text) {
   std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t start = 0;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {

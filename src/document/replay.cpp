@@ -97,7 +97,8 @@ std::string apply(Document& document, Canvas& canvas, const Command& command,
 
 ReplayResult runCommands(Document& document, const CommandList& lines) {
   ReplayResult result;
-  Canvas canvas = document.canvas();
+  Canvas canvas(document.grid, document.screen, document.metrics, &document.status,
+                ScreenUpdates::Off);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = std::string_view(lines[i]).substr(0, kMaxCommandLength);
     const ParsedCommand parsed = parseCommand(line);
