@@ -42,7 +42,7 @@ void stampCurrentSymbol(Canvas& canvas, const CurrentSymbol& current, int x, int
 
 // Writes the table block of (symbol, orientation) into the grid at (x, y), mirrored or not,
 // clipped to the active area (the replay of `comp`).
-void stampFromTable(Grid& grid, const SymbolTable& table, int symbol, int orientation, int x,
-                    int y, bool isMirrored);
+void stampFromTable(Grid& grid, const SymbolTable& table, int symbol, int orientation, int x, int y,
+                    bool isMirrored);
 
 }  // namespace ombrex
