@@ -36,15 +36,21 @@ struct AutolineLoad {
   bool loaded = false;                // false: the file was missing or unreadable
 };
 
-// Parses "autoline.ini" bytes: every line of exactly 11 characters is an entry, at most 20.
+// Parses "autoline.ini" bytes: every line of exactly 11 characters is an entry, at most 20; lines
+// of any other length are ignored. An entry line whose tenth character is not a decimal digit
+// stops the reading: the result is the empty table (count 0) with a message, and loaded stays
+// true, so the caller takes the empty table.
 AutolineLoad parseAutoline(std::string_view bytes);
 // Reads "autoline.ini" from the program folder. A missing file gives the missing-file message
-// and loaded == false (the caller keeps its table).
+// (the folder shown with its trailing "/") and loaded == false (the caller keeps its table), and
+// so does a file that cannot be read, with the error text.
 AutolineLoad LoadAutoline(const std::filesystem::path& folder);
-// Reads an explicit file (for `ombrex render --autoline`).
+// Reads an explicit file (for `ombrex render --autoline`); a missing one gives the missing-file
+// message naming the file.
 AutolineLoad loadAutolineFile(const std::filesystem::path& file);
 
-// The entry lines as the program writes them, each ending with CR LF.
+// The entry lines as the program writes them, each ending with CR LF; nothing else. An empty
+// table gives no bytes at all.
 std::string formatAutoline(const MagLineTable& table);
 // Writes "autoline.ini" in the program folder atomically. Returns the error text on failure.
 std::optional<std::string> SaveAutoline(const std::filesystem::path& folder,
@@ -55,7 +61,8 @@ struct MagLineMatch {
   std::uint8_t startChar = 0;
 };
 
-// Whether entry `index` matches the neighbourhood of cell (x, y); direction -1 means any.
+// Whether entry `index` (0..19) matches the neighbourhood of cell (x, y); direction -1 means any.
+// A cell on the border of the active area never matches: its 3 x 3 neighbourhood must lie inside.
 std::optional<MagLineMatch> MatchMagLineEntry(const Grid& grid, const MagLineTable& table,
                                               int direction, int x, int y, int index);
 

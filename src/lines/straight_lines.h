@@ -6,8 +6,8 @@
 
 namespace ombrex {
 
-// Coordinates are cells as the commands carry them (0..255). Cells beyond the 200 x 70 storage
-// are never written.
+// Coordinates are cells as the commands carry them (0..255; other values are limited into that
+// range). Cells beyond the 200 x 70 storage are never written.
 
 // A frame of "-", "|", "." and "'" between two corner cells (needs two columns and two rows).
 void DrawRectangle(Canvas& canvas, int x1, int y1, int x2, int y2, Write write);
@@ -17,7 +17,9 @@ void DrawStraightLine(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8
                       Write write);
 
 // A line at any angle, characters chosen from the angle and the height at which it crosses
-// each cell; uses the canvas's cell metrics.
+// each cell; uses the canvas's cell metrics. Not limited to the active size (but a vertical one
+// is drawn as a straight line, which is). Marks the whole active area for repainting, so the
+// surface draws the grid lines again.
 void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write write);
 
 }  // namespace ombrex

@@ -1,0 +1,263 @@
+#include "lines/magline.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "lines/cell_coordinate.h"
+
+namespace ombrex {
+namespace {
+
+// A character in a status text: the raw byte, or nothing when no character was found.
+std::string shownChar(std::optional<std::uint8_t> ch) {
+  return ch ? std::string(1, static_cast<char>(*ch)) : std::string();
+}
+
+// The first entry that matches cell (x, y) in the given direction (-1 for any), and its index;
+// the index is the entry count when none matches.
+struct TableSearch {
+  int index = 0;
+  std::optional<MagLineMatch> match;
+};
+
+TableSearch searchTable(const Grid& grid, const MagLineTable& table, int direction, int x, int y) {
+  const int count = std::clamp(table.count, 0, kMaxMagLineEntries);
+  for (int i = 0; i < count; ++i) {
+    if (auto match = MatchMagLineEntry(grid, table, direction, x, y, i)) return {i, match};
+  }
+  return {count, std::nullopt};
+}
+
+}  // namespace
+
+// The MagLines are not limited to the active size: a line may run past it, and Canvas::put skips
+// the cells beyond the 200 x 70 storage. The differences are full-width ints, so a span wider
+// than 127 cells (possible at the largest active size) draws like any other.
+
+void DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int x2, int y2,
+                 Write write) {
+  x1 = commandCoordinate(x1);
+  y1 = commandCoordinate(y1);
+  x2 = commandCoordinate(x2);
+  y2 = commandCoordinate(y2);
+  const int dx = x2 - x1;
+  const int dy = y2 - y1;
+
+  const TableSearch start = searchTable(canvas.grid(), table, -1, x1, y1);
+  int direction = 0;
+  std::optional<std::uint8_t> found;
+  if (start.match) {
+    canvas.put(x1, y1, start.match->startChar, write);
+    direction = start.match->startDirection;
+    found = start.match->startChar;
+  }
+  if (direction == 2) {
+    direction = std::abs(dy) > std::abs(dx) ? 1 : 0;
+  } else if (direction != 1) {
+    // A start direction of 3 to 9 from the file names no leg order; such an entry starts the
+    // line horizontally, like 0, instead of dropping the legs onto row 0 and column 0.
+    direction = 0;
+  }
+  canvas.setStatus(kMagLineStartPanel, "Start: D[" + std::to_string(start.index) + "] car:" +
+                                           shownChar(found) + " dir." + std::to_string(direction));
+
+  const int arrival = direction == 0 ? (dy != 0 ? 1 : 0) : (dx != 0 ? 0 : 1);
+  // Searched after the start char is stored, so a start cell next to the end cell is seen with
+  // its new character.
+  const TableSearch end = searchTable(canvas.grid(), table, arrival, x2, y2);
+  if (end.match) {
+    canvas.put(x2, y2, end.match->startChar, write);
+    found = end.match->startChar;
+  }
+  canvas.setStatus(kMagLineEndPanel, "End: D[" + std::to_string(end.index) + "] dir:" +
+                                         std::to_string(arrival) + " char:" + shownChar(found));
+
+  DrawMagLineLegs(canvas, direction, x1, y1, x2, y2, write);
+}
+
+void DrawMagLineLegs(Canvas& canvas, int direction, int x1, int y1, int x2, int y2, Write write) {
+  x1 = commandCoordinate(x1);
+  y1 = commandCoordinate(y1);
+  x2 = commandCoordinate(x2);
+  y2 = commandCoordinate(y2);
+  const int dx = x2 - x1;
+  const int dy = y2 - y1;
+  // Any direction other than 1 (vertical first) is taken as horizontal first.
+  const bool verticalFirst = direction == 1;
+  const int horizontalRow = verticalFirst ? y2 : y1;
+  const int verticalColumn = verticalFirst ? x1 : x2;
+  const int cornerX = verticalFirst ? x1 : x2;
+  const int cornerY = verticalFirst ? y2 : y1;
+  // The corner at the top of the vertical leg is a full stop, the one at its bottom an apostrophe.
+  const std::uint8_t corner = verticalFirst ? (dy >= 0 ? '\'' : '.') : (dy >= 0 ? '.' : '\'');
+
+  const Grid& grid = canvas.grid();
+  if (std::abs(dx) > 1) {
+    for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) {
+      canvas.put(c, horizontalRow, grid.at(c, horizontalRow) == '|' ? ')' : '-', write);
+    }
+  }
+  if (std::abs(dy) > 1) {
+    for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) {
+      canvas.put(verticalColumn, r, grid.at(verticalColumn, r) == '-' ? ')' : '|', write);
+    }
+  }
+  if (verticalFirst ? dx != 0 : dy != 0) canvas.put(cornerX, cornerY, corner, write);
+}
+
+void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write write) {
+  x1 = commandCoordinate(x1);
+  y1 = commandCoordinate(y1);
+  x2 = commandCoordinate(x2);
+  y2 = commandCoordinate(y2);
+  const Grid& grid = canvas.grid();
+  // Neighbours beyond the 200 x 70 storage read as empty (Grid::at gives 0 there).
+  const std::uint8_t L = grid.at(x1 - 1, y1);
+  const std::uint8_t R = grid.at(x1 + 1, y1);
+  const std::uint8_t A = grid.at(x1, y1 - 1);
+  const std::uint8_t B = grid.at(x1, y1 + 1);
+  const std::uint8_t endL = grid.at(x2 - 1, y2);
+  const std::uint8_t endR = grid.at(x2 + 1, y2);
+  const std::uint8_t endA = grid.at(x2, y2 - 1);
+  const std::uint8_t endB = grid.at(x2, y2 + 1);
+  const int adx = std::abs(x2 - x1);
+  const int ady = std::abs(y2 - y1);
+
+  std::string panel;
+  std::uint8_t startChar = 0;  // 0: not chosen yet
+  std::uint8_t endChar = 0;
+  bool verticalFirst = true;
+  int rules = 0;
+  auto startRule = [&](std::string_view label) {
+    panel = label;
+    ++rules;
+  };
+
+  if (L == 0 && R == 0 && A == 0 && B == 0) {
+    startRule("S:all free");
+    verticalFirst = adx <= ady;
+    startChar = verticalFirst ? '|' : '-';
+  }
+  if ((A == '|' || B == '|') && L == 0 && R == 0) {
+    startRule("S:o/u,l/r=0");
+    if (ady > 0) {
+      verticalFirst = true;
+      startChar = '|';
+    } else {
+      verticalFirst = false;
+      if (A == '|') startChar = '\'';
+      if (B == '|') startChar = '.';
+    }
+  }
+  if (A == '.' && L == 0 && R == 0) {
+    startRule("S:o.;l/r/u=0");
+    verticalFirst = ady > 0;
+    startChar = ady > 0 ? '|' : '\'';
+  }
+  if (B == '\'' && L == 0 && R == 0) {
+    startRule("S:u'';l/r/0=0");
+    verticalFirst = ady > 0;
+    startChar = ady > 0 ? '|' : '.';
+  }
+  if (A == '-' && B == 0 && L == 0 && R == 0) {
+    startRule("S:o-;l/r/u=0");
+    verticalFirst = ady > 0;
+    startChar = ady > 0 ? '|' : '-';
+  }
+  if (B == '-' && A == 0 && L == 0 && R == 0) {
+    startRule("S:u-;l/r/u=0");
+    verticalFirst = ady > 0;
+    startChar = ady > 0 ? '|' : '-';
+  }
+  if ((L == '-' || R == '-') && A == 0 && B == 0) {
+    startRule("S:l/r,o/u=0");
+    if (adx > 0) {
+      verticalFirst = false;
+      startChar = '-';
+    } else {
+      verticalFirst = true;
+      if (y2 > y1) startChar = '.';
+      if (y2 < y1) startChar = '\'';
+    }
+  }
+  if (L == '-' && R == '-') {
+    startRule("links und recht - , oben kein |");
+    verticalFirst = true;
+    startChar = 'o';
+  }
+  if (A == '|' && B == '|') {
+    startRule("oben und unten | , links kein -");
+    verticalFirst = false;
+    startChar = 'o';
+  }
+  if (L == 'o' || R == 'o') {
+    startRule("S:lVr=o;");
+    verticalFirst = false;
+    startChar = '-';
+  }
+  if (A == 'o' || B == 'o') {
+    startRule("S:oVu=o;");
+    verticalFirst = true;
+    startChar = '|';
+  }
+
+  const bool arrivesVertically = verticalFirst ? x1 == x2 : y1 != y2;
+  if (endL == 0 && endR == 0 && endA == 0 && endB == 0) {
+    panel += "E:all free";
+    ++rules;
+    endChar = arrivesVertically ? '|' : '-';
+  }
+  if (endA == '|' || endB == '|') {
+    panel += "E:o/u";
+    ++rules;
+    endChar = arrivesVertically ? '|' : 'o';
+  }
+  if ((endL == '-' || endR == '-') && endA == 0 && endB == 0) {
+    panel += "END:l/r";
+    ++rules;
+    if (!arrivesVertically) {
+      endChar = '-';
+    } else if (y1 < y2) {
+      endChar = '\'';
+    } else if (y1 > y2) {
+      endChar = '.';
+    }
+  }
+  if (endL == '-' && endR == '-') {
+    ++rules;
+    if (arrivesVertically) endChar = 'o';
+  }
+
+  if (endChar == 0) endChar = arrivesVertically ? '|' : '-';
+  if (startChar == 0) startChar = verticalFirst ? '|' : '-';
+
+  int cornerX = 0;
+  int cornerY = 0;
+  std::uint8_t corner = 0;
+  if (verticalFirst) {
+    for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) canvas.put(x1, r, '|', write);
+    for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) canvas.put(c, y2, '-', write);
+    cornerX = x1;
+    cornerY = y2;
+    corner = y2 > y1 ? '\'' : '.';
+  } else {
+    for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) canvas.put(c, y1, '-', write);
+    for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) canvas.put(x2, r, '|', write);
+    cornerX = x2;
+    cornerY = y1;
+    corner = y2 < y1 ? '\'' : '.';
+  }
+  panel += " " + std::to_string(rules);
+  canvas.setStatus(kMagLineStartPanel, panel);
+
+  // On a straight line the corner is an end cell and is overwritten by it.
+  canvas.put(cornerX, cornerY, corner, write);
+  canvas.put(x1, y1, startChar, write);
+  canvas.put(x2, y2, endChar, write);
+  canvas.setStatus(kMagLineInfoPanel, std::to_string(x1) + "," + std::to_string(y1) + "," +
+                                          std::to_string(x2) + "," + std::to_string(y2));
+}
+
+}  // namespace ombrex

@@ -1,0 +1,119 @@
+#include "lines/magline_table.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "document/file_io.h"
+#include "document/messages.h"
+
+namespace ombrex {
+namespace {
+
+constexpr std::string_view kAutolineFileName = "autoline.ini";
+constexpr std::size_t kEntryLineLength = 11;
+
+std::filesystem::path autolinePath(const std::filesystem::path& folder) {
+  return folder / std::string(kAutolineFileName);
+}
+
+std::string notADigitMessage(std::size_t lineNumber, char found) {
+  const std::string line = std::to_string(lineNumber);
+  const std::string shown(1, found);
+  return "autoline.ini, Zeile " + line + ": Startrichtung '" + shown +
+         "' ist keine g\xfcltige Ziffer. Die Tabelle bleibt leer.\r" + "autoline.ini, line " +
+         line + ": start direction '" + shown + "' is not a valid digit. The table stays empty.";
+}
+
+AutolineLoad readAutoline(const std::filesystem::path& file, std::string_view shownLocation) {
+  AutolineLoad result;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    result.messages.push_back(std::string(messages::kMissingFilePrefix) +
+                              std::string(shownLocation) + "\rData for autoline not found...");
+    return result;
+  }
+  if (std::filesystem::is_directory(file, ec)) {
+    result.messages.push_back(pathText(file) + ": is a directory");
+    return result;
+  }
+  FileRead read = readFile(file);
+  if (!read.ok) {
+    result.messages.push_back(read.error);
+    return result;
+  }
+  return parseAutoline(read.bytes);
+}
+
+}  // namespace
+
+AutolineLoad parseAutoline(std::string_view bytes) {
+  AutolineLoad result;
+  result.loaded = true;
+  MagLineTable& table = result.table;
+  const std::vector<std::string> lines = splitLines(bytes);
+  for (std::size_t n = 0; n < lines.size() && table.count < kMaxMagLineEntries; ++n) {
+    const std::string& line = lines[n];
+    if (line.size() != kEntryLineLength) continue;
+    const char direction = line[9];
+    if (direction < '0' || direction > '9') {
+      result.table = MagLineTable{};
+      result.messages.push_back(notADigitMessage(n + 1, direction));
+      return result;
+    }
+    MagLineEntry& entry = table.entries[static_cast<std::size_t>(table.count)];
+    std::copy_n(line.begin(), entry.matrix.size(), entry.matrix.begin());
+    entry.startDirection = static_cast<std::int8_t>(direction - '0');
+    entry.startChar = static_cast<std::uint8_t>(line[10]);
+    ++table.count;
+  }
+  return result;
+}
+
+AutolineLoad LoadAutoline(const std::filesystem::path& folder) {
+  // The message names the folder with its trailing separator, as the program folder is shown
+  // everywhere else.
+  std::string shown = pathText(folder);
+  if (shown.empty() || shown.back() != '/') shown += '/';
+  return readAutoline(autolinePath(folder), shown);
+}
+
+AutolineLoad loadAutolineFile(const std::filesystem::path& file) {
+  return readAutoline(file, pathText(file));
+}
+
+std::string formatAutoline(const MagLineTable& table) {
+  std::string out;
+  const int count = std::clamp(table.count, 0, kMaxMagLineEntries);
+  for (int i = 0; i < count; ++i) {
+    const MagLineEntry& entry = table.entries[static_cast<std::size_t>(i)];
+    out.append(entry.matrix.begin(), entry.matrix.end());
+    out += std::to_string(entry.startDirection);
+    out += static_cast<char>(entry.startChar);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::optional<std::string> SaveAutoline(const std::filesystem::path& folder,
+                                        const MagLineTable& table) {
+  return writeFileAtomically(autolinePath(folder), formatAutoline(table));
+}
+
+std::optional<MagLineMatch> MatchMagLineEntry(const Grid& grid, const MagLineTable& table,
+                                              int direction, int x, int y, int index) {
+  if (index < 0 || index >= kMaxMagLineEntries) return std::nullopt;
+  // The 3 x 3 neighbourhood must lie inside the active area, so border cells never match.
+  if (x <= 0 || y <= 0 || x >= grid.columns() - 1 || y >= grid.rows() - 1) return std::nullopt;
+  const MagLineEntry& entry = table.entries[static_cast<std::size_t>(index)];
+  if (direction >= 0 && entry.startDirection != direction) return std::nullopt;
+  for (int p = 0; p < 9; ++p) {
+    const std::uint8_t pattern = entry.matrix[static_cast<std::size_t>(p)];
+    if (pattern == 'x') continue;
+    std::uint8_t cell = grid.at(x - 1 + p % 3, y - 1 + p / 3);
+    if (cell == 0) cell = ' ';
+    if (cell != pattern) return std::nullopt;
+  }
+  return MagLineMatch{entry.startDirection, entry.startChar};
+}
+
+}  // namespace ombrex

@@ -1,0 +1,165 @@
+#include "lines/straight_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <utility>
+
+#include "lines/cell_coordinate.h"
+
+namespace ombrex {
+namespace {
+
+constexpr std::uint8_t kGraveAccent = 96;
+constexpr std::uint8_t kAcuteAccent = 180;
+
+// Every rounding of the direction line is to the nearest integer with halves to even, which is
+// what nearbyint does in the default rounding mode.
+int roundHalfEven(double value) {
+  return static_cast<int>(std::nearbyint(value));
+}
+
+// The character for a cell the direction line crosses, from the average height at which it runs
+// through the cell (0 at the top edge, 13 at the bottom) and the line's angle in degrees.
+std::uint8_t directionCharacter(int average, int angle) {
+  if (average >= 1 && average <= 4) {
+    if (angle >= -64 && angle <= -21) return kGraveAccent;
+    if (angle >= 21 && angle <= 64) return kAcuteAccent;
+    return '\'';
+  }
+  if (average >= 5 && average <= 8) {
+    if (angle <= -70) return '|';
+    if (angle <= -35) return '\\';
+    if (angle <= 34) return '-';
+    if (angle <= 69) return '/';
+    return '|';
+  }
+  if (average >= 9 && average <= 14) {
+    if (angle >= -20 && angle <= 20) return '_';
+    if (angle >= 21 && angle <= 64) return ',';
+    return '.';
+  }
+  return ' ';
+}
+
+}  // namespace
+
+void DrawRectangle(Canvas& canvas, int x1, int y1, int x2, int y2, Write write) {
+  x1 = commandCoordinate(x1);
+  y1 = commandCoordinate(y1);
+  x2 = commandCoordinate(x2);
+  y2 = commandCoordinate(y2);
+  // Only the second corner is limited, and only to the active size itself, so a frame may reach
+  // one column or row past the active area and the first corner anywhere up to 255. Canvas::put
+  // skips cells beyond the 200 x 70 storage, so such a frame is cut there, never wrapped.
+  x2 = std::min(x2, canvas.grid().columns());
+  y2 = std::min(y2, canvas.grid().rows());
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x2 <= x1 || y2 <= y1) return;
+
+  for (int c = x1 + 1; c < x2; ++c) {
+    canvas.put(c, y1, '-', write);
+    canvas.put(c, y2, '-', write);
+  }
+  for (int r = y1 + 1; r < y2; ++r) {
+    canvas.put(x1, r, '|', write);
+    canvas.put(x2, r, '|', write);
+  }
+  canvas.put(x1, y1, '.', write);
+  canvas.put(x1, y2, '\'', write);
+  canvas.put(x2, y2, '\'', write);
+  canvas.put(x2, y1, '.', write);
+}
+
+void DrawStraightLine(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t endMark,
+                      Write write) {
+  const int lastRow = canvas.grid().rows() - 1;
+  const int lastColumn = canvas.grid().columns() - 1;
+  y1 = std::min(commandCoordinate(y1), lastRow);
+  y2 = std::min(commandCoordinate(y2), lastRow);
+  x1 = std::min(commandCoordinate(x1), lastColumn);
+  x2 = std::min(commandCoordinate(x2), lastColumn);
+
+  const int dx = x2 - x1;
+  const int dy = y2 - y1;
+  // Ties, a single cell included, are vertical.
+  const bool vertical = std::abs(dy) >= std::abs(dx);
+  const std::uint8_t run = vertical ? '|' : '-';
+  if (vertical) {
+    for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) canvas.put(x1, r, run, write);
+  } else {
+    for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) canvas.put(c, y1, run, write);
+  }
+
+  std::uint8_t first = endMark;
+  std::uint8_t second = endMark;
+  if (endMark == '\'' && vertical) {
+    // The upper end is the full stop, the lower end the apostrophe.
+    first = dy > 0 ? '.' : '\'';
+    second = dy > 0 ? '\'' : '.';
+  } else if (endMark == 0) {
+    first = second = run;
+  }
+  canvas.put(x1, y1, first, write);
+  canvas.put(x2, y2, second, write);
+}
+
+void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write write) {
+  // Not limited to the active size: a line may run past it, and Canvas::put skips the cells
+  // beyond the 200 x 70 storage. Coordinates and metrics are bytes, so the sweep stays short.
+  x1 = commandCoordinate(x1);
+  y1 = commandCoordinate(y1);
+  x2 = commandCoordinate(x2);
+  y2 = commandCoordinate(y2);
+  const int cellWidth = std::clamp(canvas.metrics().width, 1, 255);
+  const int cellHeight = std::clamp(canvas.metrics().height, 1, 255);
+
+  if (x1 == x2) {
+    DrawStraightLine(canvas, x1, y1, x2, y2, 0, write);
+  } else {
+    const int px1 = x1 * cellWidth + cellWidth / 2;
+    const int px2 = x2 * cellWidth + cellWidth / 2;
+    const int py1 = y1 * cellHeight + cellHeight / 2;
+    const int py2 = y2 * cellHeight + cellHeight / 2;
+    // Positive when the line rises to the right on screen.
+    const double slope = static_cast<double>(py1 - py2) / static_cast<double>(px2 - px1);
+    const int angle = roundHalfEven(std::atan(slope) * 180.0 / std::numbers::pi);
+    const bool steep = angle > 60 || angle < -60;
+
+    int cellX = x2;
+    int cellY = y2;
+    int sum = 0;
+    int count = 0;
+    auto finishCell = [&] {
+      if (count <= 4 && !steep) return;
+      // No samples happens only for the starting cell (x2, y2) of a steep line.
+      const int average =
+          count > 0 ? roundHalfEven(static_cast<double>(sum) / count) : cellHeight / 2;
+      canvas.put(cellX, cellY, directionCharacter(average, angle), write);
+    };
+
+    for (int px = std::min(px1, px2); px <= std::max(px1, px2); ++px) {
+      const int y = roundHalfEven(static_cast<double>(py1) - slope * static_cast<double>(px - px1));
+      const int pixelCellX = px / cellWidth;
+      const int pixelCellY = y / cellHeight;
+      if (pixelCellX != cellX || pixelCellY != cellY) {
+        finishCell();
+        cellX = pixelCellX;
+        cellY = pixelCellY;
+        sum = 0;
+        count = 0;
+      }
+      sum += roundHalfEven(static_cast<double>(y % cellHeight) / cellHeight * 13.0);
+      ++count;
+    }
+    // The cell the sweep ends in is never drawn.
+  }
+
+  // The opaque characters cover the grid lines; the surface draws them again over every cell it
+  // repaints, so marking the whole active area brings them back.
+  canvas.screen().touchRange(0, 0, canvas.grid().columns() - 1, canvas.grid().rows() - 1);
+}
+
+}  // namespace ombrex

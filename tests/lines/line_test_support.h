@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/canvas.h"
+#include "document/grid.h"
+#include "document/screen.h"
+
+namespace ombrex::testing {
+
+// A grid with its screen and status bar, drawn on through one canvas with the default 7 x 13
+// cell metrics.
+struct Drawing {
+  Grid grid;
+  Screen screen;
+  StatusPanels status;
+  Canvas canvas{grid, screen, CellMetrics{}, &status};
+};
+
+// Rows y1..y2 of columns x1..x2 as text, an empty cell shown as `empty`.
+inline std::vector<std::string> gridRows(const Grid& grid, int x1, int y1, int x2, int y2,
+                                         char empty = ' ') {
+  std::vector<std::string> rows;
+  for (int r = y1; r <= y2; ++r) {
+    std::string row;
+    for (int c = x1; c <= x2; ++c) {
+      const std::uint8_t ch = grid.at(c, r);
+      row += ch == 0 ? empty : static_cast<char>(ch);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+inline std::vector<std::string> screenRows(const Screen& screen, int x1, int y1, int x2, int y2,
+                                           char empty = ' ') {
+  std::vector<std::string> rows;
+  for (int r = y1; r <= y2; ++r) {
+    std::string row;
+    for (int c = x1; c <= x2; ++c) {
+      const std::uint8_t ch = screen.cell(c, r).ch;
+      row += ch == 0 ? empty : static_cast<char>(ch);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Writes a picture into the grid with its top left at (x, y); spaces in the picture leave the
+// cells empty.
+inline void paint(Grid& grid, int x, int y, const std::vector<std::string>& rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      if (rows[r][c] != ' ') {
+        grid.set(x + static_cast<int>(c), y + static_cast<int>(r),
+                 static_cast<std::uint8_t>(rows[r][c]));
+      }
+    }
+  }
+}
+
+// How many cells of the whole storage hold something.
+inline int filledCells(const Grid& grid) {
+  int n = 0;
+  for (const std::uint8_t ch : grid.cells()) n += ch != 0 ? 1 : 0;
+  return n;
+}
+
+}  // namespace ombrex::testing

@@ -1,0 +1,205 @@
+#include "lines/magline.h"
+
+#include <gtest/gtest.h>
+
+#include "line_test_support.h"
+
+namespace ombrex {
+namespace {
+
+using testing::Drawing;
+using testing::filledCells;
+using testing::gridRows;
+using testing::paint;
+using testing::screenRows;
+using Rows = std::vector<std::string>;
+
+MagLineTable tableOf(std::string_view lines) {
+  return parseAutoline(lines).table;
+}
+
+const MagLineTable kPlusTable = tableOf("xxxxxxxxx0+\nxxxxxxxxx1+\n");
+const MagLineTable kExampleTable = tableOf(
+    "MagLine table\r\nxxx-  xxx0-\r\nx|x   xxx1+\r\nxxxx xxxx2o\r\nxxxxxxxxx0-\r\nxxxxxxxxx1|\r\n");
+
+TEST(DrawMagLine, EndCharactersLegsAndCorner) {
+  Drawing d;
+  DrawMagLine(d.canvas, kPlusTable, 2, 2, 9, 5, Write::Yes);
+  EXPECT_EQ(gridRows(d.grid, 2, 2, 9, 5), (Rows{"+------.", "       |", "       |", "       +"}));
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: D[0] car:+ dir.0");
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: D[1] dir:1 char:+");
+}
+
+TEST(DrawMagLine, ReadsTheNeighbourhoodWithTheExampleTable) {
+  Drawing d;
+  paint(d.grid, 2, 5, {"---"});
+  // Starts after a horizontal wire: "-", horizontal first; the end is reached vertically.
+  DrawMagLine(d.canvas, kExampleTable, 5, 5, 10, 8, Write::Yes);
+  EXPECT_EQ(gridRows(d.grid, 2, 5, 10, 8),
+            (Rows{"--------.", "        |", "        |", "        |"}));
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: D[0] car:- dir.0");
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: D[4] dir:1 char:|");
+
+  // Starts below a vertical wire: "+", vertical first; the end is reached horizontally.
+  Drawing below;
+  paint(below.grid, 5, 3, {"|", "|"});
+  DrawMagLine(below.canvas, kExampleTable, 5, 5, 9, 8, Write::Yes);
+  EXPECT_EQ(gridRows(below.grid, 5, 3, 9, 8),
+            (Rows{"|    ", "|    ", "+    ", "|    ", "|    ", "'----"}));
+  EXPECT_EQ(below.status.panelText(kMagLineEndPanel), "End: D[3] dir:0 char:-");
+}
+
+TEST(DrawMagLine, SameCellTheEndEntrySeesTheStoredStartChar) {
+  const MagLineTable table = tableOf("xxxx xxxx1S\nxxxxxxxxx1E\n");
+  Drawing d;
+  DrawMagLine(d.canvas, table, 5, 5, 5, 5, Write::Yes);
+  EXPECT_EQ(gridRows(d.grid, 5, 5, 5, 5), (Rows{"E"}));
+  EXPECT_EQ(filledCells(d.grid), 1);
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: D[1] dir:1 char:E");
+
+  // A preview stores nothing, so the end search still sees the empty cell.
+  Drawing preview;
+  DrawMagLine(preview.canvas, table, 5, 5, 5, 5, Write::No);
+  EXPECT_EQ(screenRows(preview.screen, 5, 5, 5, 5), (Rows{"S"}));
+  EXPECT_EQ(filledCells(preview.grid), 0);
+}
+
+struct LegsCase {
+  const char* name;
+  const char* table;
+  int x1, y1, x2, y2;
+  Rows picture;  // columns 3..8, rows 3..7
+  const char* startPanel;
+};
+
+TEST(DrawMagLine, CornersAndStartDirections) {
+  // clang-format off
+  const LegsCase cases[] = {
+      {"adjacent cells: only the corner", "", 3, 3, 4, 4,
+       {" .", "", "", "", ""}, "Start: D[0] car: dir.0"},
+      {"adjacent in a row: nothing", "", 3, 3, 4, 3,
+       {"", "", "", "", ""}, "Start: D[0] car: dir.0"},
+      {"horizontal, vertical first: the corner replaces the start char", "xxxxxxxxx1S", 3, 3, 8, 3,
+       {"'----", "", "", "", ""}, "Start: D[0] car:S dir.1"},
+      {"horizontal first: no corner, the entry serves the end too", "xxxxxxxxx0S", 3, 3, 8, 3,
+       {"S----S", "", "", "", ""}, "Start: D[0] car:S dir.0"},
+      {"longest leg first, a tie goes horizontal", "xxxxxxxxx2o", 3, 3, 6, 6,
+       {"o--.", "   |", "   |", "", ""}, "Start: D[0] car:o dir.0"},
+      {"longest leg first, vertical", "xxxxxxxxx2o", 3, 3, 5, 7,
+       {"o", "|", "|", "|", "'-"}, "Start: D[0] car:o dir.1"},
+      {"upwards, vertical first", "xxxxxxxxx1o", 5, 7, 8, 3,
+       {"  .--", "  |", "  |", "  |", "  o"}, "Start: D[0] car:o dir.1"},
+      {"direction 5 from the file is horizontal first", "xxxxxxxxx5#", 3, 3, 6, 6,
+       {"#--.", "   |", "   |", "", ""}, "Start: D[0] car:# dir.0"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    Drawing d;
+    DrawMagLine(d.canvas, tableOf(c.table), c.x1, c.y1, c.x2, c.y2, Write::Yes);
+    Rows expected = c.picture;
+    for (auto& row : expected) row.resize(6, ' ');
+    EXPECT_EQ(gridRows(d.grid, 3, 3, 8, 7), expected) << c.name;
+    EXPECT_EQ(d.status.panelText(kMagLineStartPanel), c.startPanel) << c.name;
+  }
+}
+
+TEST(DrawMagLine, HopsOverCrossedWiresInBothDirections) {
+  Drawing d;
+  for (int r = 0; r < 10; ++r) d.grid.set(5, r, '|');
+  DrawMagLine(d.canvas, MagLineTable{}, 2, 4, 9, 4, Write::No);
+  EXPECT_EQ(screenRows(d.screen, 2, 4, 9, 4), (Rows{" --)--- "}));
+  DrawMagLine(d.canvas, MagLineTable{}, 2, 4, 9, 4, Write::Yes);
+  EXPECT_EQ(gridRows(d.grid, 2, 4, 9, 4), (Rows{" --)--- "}));
+
+  Drawing v;
+  paint(v.grid, 0, 5, {"----------"});
+  DrawMagLine(v.canvas, MagLineTable{}, 4, 2, 4, 9, Write::Yes);
+  EXPECT_EQ(gridRows(v.grid, 4, 2, 4, 9), (Rows{".", "|", "|", ")", "|", "|", "|", " "}));
+}
+
+TEST(DrawMagLine, SpansWiderThan127Columns) {
+  Drawing d;
+  d.grid.setActiveSize(200, 70);
+  const MagLineTable table = tableOf("xxxxxxxxx2+\nxxxxxxxxx1+\n");
+  DrawMagLine(d.canvas, table, 5, 1, 195, 68, Write::Yes);
+  EXPECT_EQ(gridRows(d.grid, 5, 1, 195, 1), (Rows{"+" + std::string(189, '-') + "."}));
+  Rows column(68, "|");
+  column.front() = ".";
+  column.back() = "+";
+  EXPECT_EQ(gridRows(d.grid, 195, 1, 195, 68), column);
+  EXPECT_EQ(filledCells(d.grid), 1 + 189 + 1 + 66 + 1);
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: D[0] car:+ dir.0");
+}
+
+TEST(DrawMagLine, RunsPastTheActiveSizeButNotPastTheStorage) {
+  Drawing d;  // 72 x 36 active
+  DrawMagLine(d.canvas, MagLineTable{}, 60, 30, 100, 50, Write::Yes);
+  EXPECT_EQ(gridRows(d.grid, 99, 30, 100, 31), (Rows{"-.", " |"}));
+  EXPECT_EQ(gridRows(d.grid, 100, 49, 100, 50), (Rows{"|", " "}));
+
+  Drawing edge;
+  edge.grid.setActiveSize(200, 70);
+  DrawMagLine(edge.canvas, MagLineTable{}, 190, 60, 255, 80, Write::Yes);
+  DrawMagLineFixed(edge.canvas, 190, 65, 255, 90, Write::Yes);
+  EXPECT_EQ(gridRows(edge.grid, 190, 60, 199, 60), (Rows{" ---------"}));
+  EXPECT_EQ(gridRows(edge.grid, 190, 65, 199, 65), (Rows{"----------"}));
+  EXPECT_EQ(filledCells(edge.grid), 9 + 10);
+}
+
+TEST(DrawMagLineFixed, LeftAndRightWiresGiveAnOWithTheRulesInThePanel) {
+  Drawing d;
+  paint(d.grid, 4, 5, {"- -"});
+  // S7 fires (a "-" beside, nothing above or below), then S8 overrides it.
+  DrawMagLineFixed(d.canvas, 5, 5, 9, 8, Write::Yes);
+  EXPECT_EQ(gridRows(d.grid, 4, 5, 9, 8), (Rows{"-o-   ", " |    ", " |    ", " '----"}));
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "links und recht - , oben kein |E:all free 3");
+  EXPECT_EQ(d.status.panelText(kMagLineInfoPanel), "5,5,9,8");
+}
+
+struct FixedCase {
+  const char* name;
+  Rows before;  // from (0, 0); spaces are empty cells
+  int x1, y1, x2, y2;
+  Rows after;  // columns 0..9, rows 0..6
+  const char* panel;
+};
+
+TEST(DrawMagLineFixed, StartAndEndRules) {
+  // clang-format off
+  const FixedCase cases[] = {
+      {"all free, longer horizontally", {}, 2, 2, 8, 4,
+       {"", "", "  ------.", "        |", "        |", "", ""}, "S:all freeE:all free 2"},
+      {"straight: the end overwrites the corner", {}, 2, 2, 7, 2,
+       {"", "", "  ------", "", "", "", ""}, "S:all freeE:all free 2"},
+      {"end between vertical wires, arriving horizontally",
+       {"", "", "", "        |", "", "        |"}, 2, 4, 8, 4,
+       {"", "", "", "        |", "  ------o", "        |", ""}, "S:all freeE:o/u 2"},
+      {"vertical wire above a horizontal start", {"", "", "", "  |"}, 2, 4, 8, 4,
+       {"", "", "", "  |", "  '------", "", ""}, "S:o/u,l/r=0E:all free 2"},
+      {"end beside a horizontal wire, arriving downwards",
+       {"", "", "", "", "", "", "  -"}, 3, 2, 3, 6,
+       {"", "", "   |", "   |", "   |", "   |", "  -'"}, "S:all freeEND:l/r 2"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    Drawing d;
+    paint(d.grid, 0, 0, c.before);
+    DrawMagLineFixed(d.canvas, c.x1, c.y1, c.x2, c.y2, Write::Yes);
+    Rows expected = c.after;
+    for (auto& row : expected) row.resize(10, ' ');
+    EXPECT_EQ(gridRows(d.grid, 0, 0, 9, 6), expected) << c.name;
+    EXPECT_EQ(d.status.panelText(kMagLineStartPanel), c.panel) << c.name;
+  }
+}
+
+TEST(DrawMagLineFixed, NeighboursBeyondTheStorageCountAsEmpty) {
+  Drawing d;
+  d.grid.setActiveSize(200, 70);
+  DrawMagLineFixed(d.canvas, 199, 0, 199, 3, Write::Yes);
+  EXPECT_EQ(gridRows(d.grid, 198, 0, 199, 3), (Rows{" |", " |", " |", " |"}));
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "S:all freeE:all free 2");
+  EXPECT_EQ(d.status.panelText(kMagLineInfoPanel), "199,0,199,3");
+}
+
+}  // namespace
+}  // namespace ombrex
