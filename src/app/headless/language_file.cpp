@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "document/file_io.h"
 #include "document/messages.h"
 
 namespace ombrex {
@@ -15,6 +16,44 @@ LanguageNumber readLanguageNumber(std::string_view firstLine) {
           "Deutsch wird verwendet.\r"
           "menu.ini: line 1 names no language number (\"language=\" and a digit); "
           "German is used."};
+}
+
+LanguageFile parseLanguageFile(std::string_view bytes) {
+  LanguageFile file;
+  const std::vector<std::string> lines = splitLines(bytes);
+  file.language = readLanguageNumber(lines.empty() ? std::string_view() : lines.front());
+  for (const auto& line : lines) {
+    if (line.size() >= 4 && line[2] == '=') {
+      file.languageNames.push_back(line.substr(3, line.size() - 4));
+    }
+  }
+  file.captions.assign(kCaptionLines, std::nullopt);
+  std::size_t i = 0;
+  const char digit = static_cast<char>('0' + file.language.number);
+  while (i < lines.size() &&
+         !(lines[i].size() >= 3 && lines[i][0] == '<' && lines[i][1] == digit && lines[i][2] == '=')) {
+    ++i;
+  }
+  if (i == lines.size()) return file;
+  ++i;
+  for (int k = 0; k < kCaptionLines && i < lines.size(); ++k, ++i) file.captions[k] = lines[i];
+  if (i < lines.size() && lines[i] == kHintsHeader) {
+    ++i;
+    file.hints.assign(kHintLines, std::nullopt);
+    for (int k = 0; k < kHintLines && i < lines.size(); ++k, ++i) file.hints[k] = lines[i];
+  }
+  return file;
+}
+
+std::string withLanguageNumber(std::string_view bytes, int number) {
+  std::vector<std::string> lines = splitLines(bytes);
+  const std::string first = "language=" + std::to_string(number);
+  if (lines.empty()) {
+    lines.push_back(first);
+  } else {
+    lines.front() = first;
+  }
+  return joinLinesCrLf(lines);
 }
 
 std::string folderText(const std::filesystem::path& folder) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ombrex {
 
@@ -14,6 +16,31 @@ struct LanguageNumber {
 // The language number from line 1 of "menu.ini": its tenth character ("language=2"). A line
 // whose tenth character is not a digit gives German and a message saying so.
 LanguageNumber readLanguageNumber(std::string_view firstLine);
+
+// Captions of the first four menus and their items, then the fifth menu's caption.
+inline constexpr int kCaptionLines = 39;
+// Hints of the tool buttons, in the order the file lists them.
+inline constexpr int kHintLines = 17;
+inline constexpr std::string_view kHintsHeader = "<SpeedButton.hints>";
+
+// What "menu.ini" holds for the running program.
+struct LanguageFile {
+  LanguageNumber language;
+  // One entry per line whose third character is "=", in file order: the name between "=" and
+  // the last character ("<2=English>" gives "English").
+  std::vector<std::string> languageNames;
+  // The caption lines of the chosen language's section. A caption the file does not hold
+  // (no section for the language, or a section cut short) is missing, and the window keeps its
+  // built-in caption for it instead of blanking it.
+  std::vector<std::optional<std::string>> captions;
+  // The 17 hints, when the section has a hint block.
+  std::vector<std::optional<std::string>> hints;
+};
+
+LanguageFile parseLanguageFile(std::string_view bytes);
+
+// "menu.ini" with line 1 replaced by "language=" and n; every other line kept, CR LF endings.
+std::string withLanguageNumber(std::string_view bytes, int number);
 
 // The text of the message shown when "menu.ini" is missing from the program folder.
 std::string missingLanguageFileMessage(const std::filesystem::path& folder);
