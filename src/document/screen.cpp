@@ -41,6 +41,13 @@ void Screen::repaintRange(const Grid& grid, int x1, int y1, int x2, int y2) {
     for (int r = y1; r <= y2; ++r) cells_[index(c, r)] = {grid.at(c, r), Ink::Normal};
   }
   dirty_.unite({x1, y1, x2, y2});
+  // The lines of a band lie in the cells of its row or column and of the next one.
+  if (guides_) {
+    const int first = guides_->index;
+    const bool crosses = guides_->axis == GuideLines::Axis::Row ? y1 <= first + 1 && y2 >= first
+                                                                : x1 <= first + 1 && x2 >= first;
+    if (crosses) guides_.reset();
+  }
 }
 
 void Screen::repaintOutline(const Grid& grid, int ax, int ay, int bx, int by) {
@@ -64,6 +71,24 @@ void Screen::touchRange(int x1, int y1, int x2, int y2) {
   dirty_.unite({x1, y1, x2, y2});
 }
 
-CellRect Screen::takeDirty() { return std::exchange(dirty_, CellRect{}); }
+void Screen::touchGuides() {
+  if (!guides_) return;
+  const int first = guides_->index;
+  if (guides_->axis == GuideLines::Axis::Row) {
+    touchRange(0, first, kGridColumns - 1, first + 1);
+  } else {
+    touchRange(first, 0, first + 1, kGridRows - 1);
+  }
+}
+
+void Screen::setGuides(std::optional<GuideLines> guides) {
+  touchGuides();
+  guides_ = guides;
+  touchGuides();
+}
+
+CellRect Screen::takeDirty() {
+  return std::exchange(dirty_, CellRect{});
+}
 
 }  // namespace ombrex

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "document/grid.h"
 
@@ -27,6 +28,19 @@ struct CellRect {
   bool empty() const { return left > right || top > bottom; }
   void unite(const CellRect& other);
   friend bool operator==(const CellRect&, const CellRect&) = default;
+};
+
+// The two coloured lines the row and column tools draw on the boundaries of the row or column
+// under the mouse: the top and bottom edge of row `index`, or the left and right edge of column
+// `index`. They are marks, not cells: the widget draws them over the cells it paints, across the
+// active area. A repaint of any cell along them takes them away, as it redraws the grid lines
+// there.
+struct GuideLines {
+  enum class Axis : std::uint8_t { Row, Column };
+  Axis axis = Axis::Row;
+  int index = 0;
+  Ink ink = Ink::Green;  // Green for the insert tools, Red for the delete tools
+  friend bool operator==(const GuideLines&, const GuideLines&) = default;
 };
 
 // What the drawing surface shows, cell by cell. Drawing routines always draw here; with the
@@ -58,6 +72,11 @@ class Screen {
   // grid lines over every cell it paints, so this is how "redraw the grid lines" reaches it.
   void touchRange(int x1, int y1, int x2, int y2);
 
+  // The guide lines on the screen, if any. Setting them (or none) marks the cells along the old
+  // and the new lines dirty.
+  const std::optional<GuideLines>& guides() const { return guides_; }
+  void setGuides(std::optional<GuideLines> guides);
+
   // The rectangle changed since the last call; the widget paints it and the model forgets it.
   CellRect takeDirty();
   const CellRect& dirty() const { return dirty_; }
@@ -65,10 +84,12 @@ class Screen {
  private:
   static constexpr int index(int column, int row) { return column * kGridRows + row; }
   void touch(int column, int row);
+  void touchGuides();
 
   std::array<ScreenCell, kGridColumns * kGridRows> cells_{};
   Ink ink_ = Ink::Normal;
   CellRect dirty_;
+  std::optional<GuideLines> guides_;
 };
 
 }  // namespace ombrex

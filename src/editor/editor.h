@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "document/document.h"
+#include "editor/host.h"
+#include "symbols/current_symbol.h"
+#include "textio/paste_buffer.h"
+
+namespace ombrex {
+
+// The tool that decides what a press on the drawing means. Exactly one is current once the
+// window has been shown.
+enum class Tool : std::uint8_t {
+  None,  // before the window first selects a symbol
+  Symbol,
+  Rectangle,
+  StraightLine,
+  MagLine,
+  DirectionLine,
+  InsertRow,
+  DeleteRow,
+  InsertColumn,
+  DeleteColumn,
+  Paste,
+  // Text mode, picking and the rectangular selection come with their own work; until then
+  // nothing selects these.
+  Character,
+  Text,
+  EditorMode,
+  MoveDelete,
+  Selection,
+};
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle };
+
+// The keys whose key-down the editor looks at; everything else is Other.
+enum class Key : std::uint8_t { Delete, Up, Down, Left, Right, Backspace, Return, Other };
+
+// Whether the window's focused control is the text box `textedit`, which takes typed characters
+// for itself.
+enum class KeyFocus : std::uint8_t { Elsewhere, TextEdit };
+
+// The four size entries of the edit menu: 72 x 36, 72 x 49, 100 x 49, 200 x 70.
+enum class SizeChoice : std::uint8_t { Size1, Size2, Size3, Size4 };
+
+// A cell of the grid as the editor keeps it: column and row.
+struct Cell {
+  int column = 0;
+  int row = 0;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The editor state and the dispatch of presses, moves and keys on the drawing. Every action
+// writes the grid, draws the screen model and appends its command; previews draw only on the
+// screen model and are taken away by repainting the cells they covered from the grid.
+class Editor {
+ public:
+  Editor(Document& document, Host& host);
+
+  // --- Tool selection. Each runs the tool reset first and then tells the host.
+  // `ListBox1Click`: the symbol tool with symbol index + 1 in the current orientation,
+  // unmirrored. An index without a symbol keeps the current symbol.
+  void chooseSymbolFromList(int index);
+  // `lb1Click` .. `lb4Click`: end mark 0, 'o', '+' or '\''.
+  void selectStraightLineTool(std::uint8_t endMark);
+  void selectRectangleTool();      // `SpeedButton7Click`
+  void selectMagLineTool();        // `SpeedButton8Click`
+  void selectDirectionLineTool();  // `SpeedButton1Click`
+  void selectInsertRowTool();      // `InsertRowBClick`
+  void selectDeleteRowTool();      // `DeleteRowBClick`
+  void selectInsertColumnTool();   // `InsertColBClick`
+  void selectDeleteColumnTool();   // `DeleteColBClick`
+  // `pasteclipBClick`: paste mode with the clipboard's text.
+  void pasteFromClipboard();
+  // `loadpasteBClick`, once the preview window was confirmed: paste mode with the loaded lines.
+  void startPasteMode(PasteBuffer lines);
+  // `ffnen1Click`, once the preview window was confirmed: the lines replace the drawing, dropped
+  // at (0, 0), and the symbol tool follows.
+  void openAscii(PasteBuffer lines);
+
+  // `srClick` and `ssClick`: change the current symbol without selecting a tool or redrawing.
+  void rotateSymbol();
+  void mirrorSymbol();
+
+  // --- Events of the drawing surface (pixels of `PaintBox1`) and the window.
+  void mouseDown(MouseButton button, int pixelX, int pixelY);
+  void mouseMove(int pixelX, int pixelY);
+  // The editor's own move at the current cell: redraws the preview even when the cell is the
+  // same.
+  void internalMove();
+  // `FormKeyPress`.
+  void keyPress(std::uint8_t ch, KeyFocus focus);
+  // `FormKeyDown`. Returns whether the key is consumed (no control may react to it).
+  bool keyDown(Key key);
+  // The mouse left the scroll box around the surface: the preview is taken away.
+  void mouseLeftSurface();
+
+  // --- Menu commands.
+  void undo();    // `UnDo1Click`, Ctrl+Z
+  void redraw();  // `neuzeichnen1Click`, F5; also when the command window closes
+  // `Neu1Click`: asks, then empties the grid and the command list.
+  void clearDrawing();
+  void setActiveSize(SizeChoice size);
+  // `Circuitffnen1Click`: the file's lines replace the command list and the unsaved-changes flag
+  // is cleared; without lines (dialog cancelled, file unreadable) the list stays. Either way the
+  // list is replayed and the status bar and preview are brought up to date.
+  void openCircuit(std::optional<CommandList> commands);
+  // `CopytoClipClick`: the drawing's text to the clipboard (and into the paste buffer).
+  void copyDrawingToClipboard();
+  // A circuit was saved or the drawing exported as ASCII text.
+  void markSaved() { unsaved_ = false; }
+
+  // --- What the window shows.
+  Tool tool() const { return tool_; }
+  bool hasUnsavedChanges() const { return unsaved_; }
+  const StatusPanels& status() const { return document_.status; }
+  const CurrentSymbol& currentSymbol() const { return symbol_; }
+  // The symbol list's entry for the current symbol (symbol number - 1).
+  int symbolListIndex() const { return symbol_.number - 1; }
+  std::uint8_t endMark() const { return endMark_; }
+  const PasteBuffer& pasteBuffer() const { return pasteBuffer_; }
+  Cell currentCell() const { return current_; }
+  Cell previewCell() const { return preview_; }
+  // The surface is two pixels wider and higher than the active area.
+  int surfaceWidth() const;
+  int surfaceHeight() const;
+
+  Document& document() { return document_; }
+  const Document& document() const { return document_; }
+
+ private:
+  enum class MoveSource : std::uint8_t { Surface, Internal };
+
+  void resetTool();
+  void selectTool(Tool tool);
+  void erasePreview();
+  void move(int pixelX, int pixelY, MoveSource source);
+  void showPreview(Cell cell);
+  void leftPress();
+  void rightPress();
+  void pressShiftTool();
+  void pressRectangleTool();
+  void pressLineTool();
+  void stampSymbol();
+  void showReplayMessages(const ReplayResult& result);
+  bool isLineTool() const;
+  bool isRowTool() const;
+  bool isColumnTool() const;
+
+  Document& document_;
+  Host& host_;
+
+  Tool tool_ = Tool::None;
+  CurrentSymbol symbol_;
+  std::uint8_t endMark_ = 0;
+  bool waitingForFirstPoint_ = false;
+  bool waitingForFirstCorner_ = false;
+  Cell firstPoint_;   // the line tools'
+  Cell firstCorner_;  // the rectangle tool's
+  Cell current_;
+  Cell preview_;
+  PasteBuffer pasteBuffer_;
+  bool unsaved_ = false;
+};
+
+}  // namespace ombrex

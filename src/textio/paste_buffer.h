@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/document.h"
+#include "document/grid.h"
+#include "document/screen.h"
+
+namespace ombrex {
+
+// Text lines waiting to be dropped onto the drawing, one byte per cell. Spaces are transparent:
+// the preview leaves them out and a drop does not write them.
+using PasteBuffer = std::vector<std::string>;
+
+// A file load keeps this many lines.
+inline constexpr std::size_t kMaxFilePasteLines = 100;
+
+// Clipboard text split at CR LF, CR and LF; every line is kept.
+PasteBuffer pasteBufferFromClipboard(std::string_view text);
+// A text file's bytes split the same way; the first 100 lines are kept.
+PasteBuffer pasteBufferFromFile(std::string_view bytes);
+
+// Columns left..right of rows top..bottom (inclusive), an empty cell read as a space, one line
+// per row and no trimming.
+PasteBuffer copyGridRectangle(const Grid& grid, int left, int top, int right, int bottom);
+
+// Draws `text` (at most its first 255 characters) on the screen from cell (x, y), leaving out
+// spaces and everything from the last active column on. The grid is not touched.
+void stampScreenText(Screen& screen, const Grid& grid, std::string_view text, int x, int y);
+
+// Line i of the buffer stamped at (x, y + i), for every line.
+void drawPasteBufferPreview(Screen& screen, const Grid& grid, const PasteBuffer& buffer, int x,
+                            int y);
+
+// Writes the non-space characters of every line that fall inside the active area, line i into
+// row y + i from column x, and appends one `text` command per non-empty line, also for lines
+// outside the active area. Nothing is repainted.
+void dropPasteBuffer(Document& document, const PasteBuffer& buffer, int x, int y);
+
+}  // namespace ombrex
