@@ -1,0 +1,57 @@
+#include "app/command_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "app/qt_text.h"
+#include "document/file_io.h"
+
+namespace ombrex {
+
+TcommandF::TcommandF(CommandList& commands, QWidget* parent)
+    : QDialog(parent), commands_(commands) {
+  setObjectName("commandF");
+  setWindowTitle("Draw-Commands");
+  resize(420, 480);
+  auto* layout = new QVBoxLayout(this);
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName("Memo2");
+  memo_->setReadOnly(true);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont mono("Courier");
+  mono.setStyleHint(QFont::TypeWriter);
+  memo_->setFont(mono);
+  layout->addWidget(memo_, 1);
+  editManually_ = new QCheckBox("Edit the draw commands manually. Use carefully !!!", this);
+  editManually_->setObjectName("EditManually");
+  connect(editManually_, &QCheckBox::toggled, this, [this] { EditManuallyClick(); });
+  layout->addWidget(editManually_);
+  connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!memo_->isReadOnly()) edited_ = true;
+  });
+}
+
+void TcommandF::showCommands() {
+  if (edited_) return;
+  QString text;
+  for (const auto& line : commands_) {
+    text += toQString(line);
+    text += '\n';
+  }
+  if (memo_->toPlainText() != text) memo_->setPlainText(text);
+}
+
+void TcommandF::EditManuallyClick() { memo_->setReadOnly(!editManually_->isChecked()); }
+
+void TcommandF::closeEvent(QCloseEvent* event) {
+  if (edited_) {
+    commands_ = splitLines(toBytes(memo_->toPlainText()));
+    edited_ = false;
+  }
+  event->accept();
+  emit closed();
+}
+
+}  // namespace ombrex

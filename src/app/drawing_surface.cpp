@@ -1,0 +1,147 @@
+#include "app/drawing_surface.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <algorithm>
+
+#include "textio/windows1252.h"
+
+namespace ombrex {
+namespace {
+
+const QColor kBackground(255, 255, 255);
+const QColor kGridLine(192, 192, 192);
+
+QColor inkColour(Ink ink) {
+  switch (ink) {
+    case Ink::Normal: return Qt::black;
+    case Ink::Red: return QColor(255, 0, 0);
+    case Ink::Green: return QColor(0, 128, 0);
+    case Ink::Blue: return QColor(0, 0, 255);
+    case Ink::Silver: return kGridLine;
+  }
+  return Qt::black;
+}
+
+QFont surfaceFont() {
+  // "Courier" at 11 pixels; fontconfig gives the nearest fixed-pitch face.
+  QFont font("Courier");
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPixelSize(11);
+  if (!QFontInfo(font).fixedPitch()) {
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(11);
+  }
+  return font;
+}
+
+}  // namespace
+
+DrawingSurface::DrawingSurface(Document& document, QWidget* parent)
+    : QWidget(parent), document_(document), font_(surfaceFont()) {
+  setObjectName("PaintBox1");
+  setCursor(Qt::CrossCursor);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  metrics_ = measureCellMetrics();
+}
+
+CellMetrics DrawingSurface::measureCellMetrics() const {
+  const QFontMetrics fm(font_);
+  return {std::max(1, fm.horizontalAdvance(QStringLiteral("H"))), std::max(1, fm.height())};
+}
+
+const QImage& DrawingSurface::glyph(std::uint8_t ch, Ink ink) {
+  QImage& cached = glyphs_[ch * 5 + static_cast<int>(ink)];
+  if (!cached.isNull()) return cached;
+  // An opaque cell as the canvas draws one character, with its left and top grid lines.
+  cached = QImage(metrics_.width, metrics_.height, QImage::Format_RGB32);
+  cached.fill(kBackground);
+  QPainter p(&cached);
+  p.setFont(font_);
+  p.setPen(inkColour(ink));
+  const QFontMetrics fm(font_);
+  if (ch != 0 && ch != ' ') {
+    p.drawText(0, fm.ascent(), QString(QChar(static_cast<char16_t>(windows1252ToUnicode(ch)))));
+  }
+  p.setPen(kGridLine);
+  p.drawLine(0, 0, 0, metrics_.height - 1);
+  p.drawLine(0, 0, metrics_.width - 1, 0);
+  return cached;
+}
+
+QRect DrawingSurface::pixelRect(int left, int top, int right, int bottom) const {
+  return QRect(left * metrics_.width, top * metrics_.height,
+               (right - left + 1) * metrics_.width + 2, (bottom - top + 1) * metrics_.height + 2);
+}
+
+void DrawingSurface::applyActiveSize() {
+  const Grid& grid = document_.grid;
+  setFixedSize(grid.columns() * metrics_.width + 2, grid.rows() * metrics_.height + 2);
+  rebuild();
+}
+
+void DrawingSurface::rebuild() {
+  const QSize full(kGridColumns * metrics_.width + 2, kGridRows * metrics_.height + 2);
+  if (image_.size() != full) image_ = QImage(full, QImage::Format_RGB32);
+  image_.fill(palette().color(QPalette::Window));
+  paintCells(0, 0, document_.grid.columns() - 1, document_.grid.rows() - 1);
+  document_.screen.takeDirty();
+  update();
+}
+
+void DrawingSurface::paintCells(int left, int top, int right, int bottom) {
+  const Grid& grid = document_.grid;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, grid.columns() - 1);
+  bottom = std::min(bottom, grid.rows() - 1);
+  if (left > right || top > bottom) return;
+  QPainter p(&image_);
+  for (int c = left; c <= right; ++c) {
+    for (int r = top; r <= bottom; ++r) {
+      const ScreenCell cell = document_.screen.cell(c, r);
+      p.drawImage(c * metrics_.width, r * metrics_.height, glyph(cell.ch, cell.ink));
+    }
+  }
+  // The last grid line on the right and at the bottom, and the black frame of the active area.
+  const int w = metrics_.width, h = metrics_.height;
+  const int width = grid.columns() * w, height = grid.rows() * h;
+  p.setPen(kGridLine);
+  if (right == grid.columns() - 1) p.drawLine(width, top * h, width, (bottom + 1) * h);
+  if (bottom == grid.rows() - 1) p.drawLine(left * w, height, (right + 1) * w, height);
+  p.setPen(Qt::black);
+  if (left == 0) p.drawLine(0, top * h, 0, (bottom + 1) * h + 1);
+  if (top == 0) p.drawLine(left * w, 0, (right + 1) * w + 1, 0);
+  if (right == grid.columns() - 1) p.drawLine(width + 1, top * h, width + 1, (bottom + 1) * h + 1);
+  if (bottom == grid.rows() - 1) p.drawLine(left * w, height + 1, (right + 1) * w + 1, height + 1);
+}
+
+void DrawingSurface::sync() {
+  const CellRect dirty = document_.screen.takeDirty();
+  if (dirty.empty()) return;
+  paintCells(dirty.left, dirty.top, dirty.right, dirty.bottom);
+  update(pixelRect(dirty.left, dirty.top, dirty.right, dirty.bottom));
+}
+
+void DrawingSurface::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  const QRect r = event->rect();
+  p.drawImage(r.topLeft(), image_, r);
+}
+
+void DrawingSurface::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  emit pressed(event->button(), pos.x(), pos.y());
+}
+
+void DrawingSurface::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  emit moved(pos.x(), pos.y());
+}
+
+}  // namespace ombrex

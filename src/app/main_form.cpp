@@ -1,0 +1,681 @@
+#include "app/main_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/about_box.h"
+#include "app/command_window.h"
+#include "app/cursors.h"
+#include "app/drawing_surface.h"
+#include "app/headless/language_file.h"
+#include "app/qt_text.h"
+#include "document/circuit_file.h"
+#include "document/file_io.h"
+#include "document/messages.h"
+#include "lines/magline_table.h"
+#include "symbols/library_file.h"
+#include "textio/ascii_text.h"
+
+namespace ombrex {
+namespace {
+
+const QString kWindowCaption = QStringLiteral(
+    "Ombrex v1.28.7 beta 02/28/13                    drawn by the Ombrex developers");
+
+// A tool button's glyph: the characters the tool draws, in the drawing's own font.
+QIcon glyphIcon(const QString& text) {
+  QPixmap pixmap(36, 26);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  QFont font("Courier");
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(11);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(pixmap.rect(), Qt::AlignCenter, text);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
+    : QMainWindow(parent), folder_(std::move(programFolder)) {
+  setObjectName("mainForm");
+  // Main window creation: active size, cursors, caption, editor state, MagLine table, language
+  // file, symbol library, in this order.
+  document_.grid.setActiveSize(72, 36);
+  registerCrossCursors();
+  setWindowTitle(kWindowCaption);
+  resize(803, 593);
+  editor_ = std::make_unique<Editor>(document_, *this);
+
+  AutolineLoad autoline = LoadAutoline(folder_);
+  for (const auto& message : autoline.messages) showMessage(message);
+  if (autoline.loaded) document_.magLines = autoline.table;
+
+  buildPanels();
+  buildMenus();
+
+  const FileRead menu = readFile(folder_ / "menu.ini");
+  if (!menu.ok) {
+    showMessage(missingLanguageFileMessage(folder_));
+    startupFailed_ = true;
+    return;
+  }
+  const LanguageFile language = parseLanguageFile(menu.bytes);
+  if (!language.language.message.empty()) showMessage(language.language.message);
+  document_.languageNumber = language.language.number;
+  for (std::size_t i = 0; i < language.languageNames.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    QAction* item = menus_[4]->addAction(toQString(language.languageNames[i]));
+    item->setObjectName(QString("Sprachmenu%1").arg(number));
+    item->setCheckable(true);
+    item->setChecked(number == document_.languageNumber);
+    languageGroup_->addAction(item);
+    connect(item, &QAction::triggered, this, [this, number] { spracheclick(number); });
+  }
+  for (int i = 0; i < kCaptionLines && i < static_cast<int>(menuEntries_.size()); ++i) {
+    if (language.captions[i] && menuEntries_[i] && !menuEntries_[i]->isSeparator()) {
+      menuEntries_[i]->setText(toQString(*language.captions[i]));
+    }
+  }
+  for (int i = 0; i < static_cast<int>(language.hints.size()) && i < kHintLines; ++i) {
+    if (language.hints[i] && hintButtons_[i]) hintButtons_[i]->setToolTip(toQString(*language.hints[i]));
+  }
+
+  loadLibrary();
+}
+
+TmainForm::~TmainForm() { qApp->removeEventFilter(this); }
+
+void TmainForm::loadLibrary() {
+  LibraryLoad library = ombrex::loadLibrary(folder_, document_.languageNumber);
+  for (const auto& message : library.messages) showMessage(message);
+  if (library.fatal) {
+    startupFailed_ = true;
+    return;
+  }
+  document_.languageNumber = library.languageNumber;
+  document_.symbols = std::move(library.table);
+  listBox_->clear();
+  for (const auto& symbol : document_.symbols.symbols()) listBox_->addItem(toQString(symbol.name));
+  if (listBox_->count() > 0) {
+    listBox_->setCurrentRow(0);
+    editor_->chooseSymbolFromList(0);
+  }
+  afterEvent();
+}
+
+void TmainForm::buildPanels() {
+  auto* central = new QWidget(this);
+  auto* outer = new QVBoxLayout(central);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  // Top panel: character buttons, editor mode and the text tool (typing tools come next).
+  auto* top = new QWidget(central);
+  top->setFixedHeight(32);
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(4, 2, 4, 2);
+  topLayout->setSpacing(2);
+  const char* const characters[] = {"+", "o", "#", "/", "\\", "|", "-", "(", ")", "'", ".", " "};
+  for (int i = 0; i < 12; ++i) {
+    auto* button = new QToolButton(top);
+    button->setObjectName(QString("CharButton%1").arg(i + 1));
+    button->setText(QString::fromLatin1(characters[i]));
+    button->setFixedSize(24, 24);
+    button->setEnabled(false);  // the character tool arrives with text mode
+    topLayout->addWidget(button);
+  }
+  auto* editorButton = new QPushButton("Editor", top);
+  editorButton->setObjectName("editModeB");
+  editorButton->setEnabled(false);
+  auto* textButton = new QPushButton("Text:", top);
+  textButton->setObjectName("TextmodeB");
+  textButton->setEnabled(false);
+  textEdit_ = new QLineEdit("e.g. BC547", top);
+  textEdit_->setObjectName("textedit");
+  topLayout->addSpacing(8);
+  topLayout->addWidget(editorButton);
+  topLayout->addWidget(textButton);
+  topLayout->addWidget(textEdit_, 1);
+  outer->addWidget(top);
+
+  auto* middle = new QHBoxLayout;
+  middle->setSpacing(0);
+  outer->addLayout(middle, 1);
+
+  // Left panel: clipboard, erasers, cursors.
+  auto* left = new QWidget(central);
+  left->setFixedWidth(34);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(1, 2, 1, 2);
+  leftLayout->setSpacing(2);
+  leftLayout->addWidget(new QLabel("Clipb.", left));
+  QToolButton* bclip = toolButton("BClip", "COPY", "COPY: ganze Zeichnung in die Zwischenablage kopieren", &TmainForm::CopytoClipClick);
+  QToolButton* paste = toolButton("pasteclipB", "PST", "PASTE: Zwischenablage einfügen", &TmainForm::pasteclipBClick);
+  QToolButton* loadPaste = toolButton("loadpasteB", "LOAD", "LOAD+PASTE: ASCII aus einer Datei laden und einfügen", nullptr);
+  loadPaste->setEnabled(false);
+  for (auto* b : {bclip, paste, loadPaste}) {
+    b->setFixedSize(30, 26);
+    leftLayout->addWidget(b);
+  }
+  leftLayout->addWidget(new QLabel("Del:", left));
+  for (int i = 1; i <= 4; ++i) {
+    auto* eraser = new QToolButton(left);
+    eraser->setObjectName(QString("e%1").arg(i));
+    eraser->setIcon(glyphIcon(QString(i + 1, QChar(0x2591))));
+    eraser->setToolTip(i == 1 ? "Radierer / Eraser" : QString());
+    eraser->setFixedSize(30, 26);
+    eraser->setEnabled(false);  // the erasers arrive with text mode
+    leftLayout->addWidget(eraser);
+  }
+  leftLayout->addWidget(new QLabel("Cur.", left));
+  const char* const cursorNames[] = {"SpeedButton4", "SpeedButton5", "SpeedButton6", "SpeedButton11"};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QToolButton(left);
+    button->setObjectName(cursorNames[i]);
+    button->setIcon(QIcon(crossCursorPixmap(i)));
+    button->setFixedSize(30, 26);
+    connect(button, &QToolButton::clicked, this, [this, i] { surface_->setCursor(crossCursor(i)); });
+    leftLayout->addWidget(button);
+  }
+  leftLayout->addStretch(1);
+  middle->addWidget(left);
+
+  // Centre: the scroll box with the drawing surface.
+  scrollBox_ = new QScrollArea(central);
+  scrollBox_->setObjectName("SB");
+  surface_ = new DrawingSurface(document_, scrollBox_);
+  scrollBox_->setWidget(surface_);
+  scrollBox_->setWidgetResizable(false);
+  scrollBox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  scrollBox_->setBackgroundRole(QPalette::Window);
+  scrollBox_->installEventFilter(this);
+  connect(surface_, &DrawingSurface::pressed, this, &TmainForm::PaintBox1MouseDown);
+  connect(surface_, &DrawingSurface::moved, this, &TmainForm::PaintBox1MouseMove);
+  middle->addWidget(scrollBox_, 1);
+
+  // Right panel: tool buttons beside the symbol list.
+  auto* right = new QWidget(central);
+  right->setFixedWidth(172);
+  auto* rightLayout = new QHBoxLayout(right);
+  rightLayout->setContentsMargins(2, 2, 2, 2);
+  rightLayout->setSpacing(2);
+  auto* tools = new QVBoxLayout;
+  tools->setSpacing(1);
+  QToolButton* rotate = toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &TmainForm::srClick);
+  QToolButton* mirror = toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &TmainForm::ssClick);
+  QToolButton* magLine = toolButton("SpeedButton8", "+-.\n  |", "\"Magische Linie\" ;-)", nullptr);
+  connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectMagLineTool(); afterEvent(); });
+  QToolButton* dirLine = toolButton("SpeedButton1", " _/'\n/", QString(), nullptr);
+  connect(dirLine, &QToolButton::clicked, this, [this] { editor_->selectDirectionLineTool(); afterEvent(); });
+  const char* const lineNames[] = {"lb1", "lb2", "lb3", "lb4"};
+  const char* const lineGlyphs[] = {"---", "o-o", "+-+", ".\n|\n'"};
+  const char* const lineHints[] = {"einfache Linie", "Linie mit Start/Endpunkt o",
+                                   "Linie mit Start/Endpunkt +", "Linie mit Abschluß"};
+  const std::uint8_t endMarks[] = {0, 'o', '+', '\''};
+  for (int i = 0; i < 4; ++i) {
+    lineButtons_[i] = toolButton(lineNames[i], lineGlyphs[i], QString::fromUtf8(lineHints[i]), nullptr);
+    const std::uint8_t mark = endMarks[i];
+    connect(lineButtons_[i], &QToolButton::clicked, this, [this, mark] {
+      editor_->selectStraightLineTool(mark);
+      afterEvent();
+    });
+  }
+  QToolButton* rect = toolButton("SpeedButton7", ".-.\n'-'", "Rechteck", nullptr);
+  connect(rect, &QToolButton::clicked, this, [this] { editor_->selectRectangleTool(); afterEvent(); });
+  QToolButton* move = toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", nullptr);
+  move->setEnabled(false);  // picking arrives with its own work
+  QToolButton* select = toolButton("selectB", "[ ]", QString(), nullptr);
+  select->setEnabled(false);  // the rectangular selection arrives with its own work
+  QToolButton* insertRow = toolButton("InsertRowB", "=+=", "Zeile horizontal einfügen", nullptr);
+  connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectInsertRowTool(); afterEvent(); });
+  QToolButton* insertCol = toolButton("InsertColB", "|+|", "Spalte vertikal einfügen", nullptr);
+  connect(insertCol, &QToolButton::clicked, this, [this] { editor_->selectInsertColumnTool(); afterEvent(); });
+  QToolButton* deleteRow = toolButton("DeleteRowB", "=x=", "Zeile horizontal löschen", nullptr);
+  connect(deleteRow, &QToolButton::clicked, this, [this] { editor_->selectDeleteRowTool(); afterEvent(); });
+  QToolButton* deleteCol = toolButton("DeleteColB", "|x|", "Spalte vertikal löschen", nullptr);
+  connect(deleteCol, &QToolButton::clicked, this, [this] { editor_->selectDeleteColumnTool(); afterEvent(); });
+  for (auto* b : {rotate, mirror, magLine, dirLine, lineButtons_[0], lineButtons_[1], lineButtons_[2],
+                  lineButtons_[3], rect, move, select, insertRow, insertCol, deleteRow, deleteCol}) {
+    b->setFixedSize(40, 30);
+    tools->addWidget(b);
+  }
+  tools->addStretch(1);
+  toolButtons_ = {{Tool::MagLine, magLine},           {Tool::DirectionLine, dirLine},
+                  {Tool::Rectangle, rect},            {Tool::MoveDelete, move},
+                  {Tool::Selection, select},          {Tool::InsertRow, insertRow},
+                  {Tool::InsertColumn, insertCol},    {Tool::DeleteRow, deleteRow},
+                  {Tool::DeleteColumn, deleteCol}};
+  // The language file's hints come in this order.
+  hintButtons_ = {rotate,    mirror,    lineButtons_[0], lineButtons_[1], lineButtons_[2],
+                  lineButtons_[3], rect, magLine, insertRow, deleteRow, insertCol, deleteCol,
+                  move,      bclip,     paste,           nullptr,         loadPaste};
+  rightLayout->addLayout(tools);
+  listBox_ = new QListWidget(right);
+  listBox_->setObjectName("ListBox1");
+  connect(listBox_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+  connect(listBox_, &QListWidget::currentRowChanged, this, [this](int) {
+    // Arrow keys in the list select the symbol tool as a click does.
+    if (listBox_->hasFocus()) ListBox1Click();
+  });
+  rightLayout->addWidget(listBox_, 1);
+  middle->addWidget(right);
+
+  setCentralWidget(central);
+
+  // Status bar `SBar`: eight panels.
+  statusBar()->setObjectName("SBar");
+  const int widths[] = {40, 40, 90, 140, 100, 180, 180, 50};
+  for (int i = 0; i < StatusPanels::kCount; ++i) {
+    panels_[i] = new QLabel(statusBar());
+    panels_[i]->setFixedWidth(widths[i]);
+    panels_[i]->setFrameStyle(i == 2 ? (QFrame::Panel | QFrame::Raised) : (QFrame::Panel | QFrame::Sunken));
+    statusBar()->addWidget(panels_[i]);
+  }
+  qApp->installEventFilter(this);
+}
+
+QToolButton* TmainForm::toolButton(const char* name, const QString& glyph, const QString& hint,
+                                   void (TmainForm::*handler)()) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(name);
+  button->setIcon(glyphIcon(glyph));
+  button->setIconSize(QSize(36, 26));
+  button->setToolTip(hint);
+  button->setFocusPolicy(Qt::NoFocus);
+  if (handler) {
+    connect(button, &QToolButton::clicked, this, [this, handler] {
+      (this->*handler)();
+      afterEvent();
+    });
+  }
+  return button;
+}
+
+void TmainForm::buildMenus() {
+  struct Item {
+    const char* caption;
+    QKeySequence shortcut;
+    std::function<void()> handler;  // empty: a separator; nullptr handler with caption: not yet
+  };
+  auto run = [this](void (TmainForm::*handler)()) {
+    return std::function<void()>([this, handler] {
+      (this->*handler)();
+      afterEvent();
+    });
+  };
+  const std::function<void()> later;  // a command that arrives with its own work
+  auto addMenu = [&](const char* caption, const std::vector<Item>& items) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
+    menus_.push_back(menu);
+    menuEntries_.push_back(menu->menuAction());
+    for (const Item& item : items) {
+      if (std::string_view(item.caption) == "-") {
+        menuEntries_.push_back(menu->addSeparator());
+        continue;
+      }
+      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+      action->setShortcut(item.shortcut);
+      if (item.handler) {
+        connect(action, &QAction::triggered, this, item.handler);
+      } else {
+        action->setEnabled(false);
+      }
+      menuEntries_.push_back(action);
+    }
+    return menu;
+  };
+  addMenu("&Datei", {{"&Neu...", {}, run(&TmainForm::Neu1Click)},
+                     {"-", {}, {}},
+                     {"Circuit öffnen...", {}, run(&TmainForm::Circuitffnen1Click)},
+                     {"Circuit speichern unter...", {}, run(&TmainForm::Circuitspeichernunter1Click)},
+                     {"-", {}, {}},
+                     {"ASCII ö&ffnen", {}, later},
+                     {"ASCII speichern &unter...", {}, run(&TmainForm::Speichernunter1Click)},
+                     {"-", {}, {}},
+                     {"Import *.asc  (LTSpice)", {}, later},
+                     {"-", {}, {}},
+                     {"Drucken...", {}, later},
+                     {"Druckereinstellungen...", {}, later},
+                     {"-", {}, {}},
+                     {"&Beenden", {}, run(&TmainForm::Beenden1Click)}});
+  addMenu("&Zwischenablage",
+          {{"COPY: ganze Zeichnung in die Zwischenablage kopieren...", QKeySequence("Ctrl+C"), run(&TmainForm::CopytoClipClick)},
+           {"-", {}, {}},
+           {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...", {}, later},
+           {"PASTE: Zwischenablage auf die Zeichenfläche kopieren...", QKeySequence("Ctrl+V"), run(&TmainForm::pasteclipBClick)}});
+  QMenu* edit = addMenu(
+      "&Bearbeiten",
+      {{"Letzter Schritt rückgängig machen... (Undo)", QKeySequence("Ctrl+Z"), run(&TmainForm::UnDo1Click)},
+       {"-", {}, {}},
+       {"Symbolbibliothek neu laden...", {}, run(&TmainForm::comploadClick)},
+       {"Symbolbibliothek bearbeiten...", {}, later},
+       {"MagLine konfigurieren...", {}, later},
+       {"-", {}, {}},
+       {"size1", {}, [this] { chooseSize(SizeChoice::Size1); }},
+       {"size2", {}, [this] { chooseSize(SizeChoice::Size2); }},
+       {"size3", {}, [this] { chooseSize(SizeChoice::Size3); }},
+       {"size4", {}, [this] { chooseSize(SizeChoice::Size4); }},
+       {"-", {}, {}},
+       {"neu zeichnen...", QKeySequence("F5"), run(&TmainForm::neuzeichnen1Click)},
+       {"-", {}, {}},
+       {"Commands (Experts only)", {}, run(&TmainForm::CommandsExpertsonly1Click)}});
+  auto* sizes = new QActionGroup(this);
+  const auto editActions = edit->actions();
+  for (int i = 0; i < 4; ++i) {
+    sizeActions_[i] = editActions[6 + i];
+    sizeActions_[i]->setObjectName(QString("size%1").arg(i + 1));
+    sizeActions_[i]->setCheckable(true);
+    sizes->addAction(sizeActions_[i]);
+  }
+  sizeActions_[0]->setChecked(true);
+  addMenu("Symbol", {{"90° rechts drehen \"r\"", {}, run(&TmainForm::srClick)},
+                     {"vertikal spiegeln \"s\"", {}, run(&TmainForm::ssClick)}});
+  QMenu* language = menuBar()->addMenu("Sprache");
+  menus_.push_back(language);
+  menuEntries_.push_back(language->menuAction());
+  languageGroup_ = new QActionGroup(this);
+
+  QMenu* info = menuBar()->addMenu("&Info");
+  QAction* help = info->addAction("&Help");
+  help->setShortcut(QKeySequence("F1"));
+  connect(help, &QAction::triggered, this, &TmainForm::Help1Click);
+  info->addSeparator();
+  connect(info->addAction("Ombrex Homepage..."), &QAction::triggered, this, &TmainForm::visitHomepage1Click);
+  info->addSeparator();
+  connect(info->addAction("License and Credits"), &QAction::triggered, this, &TmainForm::licenceandcredits1Click);
+  connect(info->addAction("about Ombrex..."), &QAction::triggered, this, &TmainForm::licenceandcredits1Click);
+}
+
+void TmainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (firstShown_ || startupFailed_) return;
+  firstShown_ = true;
+  if (dialogFolder_.isEmpty()) dialogFolder_ = QString::fromStdString(folder_.string());
+  document_.metrics = surface_->measureCellMetrics();
+  surface_->applyActiveSize();
+  if (listBox_->count() > 0) {
+    listBox_->setCurrentRow(0);
+    editor_->chooseSymbolFromList(0);
+  }
+  document_.screen.fullRepaint(document_.grid);
+  afterEvent();
+}
+
+// After every event handed to the core: the surface paints what the screen model changed, the
+// status bar shows the panel texts and the command window the list.
+void TmainForm::afterEvent() {
+  surface_->sync();
+  showStatus();
+  if (commandWindow_ && commandWindow_->isVisible()) commandWindow_->showCommands();
+}
+
+void TmainForm::showStatus() {
+  for (int i = 0; i < StatusPanels::kCount; ++i) {
+    panels_[i]->setText(toQString(document_.status.panelText(i)));
+  }
+}
+
+void TmainForm::toolChanged() {
+  for (auto& [tool, button] : toolButtons_) {
+    button->setCheckable(true);
+    button->setChecked(editor_->tool() == tool);
+  }
+  const std::uint8_t marks[] = {0, 'o', '+', '\''};
+  for (int i = 0; i < 4; ++i) {
+    lineButtons_[i]->setCheckable(true);
+    lineButtons_[i]->setChecked(editor_->tool() == Tool::StraightLine && editor_->endMark() == marks[i]);
+  }
+  if (editor_->tool() == Tool::Symbol && listBox_->currentRow() != editor_->symbolListIndex()) {
+    const QSignalBlocker block(listBox_);
+    listBox_->setCurrentRow(editor_->symbolListIndex());
+  }
+}
+
+void TmainForm::showMessage(std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, toQString(messages::kApplicationTitle),
+                  toQString(text, true), QMessageBox::Ok, isVisible() ? this : nullptr);
+  box.exec();
+}
+
+Answer TmainForm::confirm(std::string_view text, std::string_view caption, MessageIcon icon) {
+  QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Question,
+                  toQString(caption), toQString(text, true), QMessageBox::Yes | QMessageBox::No,
+                  isVisible() ? this : nullptr);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+std::string TmainForm::clipboardText() { return toBytes(QGuiApplication::clipboard()->text()); }
+
+void TmainForm::setClipboardText(std::string_view bytes) {
+  QGuiApplication::clipboard()->setText(toQString(bytes));
+}
+
+void TmainForm::PaintBox1MouseDown(Qt::MouseButton button, int x, int y) {
+  const MouseButton b = button == Qt::RightButton  ? MouseButton::Right
+                        : button == Qt::MiddleButton ? MouseButton::Middle
+                                                     : MouseButton::Left;
+  editor_->mouseDown(b, x, y);
+  afterEvent();
+}
+
+void TmainForm::PaintBox1MouseMove(int x, int y) {
+  editor_->mouseMove(x, y);
+  afterEvent();
+}
+
+bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scrollBox_ && event->type() == QEvent::Leave) {
+    editor_->mouseLeftSurface();
+    afterEvent();
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this || !isActiveWindow()) return false;
+  auto* keyEvent = static_cast<QKeyEvent*>(event);
+  // The window sees every key before its controls.
+  Key key = Key::Other;
+  switch (keyEvent->key()) {
+    case Qt::Key_Delete: key = Key::Delete; break;
+    case Qt::Key_Up: key = Key::Up; break;
+    case Qt::Key_Down: key = Key::Down; break;
+    case Qt::Key_Left: key = Key::Left; break;
+    case Qt::Key_Right: key = Key::Right; break;
+    case Qt::Key_Backspace: key = Key::Backspace; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = Key::Return; break;
+    default: break;
+  }
+  const bool consumed = editor_->keyDown(key);
+  const QString text = keyEvent->text();
+  const bool inTextEdit = QApplication::focusWidget() == textEdit_;
+  bool eaten = consumed;
+  if (!consumed && !text.isEmpty() && text[0].isPrint() &&
+      !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const std::string bytes = toBytes(text.left(1));
+    editor_->keyPress(static_cast<std::uint8_t>(bytes[0]),
+                      inTextEdit ? KeyFocus::TextEdit : KeyFocus::Elsewhere);
+    // The symbol list never searches by typed letters; the text box keeps its characters.
+    eaten = !inTextEdit;
+  } else if (!consumed && (key == Key::Return || key == Key::Backspace)) {
+    editor_->keyPress(key == Key::Return ? 13 : 8, inTextEdit ? KeyFocus::TextEdit : KeyFocus::Elsewhere);
+  }
+  afterEvent();
+  return eaten;
+}
+
+void TmainForm::keyPressEvent(QKeyEvent* event) { QMainWindow::keyPressEvent(event); }
+
+void TmainForm::closeEvent(QCloseEvent* event) {
+  if (editor_->hasUnsavedChanges() &&
+      confirm("Wirklich beenden?\rClose program?", "Ombrex v1.28.7 beta 02/28/13",
+              MessageIcon::Question) != Answer::Yes) {
+    event->ignore();
+    return;
+  }
+  if (commandWindow_) commandWindow_->close();
+  event->accept();
+}
+
+void TmainForm::Neu1Click() { editor_->clearDrawing(); }
+
+void TmainForm::Circuitffnen1Click() {
+  const QString name = QFileDialog::getOpenFileName(this, QString(), dialogFolder_,
+                                                    "Ombrex [*.obx] (*.obx)");
+  std::optional<CommandList> commands;
+  if (!name.isEmpty()) {
+    CircuitRead read = readCircuitFile(name.toStdString());
+    if (read.ok) {
+      commands = std::move(read.commands);
+      circuitName_ = QFileInfo(name).fileName();
+      dialogFolder_ = QFileInfo(name).absolutePath();
+    } else {
+      showMessage(read.error);
+    }
+  }
+  editor_->openCircuit(std::move(commands));
+}
+
+QString TmainForm::askSaveFile(const QString& title, const QString& filter,
+                               const QString& suggested, const QString& suffix) {
+  QFileDialog dialog(this, title, QDir(dialogFolder_).filePath(suggested), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString name = dialog.selectedFiles().front();
+  if (QFileInfo::exists(name) &&
+      confirm("Vorhandene Datei \xfc" "berschreiben?\rOverwrite existing file?", "File already exists!",
+              MessageIcon::Stop) != Answer::Yes) {
+    return {};
+  }
+  return name;
+}
+
+void TmainForm::Circuitspeichernunter1Click() {
+  const QString name = askSaveFile(QString(), "Ombrex (*.obx)", circuitName_, "obx");
+  if (name.isEmpty()) return;
+  dialogFolder_ = QFileInfo(name).absolutePath();
+  if (auto error = writeCircuitFile(name.toStdString(), document_.commands)) {
+    showMessage(*error);
+    return;
+  }
+  circuitName_ = QFileInfo(name).fileName();
+  editor_->markSaved();
+}
+
+void TmainForm::Speichernunter1Click() {
+  const QString name = askSaveFile(
+      QString(), "Textfile *.txt (*.txt);;all files , alle  Dateien *.* (*)", asciiName_, "txt");
+  if (name.isEmpty()) return;
+  if (auto error = writeFileAtomically(name.toStdString(), exportText(document_.grid))) {
+    showMessage(*error);
+    return;
+  }
+  asciiName_ = QFileInfo(name).fileName();
+  editor_->markSaved();
+}
+
+void TmainForm::Beenden1Click() { close(); }
+void TmainForm::CopytoClipClick() { editor_->copyDrawingToClipboard(); }
+void TmainForm::pasteclipBClick() { editor_->pasteFromClipboard(); }
+void TmainForm::UnDo1Click() { editor_->undo(); }
+void TmainForm::neuzeichnen1Click() { editor_->redraw(); }
+void TmainForm::srClick() { editor_->rotateSymbol(); }
+void TmainForm::ssClick() { editor_->mirrorSymbol(); }
+
+void TmainForm::comploadClick() { loadLibrary(); }
+
+void TmainForm::ListBox1Click() {
+  editor_->chooseSymbolFromList(listBox_->currentRow());
+  afterEvent();
+}
+
+void TmainForm::chooseSize(SizeChoice size) {
+  editor_->setActiveSize(size);
+  surface_->applyActiveSize();
+  afterEvent();
+}
+
+void TmainForm::CommandsExpertsonly1Click() {
+  if (!commandWindow_) {
+    commandWindow_ = new TcommandF(document_.commands, this);
+    connect(commandWindow_, &TcommandF::closed, this, [this] {
+      editor_->redraw();
+      afterEvent();
+    });
+  }
+  commandWindow_->showCommands();
+  commandWindow_->show();
+  commandWindow_->raise();
+}
+
+void TmainForm::spracheclick(int number) {
+  const std::filesystem::path menu = folder_ / "menu.ini";
+  const FileRead file = readFile(menu);
+  if (!file.ok) {
+    showMessage(missingLanguageFileMessage(folder_));
+    QApplication::exit(1);
+    return;
+  }
+  // The old file stays as "menu.bak"; the new one is written whole before it replaces it.
+  std::filesystem::path backup = menu;
+  backup.replace_extension(".bak");
+  std::error_code ec;
+  std::filesystem::remove(backup, ec);
+  if (auto error = writeFileAtomically(backup, file.bytes)) {
+    showMessage(*error);
+    return;
+  }
+  if (auto error = writeFileAtomically(menu, withLanguageNumber(file.bytes, number))) {
+    showMessage(*error);
+    return;
+  }
+  showMessage("Programm neu starten um \xc4" "nderungen zu aktivieren!\rPlease restart program to apply changes");
+}
+
+void TmainForm::Help1Click() {
+  const QString index = QString::fromStdString((folder_ / "help" / "index.html").string());
+  if (!QFileInfo::exists(index) || !QDesktopServices::openUrl(QUrl::fromLocalFile(index))) {
+    showMessage("Die Hilfe konnte nicht ge\xf6" "ffnet werden: " + index.toStdString() +
+                "\rThe help could not be opened: " + index.toStdString());
+  }
+}
+
+void TmainForm::visitHomepage1Click() {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebAddress.data(), kWebAddress.size())));
+}
+
+void TmainForm::licenceandcredits1Click() {
+  TsplashF about(this);
+  about.exec();
+}
+
+}  // namespace ombrex

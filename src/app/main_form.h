@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "document/document.h"
+#include "editor/editor.h"
+#include "editor/host.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QScrollArea;
+class QToolButton;
+
+namespace ombrex {
+
+class DrawingSurface;
+class TcommandF;
+
+// The main window: menus, tool buttons, the symbol list, the drawing surface and the status
+// bar. It turns Qt events into calls on the editor and shows what the core's models say; it
+// answers the editor's questions (`Host`) with real dialogs and the system clipboard.
+class TmainForm : public QMainWindow, public Host {
+  Q_OBJECT
+
+ public:
+  explicit TmainForm(std::filesystem::path programFolder, QWidget* parent = nullptr);
+  ~TmainForm() override;
+
+  // Start-up ended with a missing mandatory data file: the program must end.
+  bool startupFailed() const { return startupFailed_; }
+
+  Editor& editor() { return *editor_; }
+  Document& document() { return document_; }
+  DrawingSurface* surface() const { return surface_; }
+
+  // Host
+  void showMessage(std::string_view text) override;
+  Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) override;
+  std::string clipboardText() override;
+  void setClipboardText(std::string_view bytes) override;
+  void toolChanged() override;
+
+  // Handlers, named after their controls.
+  void Neu1Click();
+  void Circuitffnen1Click();
+  void Circuitspeichernunter1Click();
+  void Speichernunter1Click();
+  void Beenden1Click();
+  void CopytoClipClick();
+  void pasteclipBClick();
+  void UnDo1Click();
+  void comploadClick();
+  void neuzeichnen1Click();
+  void CommandsExpertsonly1Click();
+  void srClick();
+  void ssClick();
+  void spracheclick(int number);
+  void Help1Click();
+  void visitHomepage1Click();
+  void licenceandcredits1Click();
+  void ListBox1Click();
+  void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
+  void PaintBox1MouseMove(int x, int y);
+
+  // Folder the circuit and text dialogs start in; tests point them at scratch folders.
+  void setDialogFolder(const QString& folder) { dialogFolder_ = folder; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildPanels();
+  void applyLanguageFile();
+  void loadLibrary();
+  void afterEvent();
+  void showStatus();
+  QToolButton* toolButton(const char* name, const QString& glyph, const QString& hint,
+                          void (TmainForm::*handler)());
+  void chooseSize(SizeChoice size);
+  QString askSaveFile(const QString& title, const QString& filter, const QString& suggested,
+                      const QString& suffix);
+
+  std::filesystem::path folder_;
+  Document document_;
+  std::unique_ptr<Editor> editor_;
+  bool startupFailed_ = false;
+  bool firstShown_ = false;
+  QString dialogFolder_;
+  QString circuitName_ = "unnamed.obx";
+  QString asciiName_ = "unnamed.txt";
+
+  DrawingSurface* surface_ = nullptr;
+  QScrollArea* scrollBox_ = nullptr;
+  QListWidget* listBox_ = nullptr;
+  QLineEdit* textEdit_ = nullptr;
+  std::array<QLabel*, StatusPanels::kCount> panels_{};
+  std::vector<QMenu*> menus_;          // the first five menus, whose captions the file replaces
+  std::vector<QAction*> menuEntries_;  // captions in file order (separators included)
+  std::vector<QToolButton*> hintButtons_;  // in the file's hint order
+  QActionGroup* languageGroup_ = nullptr;
+  std::array<QAction*, 4> sizeActions_{};
+  std::vector<std::pair<Tool, QToolButton*>> toolButtons_;
+  std::array<QToolButton*, 4> lineButtons_{};
+  QPointer<TcommandF> commandWindow_;
+};
+
+}  // namespace ombrex

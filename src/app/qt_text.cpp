@@ -1,0 +1,33 @@
+#include "app/qt_text.h"
+
+#include <QList>
+
+#include "textio/windows1252.h"
+
+namespace ombrex {
+
+QString toQString(std::string_view bytes, bool carriageReturnToNewline) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (carriageReturnToNewline && byte == '\r') {
+      text += QChar('\n');
+    } else {
+      text += QChar(static_cast<char16_t>(windows1252ToUnicode(byte)));
+    }
+  }
+  return text;
+}
+
+std::string toBytes(const QString& text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  for (const char32_t cp : text.toUcs4()) {
+    const auto byte = unicodeToWindows1252(cp);
+    bytes += byte ? static_cast<char>(*byte) : '?';
+  }
+  return bytes;
+}
+
+}  // namespace ombrex

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace ombrex {
+
+// Windows-1252 bytes to a QString; "\r" (the line break of message texts) becomes "\n" when
+// asked.
+QString toQString(std::string_view bytes, bool carriageReturnToNewline = false);
+// A QString to Windows-1252 bytes; a character the code page lacks becomes "?".
+std::string toBytes(const QString& text);
+
+}  // namespace ombrex
