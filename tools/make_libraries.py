@@ -1,0 +1,646 @@
+#!/usr/bin/env python3
+"""Writes the shipped symbol libraries data/component1.ini (German names) and
+data/component2.ini (English names) from the pictures below.
+
+Each symbol is drawn as six rows holding its four orientation blocks side by side, each block
+exactly 9 characters between "@" marks: orientation 1, then turned 90, 180 and 270 degrees
+clockwise. A space is an empty cell (written as a NUL byte). Drawing conventions:
+
+- two-terminal parts stand upright in orientation 1 (first pin at the top, as LTspice draws
+  them at R0); vertical terminals sit in column 4 at rows 0 and 5, horizontal terminals in
+  row 2 at columns 0 and 8 with two-character leads ("--") so the MagLine table sees a wire
+  end whether the user clicks on the lead or next to it;
+- characters that must turn round in a mirrored block are drawn with ( ) / \\ < >;
+- no brackets, braces or multi-letter words: the mirror would scramble them.
+
+The pick point of each orientation is the cell of the symbol's first pin (LTspice's first
+pin where LTspice has the symbol); the mirrored pick point is the same pin in the mirrored
+block. They are a starting point for tuning the LTspice import in the symbol editor.
+
+Usage: make_libraries.py            write both libraries
+       make_libraries.py --preview  print every symbol in its four orientations, plain and
+                                    mirrored, with the pick point marked
+"""
+
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+DATA = ROOT / "data"
+COLUMNS, ROWS = 9, 6
+MIRROR = {"(": ")", ")": "(", "/": "\\", "\\": "/", "<": ">", ">": "<"}
+
+SYMBOLS = []
+
+
+def symbol(english, german, pins, art):
+    """pins: "x,y x,y x,y x,y", the first pin's cell in orientations 1 to 4."""
+    SYMBOLS.append((english, german, pins, art))
+
+
+# ---------------------------------------------------------------------------------------------
+# Passive parts. The resistor comes first: the LTspice import takes the first name that
+# contains "res", and the capacitor must come before every other name holding "cap".
+
+symbol("Resistor (res)", "Widerstand (res)", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @  .---.  @   .-.   @  .---.  @
+@   | |   @--|   |--@   | |   @--|   |--@
+@   | |   @  '---'  @   | |   @  '---'  @
+@   '-'   @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Potentiometer", "Potentiometer", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @    |    @
+@   .-.   @  .---.  @   .-.   @  .-v-.  @
+@   | |<--@--|   |--@-->| |   @--|   |--@
+@   | |   @  '-^-'  @   | |   @  '---'  @
+@   '-'   @    |    @   '-'   @         @
+@    |    @    |    @    |    @         @
+""")
+
+symbol("Variable resistor", "Ver\xe4nderbarer Widerstand", "4,0 8,2 4,5 0,2", r"""
+@    | /  @      /  @    | /  @      /  @
+@   .-/   @  .--/.  @   .-/   @  .--/.  @
+@   |/|   @--| / |--@   |/|   @--| / |--@
+@   / |   @  '/--'  @   / |   @  '/--'  @
+@  /'-'   @  /      @  /'-'   @  /      @
+@    |    @         @    |    @         @
+""")
+
+symbol("Capacitor (cap)", "Kondensator (cap)", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@    |    @   | |   @    |    @   | |   @
+@  -----  @---| |---@  -----  @---| |---@
+@  -----  @   | |   @  -----  @   | |   @
+@    |    @         @    |    @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Polarized capacitor (polcap)", "Elko, gepolt (polcap)", "4,0 8,2 4,5 0,2", r"""
+@    |    @       + @    |    @ +       @
+@    |  + @   ) |   @    |    @   | (   @
+@  -----  @---) |---@  .---.  @---| (---@
+@  '---'  @   ) |   @  -----  @   | (   @
+@    |    @         @    |  + @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Variable capacitor", "Drehkondensator", "4,0 8,2 4,5 0,2", r"""
+@    |   /@      /  @    |   /@      /  @
+@    |  / @   | /   @    |  / @   | /   @
+@  ----/  @---|/|---@  ----/  @---|/|---@
+@  ---/-  @   / |   @  ---/-  @   / |   @
+@    |    @  /      @    |    @  /      @
+@    |    @         @    |    @         @
+""")
+
+symbol("Inductor (ind)", "Spule (ind)", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@    )    @         @    (    @         @
+@    )    @--UUUUU--@    (    @--nnnnn--@
+@    )    @         @    (    @         @
+@    )    @         @    (    @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Transformer", "Transformator", "2,0 8,1 6,5 0,3", r"""
+@  |   |  @         @  |   |  @         @
+@  ) | (  @--UUUUU--@  ) | (  @--UUUUU--@
+@  ) | (  @  -----  @  ) | (  @  -----  @
+@  ) | (  @--nnnnn--@  ) | (  @--nnnnn--@
+@  ) | (  @         @  ) | (  @         @
+@  |   |  @         @  |   |  @         @
+""")
+
+# ---------------------------------------------------------------------------------------------
+# Diodes: orientation 1 has the anode at the top, so the arrow points down. The plain diode
+# comes before every other name holding "diode".
+
+symbol("Diode (diode)", "Diode (diode)", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @   | /|  @    |    @  |\ |   @
+@   \ /   @---|< |--@   ---   @--| >|---@
+@   ---   @   | \|  @   / \   @  |/ |   @
+@    |    @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Zener diode (zener)", "Z-Diode (zener)", "4,0 8,2 4,5 0,2", r"""
+@    |    @  _      @    |    @      _  @
+@   .-.   @   | /|  @    |    @  |\ |   @
+@   \ /   @---|< |--@  .---'  @--| >|---@
+@  .---'  @   |_\|  @   / \   @  |/_|   @
+@    |    @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Schottky diode (schottky)", "Schottky-Diode (schottky)", "4,0 8,2 4,5 0,2", r"""
+@    |    @  ___    @    |    @    ___  @
+@   .-.   @   | /|  @    |    @  |\ |   @
+@   \ /   @---|< |--@  |---|  @--| >|---@
+@  |---|  @   | \|  @   / \   @  |/ |   @
+@    |    @  ---    @   '-'   @    ---  @
+@    |    @         @    |    @         @
+""")
+
+symbol("Light-emitting diode (LED)", "Leuchtdiode (LED)", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @    ^ ^  @
+@   .-.   @   | /|  @    |    @  |\ |   @
+@   \ / ->@---|< |--@<- ---   @--| >|---@
+@   --- ->@   | \|  @<- / \   @  |/ |   @
+@    |    @    v v  @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Photodiode", "Fotodiode", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @    v v  @
+@   .-.   @   | /|  @    |    @  |\ |   @
+@   \ / <-@---|< |--@-> ---   @--| >|---@
+@   --- <-@   | \|  @-> / \   @  |/ |   @
+@    |    @    ^ ^  @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+# ---------------------------------------------------------------------------------------------
+# Transistors, drawn as LTspice draws them at R0: collector or drain at the top, base or gate
+# on the left, emitter or source at the bottom.
+
+symbol("NPN transistor (npn)", "NPN-Transistor (npn)", "4,0 8,2 4,5 0,2", r"""
+@    |    @    |    @    |    @         @
+@  |/     @  __|__  @     >|  @         @
+@--|      @--v   \--@      |--@--\   ^--@
+@  |>     @         @     /|  @  -----  @
+@    |    @         @    |    @    |    @
+@    |    @         @    |    @    |    @
+""")
+
+symbol("PNP transistor (pnp)", "PNP-Transistor (pnp)", "4,0 8,2 4,5 0,2", r"""
+@    |    @    |    @    |    @         @
+@  |/     @  __|__  @     <|  @         @
+@--|      @--^   \--@      |--@--\   v--@
+@  |<     @         @     /|  @  -----  @
+@    |    @         @    |    @    |    @
+@    |    @         @    |    @    |    @
+""")
+
+symbol("N-MOSFET (nmos)", "N-MOSFET (nmos)", "5,0 8,3 3,5 0,2", r"""
+@     |   @    |    @   |     @         @
+@  ||-'   @  =====  @   +-||  @         @
+@--||<.   @  | ^ |  @   '>||--@--. .-+--@
+@  ||-+   @--+-' '--@   .-||  @  | v |  @
+@     |   @         @   |     @  =====  @
+@     |   @         @   |     @    |    @
+""")
+
+symbol("P-MOSFET (pmos)", "P-MOSFET (pmos)", "5,0 8,3 3,5 0,2", r"""
+@     |   @    |    @   |     @         @
+@  ||-'   @  =====  @   +-||  @         @
+@--||>.   @  | v |  @   '<||--@--. .-+--@
+@  ||-+   @--+-' '--@   .-||  @  | ^ |  @
+@     |   @         @   |     @  =====  @
+@     |   @         @   |     @    |    @
+""")
+
+symbol("N-JFET (njf)", "N-JFET (njf)", "5,0 8,3 3,5 0,2", r"""
+@     |   @    |    @   |     @         @
+@   |-'   @    v    @   '-|   @         @
+@-->|     @  -----  @     |<--@--.   .--@
+@   |-.   @--'   '--@   .-|   @  -----  @
+@     |   @         @   |     @    ^    @
+@     |   @         @   |     @    |    @
+""")
+
+symbol("P-JFET (pjf)", "P-JFET (pjf)", "5,0 8,3 3,5 0,2", r"""
+@     |   @    |    @   |     @         @
+@   |-'   @    ^    @   '-|   @         @
+@--<|     @  -----  @     |>--@--.   .--@
+@   |-.   @--'   '--@   .-|   @  -----  @
+@     |   @         @   |     @    v    @
+@     |   @         @   |     @    |    @
+""")
+
+# ---------------------------------------------------------------------------------------------
+# Amplifiers: inputs on the left (inverting input on top, as LTspice's opamp), output on the
+# terminal row 2.
+
+symbol("Op-amp (opamp)", "Operationsverst\xe4rker (opamp)", "0,1 6,0 8,3 2,5", r"""
+@   |\    @  |   |  @    /|   @    |    @
+@---|-\   @ ------- @   /+|---@    ^    @
+@   |  >--@  \+ -/  @--<  |   @   / \   @
+@---|+/   @   \ /   @   \-|---@  /- +\  @
+@   |/    @    V    @    \|   @ ------- @
+@         @    |    @         @  |   |  @
+""")
+
+symbol("Schmitt trigger", "Schmitt-Trigger", "0,2 4,0 8,2 4,5", r"""
+@  |\     @    |    @     /|  @    |    @
+@  | \    @ ------- @    / |  @    o    @
+@--|S >o--@  \ S /  @--o< S|--@   / \   @
+@  | /    @   \ /   @    \ |  @  / S \  @
+@  |/     @    o    @     \|  @ ------- @
+@         @    |    @         @    |    @
+""")
+
+# ---------------------------------------------------------------------------------------------
+# Sources: the positive terminal at the top in orientation 1. The DC voltage source comes
+# before the AC one, whose name also holds "voltage".
+
+symbol("Voltage source (voltage)", "Spannungsquelle (voltage)", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @   .-.   @   .-.   @   .-.   @
+@  / + \  @--(- +)--@  / - \  @--(+ -)--@
+@  \ - /  @   '-'   @  \ + /  @   '-'   @
+@   '-'   @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("AC voltage source", "Wechselspannungsquelle", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @   .-.   @   .-.   @   .-.   @
+@  / ~ \  @--( ~ )--@  / ~ \  @--( ~ )--@
+@  \   /  @   '-'   @  \   /  @   '-'   @
+@   '-'   @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Current source (current)", "Stromquelle (current)", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @   .-.   @   .-.   @   .-.   @
+@  / | \  @--(<--)--@  / ^ \  @--(-->)--@
+@  \ V /  @   '-'   @  \ | /  @   '-'   @
+@   '-'   @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Battery", "Batterie", "4,0 8,2 4,5 0,2", r"""
+@    | +  @       + @    |    @ +       @
+@  -----  @   |  |  @   ---   @  |  |   @
+@   ---   @--||-||--@  -----  @--||-||--@
+@  -----  @   |  |  @   ---   @  |  |   @
+@   ---   @         @  -----  @         @
+@    |    @         @    | +  @         @
+""")
+
+# ---------------------------------------------------------------------------------------------
+# Ground and supply: one terminal.
+
+symbol("Ground", "Masse", "4,0 8,2 4,5 0,2", r"""
+@    |    @    |    @         @    |    @
+@    |    @   ||    @    -    @    ||   @
+@  -----  @  |||----@   ---   @----|||  @
+@   ---   @   ||    @  -----  @    ||   @
+@    -    @    |    @    |    @    |    @
+@         @         @    |    @         @
+""")
+
+symbol("Chassis ground", "Geh\xe4usemasse", "4,0 8,2 4,5 0,2", r"""
+@    |    @   \|    @         @    |\   @
+@    |    @    |    @         @    |    @
+@  -----  @   \|----@  / / /  @----|\   @
+@  / / /  @    |    @  -----  @    |    @
+@         @   \|    @    |    @    |\   @
+@         @         @    |    @         @
+""")
+
+symbol("Supply rail", "Versorgungsspannung", "4,5 0,2 4,0 8,2", r"""
+@         @         @    |    @         @
+@    +    @      |  @    |    @  |      @
+@  -----  @------|+ @    |    @ +|------@
+@    |    @      |  @  -----  @  |      @
+@    |    @         @    +    @         @
+@    |    @         @         @         @
+""")
+
+# ---------------------------------------------------------------------------------------------
+# Switches and other parts. "Switch" comes before the other names holding "switch" ("sw").
+
+symbol("Switch (sw)", "Schalter (sw)", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@    o    @    /    @    o    @    \    @
+@  \      @--o/  o--@     \   @--o  \o--@
+@   \     @         @      \  @         @
+@    o    @         @    o    @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Push button", "Taster", "4,0 8,2 4,5 0,2", r"""
+@    |    @    |    @    |    @         @
+@   |o    @  __|__  @    o|   @         @
+@---|     @--o   o--@     |---@--o   o--@
+@   |     @         @     |   @  --|--  @
+@   |o    @         @    o|   @    |    @
+@    |    @         @    |    @    |    @
+""")
+
+symbol("Changeover switch", "Umschalter", "0,2 4,0 8,2 4,5", r"""
+@         @    |    @         @  |   |  @
+@    / o--@    o    @--o \    @  o   o  @
+@--o/     @     \   @     \o--@  \      @
+@      o--@      \  @--o      @   \     @
+@         @  o   o  @         @    o    @
+@         @  |   |  @         @    |    @
+""")
+
+symbol("Relay coil", "Relaisspule", "4,0 8,2 4,5 0,2", r"""
+@    |    @   .-.   @    |    @   .-.   @
+@ .-----. @   | |   @ .-----. @   | |   @
+@ |    /| @---|/|---@ |    /| @---|/|---@
+@ |   / | @   | |   @ |   / | @   | |   @
+@ '-----' @   '-'   @ '-----' @   '-'   @
+@    |    @         @    |    @         @
+""")
+
+symbol("Lamp", "Gl\xfchlampe", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @   .-.   @    |    @   .-.   @
+@   (X)   @---(X)---@   .-.   @---(X)---@
+@   '-'   @   '-'   @   (X)   @   '-'   @
+@    |    @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Fuse", "Sicherung", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @  .---.  @   .-.   @  .---.  @
+@   |||   @--|---|--@   |||   @--|---|--@
+@   |||   @  '---'  @   |||   @  '---'  @
+@   '-'   @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Crystal", "Quarz", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@  -----  @  |.-.|  @  -----  @  |.-.|  @
+@   .-.   @--|| ||--@   .-.   @--|| ||--@
+@   '-'   @  |'-'|  @   '-'   @  |'-'|  @
+@  -----  @         @  -----  @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Motor", "Motor", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @   .-.   @    |    @   .-.   @
+@   (M)   @---(M)---@   .-.   @---(M)---@
+@   '-'   @   '-'   @   (M)   @   '-'   @
+@    |    @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Voltmeter", "Voltmeter", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @   .-.   @    |    @   .-.   @
+@   (V)   @---(V)---@   .-.   @---(V)---@
+@   '-'   @   '-'   @   (V)   @   '-'   @
+@    |    @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Ammeter", "Amperemeter", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   .-.   @   .-.   @    |    @   .-.   @
+@   (A)   @---(A)---@   .-.   @---(A)---@
+@   '-'   @   '-'   @   (A)   @   '-'   @
+@    |    @         @   '-'   @         @
+@    |    @         @    |    @         @
+""")
+
+symbol("Speaker", "Lautsprecher", "0,1 6,0 8,3 2,5", r"""
+@      /| @  |   |  @ |\      @._______.@
+@--.-./ | @  .---.  @ | \.-.--@ \     / @
+@  | |  | @  |___|  @ |  | |  @  .---.  @
+@--'-'\ | @ /     \ @ | /'-'--@  |___|  @
+@      \| @/_______\@ |/      @  |   |  @
+@         @         @         @  |   |  @
+""")
+
+symbol("Microphone", "Mikrofon", "2,5 0,1 6,0 8,3", r"""
+@   .-.   @         @  |   |  @         @
+@  (   )  @---| .-. @  |   |  @ .-. |---@
+@   '-'   @   |(   )@  -----  @(   )|   @
+@  -----  @---| '-' @   .-.   @ '-' |---@
+@  |   |  @         @  (   )  @         @
+@  |   |  @         @   '-'   @         @
+""")
+
+symbol("Antenna", "Antenne", "4,5 0,2 4,0 8,2", r"""
+@  \ | /  @       / @    |    @ \       @
+@   \|/   @      /  @    |    @  \      @
+@    |    @-----<---@    |    @--->-----@
+@    |    @      \  @    |    @  /      @
+@    |    @       \ @   /|\   @ /       @
+@    |    @         @  / | \  @         @
+""")
+
+# ---------------------------------------------------------------------------------------------
+# Logic gates: two inputs on rows 1 and 3 (first input on top), output on row 2; turned,
+# the inputs come in from the top at columns 2 and 6.
+
+symbol("AND gate", "UND-Gatter", "0,1 6,0 8,3 2,5", r"""
+@   __    @  |   |  @    __   @    |    @
+@--|  \   @ .-----. @   /  |--@    |    @
+@  |   )--@ |     | @--(   |  @  .---.  @
+@--|__/   @  '---'  @   \__|--@ |     | @
+@         @    |    @         @ '-----' @
+@         @    |    @         @  |   |  @
+""")
+
+symbol("OR gate", "ODER-Gatter", "0,1 6,0 8,3 2,5", r"""
+@   __    @  |   |  @    __   @    |    @
+@--\  \   @ .'---'. @   /  /--@    |    @
+@   )  >--@ |     | @--<  (   @  .' '.  @
+@--/__/   @  '. .'  @   \__\--@ |     | @
+@         @    |    @         @ '.---.' @
+@         @    |    @         @  |   |  @
+""")
+
+symbol("NOT gate (inverter)", "NICHT-Gatter (Inverter)", "0,2 4,0 8,2 4,5", r"""
+@         @    |    @         @    |    @
+@  |\     @  -----  @     /|  @    |    @
+@--| >o---@   \ /   @---o< |--@    o    @
+@  |/     @    o    @     \|  @   / \   @
+@         @    |    @         @  -----  @
+@         @    |    @         @    |    @
+""")
+
+symbol("NAND gate", "NAND-Gatter", "0,1 6,0 8,3 2,5", r"""
+@   __    @  |   |  @    __   @    |    @
+@--|  \   @ .-----. @   /  |--@    o    @
+@  |   )o-@ |     | @-o(   |  @  .---.  @
+@--|__/   @  '---'  @   \__|--@ |     | @
+@         @    o    @         @ '-----' @
+@         @    |    @         @  |   |  @
+""")
+
+symbol("NOR gate", "NOR-Gatter", "0,1 6,0 8,3 2,5", r"""
+@   __    @  |   |  @    __   @    |    @
+@--\  \   @ .'---'. @   /  /--@    o    @
+@   )  >o-@ |     | @-o<  (   @  .' '.  @
+@--/__/   @  '. .'  @   \__\--@ |     | @
+@         @    o    @         @ '.---.' @
+@         @    |    @         @  |   |  @
+""")
+
+symbol("XOR gate", "XOR-Gatter", "0,1 6,0 8,3 2,5", r"""
+@    __   @  |   |  @   __    @    |    @
+@--\\  \  @ .'---'. @  /  //--@  .' '.  @
+@   ))  >-@ .'---'. @-<  ((   @ |     | @
+@--//__/  @ |     | @  \__\\--@ '.---.' @
+@         @  '. .'  @         @ '.---.' @
+@         @    |    @         @  |   |  @
+""")
+
+symbol("Buffer", "Treiber (Buffer)", "0,2 4,0 8,2 4,5", r"""
+@         @    |    @         @    |    @
+@  |\     @  -----  @     /|  @    |    @
+@--| >----@   \ /   @----< |--@    |    @
+@  |/     @    V    @     \|  @   / \   @
+@         @    |    @         @  -----  @
+@         @    |    @         @    |    @
+""")
+
+# ---------------------------------------------------------------------------------------------
+# Wiring.
+
+symbol("Junction", "Abzweig (T-Verbindung)", "0,2 4,0 8,2 4,5", r"""
+@         @    |    @    |    @    |    @
+@         @    |    @    |    @    |    @
+@----+----@----+    @----+----@    +----@
+@    |    @    |    @         @    |    @
+@    |    @    |    @         @    |    @
+@    |    @    |    @         @    |    @
+""")
+
+symbol("Wire crossing", "Leitungskreuzung", "4,0 8,2 4,5 0,2", r"""
+@    |    @    |    @    |    @    |    @
+@    |    @    |    @    |    @    |    @
+@----)----@----)----@----)----@----)----@
+@    |    @    |    @    |    @    |    @
+@    |    @    |    @    |    @    |    @
+@    |    @    |    @    |    @    |    @
+""")
+
+symbol("Test point", "Messpunkt", "4,5 0,2 4,0 8,2", r"""
+@         @         @    |    @         @
+@         @         @    |    @         @
+@    o    @----o    @    |    @    o----@
+@    |    @         @    o    @         @
+@    |    @         @         @         @
+@    |    @         @         @         @
+""")
+
+symbol("Connector (2-pin)", "Steckverbinder (2-polig)", "0,1 6,0 8,3 2,5", r"""
+@  .---.  @  |   |  @  .---.  @         @
+@--|o  |  @ .-----. @  |  o|--@         @
+@  |   |  @ |o   o| @  |   |  @ .-----. @
+@--|o  |  @ '-----' @  |  o|--@ |o   o| @
+@  '---'  @         @  '---'  @ '-----' @
+@         @         @         @  |   |  @
+""")
+
+
+def eraser_blocks():
+    """Orientation o is a blank rectangle of o + 2 by o + 1 spaces at the top left."""
+    blocks = []
+    for o in range(1, 5):
+        rows = []
+        for r in range(ROWS):
+            rows.append(" " * (o + 2) if r <= o else "")
+        blocks.append([row.ljust(COLUMNS, "\0") for row in rows])
+    return blocks
+
+
+def parse_art(name, art):
+    lines = [line for line in art.split("\n") if line.strip()]
+    if len(lines) != ROWS:
+        raise SystemExit(f"{name}: {len(lines)} rows, expected {ROWS}")
+    blocks = [[], [], [], []]
+    for line in lines:
+        fields = line.split("@")
+        if len(fields) != 6 or fields[0] or fields[5]:
+            raise SystemExit(f"{name}: row {line!r} is not four @-framed blocks")
+        for o, field in enumerate(fields[1:5]):
+            if len(field) != COLUMNS:
+                raise SystemExit(f"{name}: block {o + 1} row {line!r} is {len(field)} wide")
+            blocks[o].append(field.replace(" ", "\0"))
+    return blocks
+
+
+def mirror(block):
+    return ["".join(MIRROR.get(c, c) for c in reversed(row)) for row in block]
+
+
+def pick_points(name, pins, blocks):
+    points = []
+    for o, pin in enumerate(pins.split()):
+        x, y = (int(n) for n in pin.split(","))
+        if not (0 <= x < COLUMNS and 0 <= y < ROWS) or blocks[o][y][x] == "\0":
+            raise SystemExit(f"{name}: pick point {pin} of orientation {o + 1} is no terminal")
+        points.append((x, y, COLUMNS - 1 - x, y))
+    return points
+
+
+def suffix(point):
+    return "".join(f"{n:+d}" for n in point[:2]) + " " + "".join(f"{n:+d}" for n in point[2:])
+
+
+def entries(language):
+    """(name, blocks, pick points) of every symbol, then the eraser."""
+    result = []
+    for english, german, pins, art in SYMBOLS:
+        name = german if language == 1 else english
+        blocks = parse_art(english, art)
+        result.append((name, blocks, pick_points(english, pins, blocks)))
+    eraser = "Radierer" if language == 1 else "Eraser"
+    result.append((eraser, eraser_blocks(), [(0, 0, 0, 0)] * 4))
+    return result
+
+
+def library_text(language):
+    out = []
+    for name, blocks, points in entries(language):
+        if len(name) > 28 or ">" in name:
+            raise SystemExit(f"{name}: a name has at most 28 characters and no '>'")
+        out.append(f"<{name}>{suffix(points[0])}")
+        for o in range(4):
+            if o:
+                out.append(f"<R>{suffix(points[o])}")
+            out.extend(blocks[o])
+        out.append("</>")
+    return "".join(line + "\r\n" for line in out).encode("cp1252")
+
+
+def preview():
+    for name, blocks, points in entries(2):
+        print(name)
+        shown = []
+        for o in range(4):
+            x, y, mx, my = points[o]
+            plain = [row.replace("\0", " ") for row in blocks[o]]
+            mirrored = [row.replace("\0", " ") for row in mirror(blocks[o])]
+            shown.append((plain, x, y))
+            shown.append((mirrored, mx, my))
+        for r in range(ROWS):
+            cells = []
+            for block, x, y in shown:
+                row = block[r]
+                if r == y:
+                    row = row[:x] + "\033[7m" + row[x] + "\033[0m" + row[x + 1:]
+                cells.append(row)
+            print("  " + " : ".join(cells))
+        print()
+
+
+def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--preview":
+        preview()
+        return
+    if len(SYMBOLS) + 1 > 60:
+        raise SystemExit("a library holds at most 60 symbols")
+    for language in (1, 2):
+        (DATA / f"component{language}.ini").write_bytes(library_text(language))
+
+
+if __name__ == "__main__":
+    main()
