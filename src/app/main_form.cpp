@@ -457,12 +457,14 @@ void TmainForm::toolChanged() {
 }
 
 void TmainForm::showMessage(std::string_view text) {
+  if (scripted_) return scripted_->showMessage(text);
   QMessageBox box(QMessageBox::NoIcon, toQString(messages::kApplicationTitle),
                   toQString(text, true), QMessageBox::Ok, isVisible() ? this : nullptr);
   box.exec();
 }
 
 Answer TmainForm::confirm(std::string_view text, std::string_view caption, MessageIcon icon) {
+  if (scripted_) return scripted_->confirm(text, caption, icon);
   QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Question,
                   toQString(caption), toQString(text, true), QMessageBox::Yes | QMessageBox::No,
                   isVisible() ? this : nullptr);
@@ -547,8 +549,7 @@ void TmainForm::closeEvent(QCloseEvent* event) {
 void TmainForm::Neu1Click() { editor_->clearDrawing(); }
 
 void TmainForm::Circuitffnen1Click() {
-  const QString name = QFileDialog::getOpenFileName(this, QString(), dialogFolder_,
-                                                    "Ombrex [*.obx] (*.obx)");
+  const QString name = askOpenFile("Ombrex [*.obx] (*.obx)");
   std::optional<CommandList> commands;
   if (!name.isEmpty()) {
     CircuitRead read = readCircuitFile(name.toStdString());
@@ -563,14 +564,24 @@ void TmainForm::Circuitffnen1Click() {
   editor_->openCircuit(std::move(commands));
 }
 
-QString TmainForm::askSaveFile(const QString& title, const QString& filter,
-                               const QString& suggested, const QString& suffix) {
-  QFileDialog dialog(this, title, QDir(dialogFolder_).filePath(suggested), filter);
+QString TmainForm::askOpenFile(const QString& filter) {
+  return QFileDialog::getOpenFileName(this, QString(), dialogFolder_, filter);
+}
+
+QString TmainForm::askSaveFile(const QString& filter, const QString& suggested,
+                               const QString& suffix) {
+  QFileDialog dialog(this, QString(), QDir(dialogFolder_).filePath(suggested), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(suffix);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  const QString name = dialog.selectedFiles().front();
+  return dialog.selectedFiles().front();
+}
+
+QString TmainForm::chooseFileToWrite(const QString& filter, const QString& suggested,
+                                     const QString& suffix) {
+  const QString name = askSaveFile(filter, suggested, suffix);
+  if (name.isEmpty()) return {};
   if (QFileInfo::exists(name) &&
       confirm("Vorhandene Datei \xfc" "berschreiben?\rOverwrite existing file?", "File already exists!",
               MessageIcon::Stop) != Answer::Yes) {
@@ -580,7 +591,7 @@ QString TmainForm::askSaveFile(const QString& title, const QString& filter,
 }
 
 void TmainForm::Circuitspeichernunter1Click() {
-  const QString name = askSaveFile(QString(), "Ombrex (*.obx)", circuitName_, "obx");
+  const QString name = chooseFileToWrite("Ombrex (*.obx)", circuitName_, "obx");
   if (name.isEmpty()) return;
   dialogFolder_ = QFileInfo(name).absolutePath();
   if (auto error = writeCircuitFile(name.toStdString(), document_.commands)) {
@@ -592,8 +603,8 @@ void TmainForm::Circuitspeichernunter1Click() {
 }
 
 void TmainForm::Speichernunter1Click() {
-  const QString name = askSaveFile(
-      QString(), "Textfile *.txt (*.txt);;all files , alle  Dateien *.* (*)", asciiName_, "txt");
+  const QString name = chooseFileToWrite(
+      "Textfile *.txt (*.txt);;all files , alle  Dateien *.* (*)", asciiName_, "txt");
   if (name.isEmpty()) return;
   if (auto error = writeFileAtomically(name.toStdString(), exportText(document_.grid))) {
     showMessage(*error);

@@ -73,8 +73,15 @@ class TmainForm : public QMainWindow, public Host {
 
   // Folder the circuit and text dialogs start in; tests point them at scratch folders.
   void setDialogFolder(const QString& folder) { dialogFolder_ = folder; }
+  // Tests answer the editor's questions themselves; nullptr restores the real dialogs.
+  void setScriptedHost(Host* host) { scripted_ = host; }
 
  protected:
+  // The file dialogs; tests override them. An empty name means cancelled.
+  virtual QString askOpenFile(const QString& filter);
+  virtual QString askSaveFile(const QString& filter, const QString& suggested,
+                              const QString& suffix);
+
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -90,12 +97,13 @@ class TmainForm : public QMainWindow, public Host {
   QToolButton* toolButton(const char* name, const QString& glyph, const QString& hint,
                           void (TmainForm::*handler)());
   void chooseSize(SizeChoice size);
-  QString askSaveFile(const QString& title, const QString& filter, const QString& suggested,
-                      const QString& suffix);
+  // Asks for a file to write, and whether to overwrite it when it exists.
+  QString chooseFileToWrite(const QString& filter, const QString& suggested, const QString& suffix);
 
   std::filesystem::path folder_;
   Document document_;
   std::unique_ptr<Editor> editor_;
+  Host* scripted_ = nullptr;
   bool startupFailed_ = false;
   bool firstShown_ = false;
   QString dialogFolder_;
