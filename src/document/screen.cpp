@@ -59,6 +59,8 @@ void Screen::repaintOutline(const Grid& grid, int ax, int ay, int bx, int by) {
 
 void Screen::fullRepaint(const Grid& grid) {
   repaintRange(grid, 0, 0, grid.columns() - 1, grid.rows() - 1);
+  // Every grid line is drawn again, also where guides lie beyond a shrunken active area.
+  setGuides(std::nullopt);
 }
 
 void Screen::touchRange(int x1, int y1, int x2, int y2) {

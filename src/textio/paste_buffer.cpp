@@ -1,0 +1,87 @@
+#include "textio/paste_buffer.h"
+
+#include <algorithm>
+
+#include "document/command.h"
+#include "document/file_io.h"
+#include "lines/cell_coordinate.h"
+
+namespace ombrex {
+namespace {
+
+// The screen text stamp shows no more of a line than this.
+constexpr std::size_t kMaxStampLength = 255;
+
+}  // namespace
+
+PasteBuffer pasteBufferFromClipboard(std::string_view text) {
+  return splitLines(text);
+}
+
+PasteBuffer pasteBufferFromFile(std::string_view bytes) {
+  PasteBuffer lines = splitLines(bytes);
+  if (lines.size() > kMaxFilePasteLines) lines.resize(kMaxFilePasteLines);
+  return lines;
+}
+
+PasteBuffer copyGridRectangle(const Grid& grid, int left, int top, int right, int bottom) {
+  left = commandCoordinate(left);
+  right = commandCoordinate(right);
+  top = commandCoordinate(top);
+  bottom = commandCoordinate(bottom);
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  PasteBuffer lines;
+  for (int row = top; row <= bottom; ++row) {
+    std::string line;
+    for (int column = left; column <= right; ++column) {
+      const std::uint8_t ch = grid.at(column, row);
+      line += static_cast<char>(ch == 0 ? ' ' : ch);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void stampScreenText(Screen& screen, const Grid& grid, std::string_view text, int x, int y) {
+  // Rows outside the active area are off the surface; nothing there would be seen.
+  if (y < 0 || y >= grid.rows()) return;
+  text = text.substr(0, kMaxStampLength);
+  for (std::size_t j = 0; j < text.size(); ++j) {
+    const int column = x + static_cast<int>(j);
+    if (column >= grid.columns() - 1) break;
+    if (column >= 0 && text[j] != ' ') screen.draw(column, y, static_cast<std::uint8_t>(text[j]));
+  }
+}
+
+void drawPasteBufferPreview(Screen& screen, const Grid& grid, const PasteBuffer& buffer, int x,
+                            int y) {
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    const int row = y + static_cast<int>(i);
+    if (row >= grid.rows()) break;
+    stampScreenText(screen, grid, buffer[i], x, row);
+  }
+}
+
+void dropPasteBuffer(Document& document, const PasteBuffer& buffer, int x, int y) {
+  Grid& grid = document.grid;
+  // A command carries its row as a number up to 255 and no more than 255 characters are read
+  // of it, so a line is recorded only up to that row and only with the characters that can
+  // ever land in the 200 grid columns. Anything more would stop every later replay.
+  const std::size_t recordable = static_cast<std::size_t>(std::max(0, kGridColumns - x));
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    const int row = y + static_cast<int>(i);
+    if (row > kMaxCellCoordinate) break;
+    const std::string& line = buffer[i];
+    if (line.empty()) continue;
+    for (std::size_t j = 0; j < line.size(); ++j) {
+      const int column = x + static_cast<int>(j);
+      if (line[j] != ' ' && grid.inActiveArea(column, row)) {
+        grid.set(column, row, static_cast<std::uint8_t>(line[j]));
+      }
+    }
+    document.commands.push_back(formatText(std::string_view(line).substr(0, recordable), x, row));
+  }
+}
+
+}  // namespace ombrex

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/host.h"
+
+namespace ombrex::testing_support {
+
+// A host that records what the editor shows and answers from a script: confirmations take the
+// next scripted answer, and No when the script is used up (No is the default button).
+class ScriptedHost : public Host {
+ public:
+  struct Question {
+    std::string text;
+    std::string caption;
+    MessageIcon icon;
+  };
+
+  void showMessage(std::string_view text) override { messages.emplace_back(text); }
+  Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) override {
+    questions.push_back({std::string(text), std::string(caption), icon});
+    if (answers.empty()) return Answer::No;
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::string clipboardText() override { return clipboard; }
+  void setClipboardText(std::string_view bytes) override { clipboard = bytes; }
+  void toolChanged() override { ++toolChanges; }
+
+  std::vector<std::string> messages;
+  std::vector<Question> questions;
+  std::deque<Answer> answers;
+  std::string clipboard;
+  int toolChanges = 0;
+};
+
+}  // namespace ombrex::testing_support
