@@ -147,8 +147,11 @@ bool fileExists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, error);
 }
 
-LibraryLoad readAndParse(const std::filesystem::path& file) {
+// A file that cannot be read gives its error message and an empty table; `unreadable` says
+// which of the two happened, since an empty table is also what an empty file gives.
+LibraryLoad readAndParse(const std::filesystem::path& file, bool& unreadable) {
   const FileRead read = readFile(file);
+  unreadable = !read.ok;
   if (!read.ok) {
     LibraryLoad load;
     load.messages.push_back("Symboldatei kann nicht gelesen werden: " + read.error +
@@ -272,14 +275,19 @@ LibraryLoad loadLibrary(const std::filesystem::path& folder, int languageNumber)
     }
   }
 
-  LibraryLoad load = readAndParse(file);
+  bool unreadable = false;
+  LibraryLoad load = readAndParse(file, unreadable);
   load.messages.insert(load.messages.begin(), missing.begin(), missing.end());
   load.languageNumber = language;
   return load;
 }
 
 LibraryLoad loadLibraryFile(const std::filesystem::path& file) {
-  return readAndParse(file);
+  bool unreadable = false;
+  LibraryLoad load = readAndParse(file, unreadable);
+  // The named file is the only library there is: without it there is nothing to fall back to.
+  load.fatal = unreadable;
+  return load;
 }
 
 std::string formatLibrary(const SymbolTable& table) {

@@ -14,7 +14,8 @@ namespace ombrex {
 struct LibraryLoad {
   SymbolTable table;
   std::vector<std::string> messages;
-  // The German library "component1.ini" is missing too: the program must end.
+  // No library could be had where one is required: the German "component1.ini" is missing
+  // too (the program must end), or the file named to loadLibraryFile cannot be read.
   bool fatal = false;
   // The language number to use from now on: 1 when the library of the requested language was
   // missing and the German one was loaded instead.
@@ -37,6 +38,7 @@ LibraryLoad parseLibrary(std::string_view bytes);
 LibraryLoad loadLibrary(const std::filesystem::path& folder, int languageNumber);
 
 // Loads a library from an explicit file, without fallback (for `ombrex render --library`).
+// A file that cannot be read sets `fatal`.
 LibraryLoad loadLibraryFile(const std::filesystem::path& file);
 
 // The library file text as the symbol editor writes it (six 9-character block lines per

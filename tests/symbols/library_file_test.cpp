@@ -286,6 +286,11 @@ TEST_F(SymbolLibraryLoad, AMissingGermanLibraryIsFatal) {
                                   "Programm wird geschlossen. Program terminates.");
   EXPECT_TRUE(load.fatal);
   EXPECT_EQ(load.table.count(), 0);
+
+  // A file named explicitly has no fallback either.
+  const LibraryLoad named = loadLibraryFile(folder_ / "component1.ini");
+  EXPECT_TRUE(named.fatal);
+  EXPECT_EQ(named.messages.size(), 1u);
 }
 
 TEST(SymbolLibraryFormat, WritesTheSymbolEditorsFormat) {
