@@ -1,0 +1,375 @@
+// The data files the program ships: symbol libraries, MagLine table, language file and the
+// drawings for load and paste. They decide whether the program is useful out of the box, so
+// they are checked as the program reads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../lines/line_test_support.h"
+#include "app/headless/language_file.h"
+#include "document/file_io.h"
+#include "lines/magline.h"
+#include "lines/magline_table.h"
+#include "symbols/library_file.h"
+
+namespace ombrex {
+namespace {
+
+const std::filesystem::path kData = OMBREX_DATA;
+
+std::string dataFile(const std::string& name) {
+  const FileRead read = readFile(kData / name);
+  EXPECT_TRUE(read.ok) << name << ": " << read.error;
+  return read.bytes;
+}
+
+// Every line ends with CR LF: no lone CR or LF anywhere.
+bool crLfOnly(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) return false;
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+  }
+  return !bytes.empty() && bytes.ends_with("\r\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Symbol libraries
+
+struct Libraries {
+  std::string germanBytes = dataFile("component1.ini");
+  std::string englishBytes = dataFile("component2.ini");
+  LibraryLoad german = parseLibrary(germanBytes);
+  LibraryLoad english = parseLibrary(englishBytes);
+};
+
+const Libraries& libraries() {
+  static const Libraries loaded;
+  return loaded;
+}
+
+bool blockEmpty(const SymbolBlock& block) {
+  return std::all_of(block.cells.begin(), block.cells.end(), [](std::uint8_t c) { return c == 0; });
+}
+
+TEST(ShippedLibrary, LoadsWithoutMessageAndIsWrittenAsTheSymbolEditorWritesIt) {
+  for (const auto* load : {&libraries().german, &libraries().english}) {
+    EXPECT_TRUE(load->messages.empty()) << load->messages.front();
+    EXPECT_GE(load->table.count(), 45);
+    EXPECT_LE(load->table.count(), kMaxSymbols);
+  }
+  // Saving an unchanged library in the symbol editor must give the shipped file back.
+  EXPECT_EQ(formatLibrary(libraries().german.table), libraries().germanBytes);
+  EXPECT_EQ(formatLibrary(libraries().english.table), libraries().englishBytes);
+  EXPECT_TRUE(crLfOnly(libraries().englishBytes));
+}
+
+TEST(ShippedLibrary, EverySymbolHasFourPicturesAUniqueNameAndPickPointsOnATerminal) {
+  for (const auto* load : {&libraries().german, &libraries().english}) {
+    const SymbolTable& table = load->table;
+    std::set<std::string> names;
+    for (int n = 1; n < table.count(); ++n) {  // the eraser, last, is checked below
+      const Symbol& symbol = table.symbol(n);
+      SCOPED_TRACE(symbol.name);
+      EXPECT_TRUE(names.insert(symbol.name).second) << "duplicate name";
+      EXPECT_LE(symbol.name.size(), 28u);
+      EXPECT_EQ(symbol.name.find('>'), std::string::npos);
+      EXPECT_TRUE(symbol.hasPickPoints);
+      for (int o = 1; o <= 4; ++o) {
+        const SymbolBlock& block = table.block(n, o);
+        EXPECT_FALSE(blockEmpty(block)) << "orientation " << o;
+        // The pick point is a terminal: a drawn cell on the edge of the block, and the same
+        // cell of the mirrored block.
+        const PickPoint& p = symbol.pickPoints[o - 1];
+        ASSERT_TRUE(p.x >= 0 && p.x < kBlockColumns && p.y >= 0 && p.y < kBlockRows);
+        EXPECT_NE(block.at(p.x, p.y), 0) << "orientation " << o;
+        EXPECT_TRUE(p.x == 0 || p.x == kBlockColumns - 1 || p.y == 0 || p.y == kBlockRows - 1)
+            << "orientation " << o;
+        EXPECT_EQ(p.mx, kBlockColumns - 1 - p.x);
+        EXPECT_EQ(p.my, p.y);
+      }
+    }
+  }
+}
+
+TEST(ShippedLibrary, TheLastSymbolIsTheEraserWithItsFourBlankRectangles) {
+  for (const auto* load : {&libraries().german, &libraries().english}) {
+    const SymbolTable& table = load->table;
+    ASSERT_EQ(table.eraserNumber(), table.count());
+    for (int o = 1; o <= 4; ++o) {
+      for (int r = 0; r < kBlockRows; ++r) {
+        for (int c = 0; c < kBlockColumns; ++c) {
+          const bool inside = c <= o + 1 && r <= o;
+          EXPECT_EQ(table.block(table.count(), o).at(c, r), inside ? ' ' : 0)
+              << "orientation " << o << " cell " << c << "," << r;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(libraries().german.table.name(libraries().german.table.count()), "Radierer");
+  EXPECT_EQ(libraries().english.table.name(libraries().english.table.count()), "Eraser");
+}
+
+TEST(ShippedLibrary, GermanAndEnglishLibrariesHoldTheSamePictures) {
+  const SymbolTable& german = libraries().german.table;
+  const SymbolTable& english = libraries().english.table;
+  ASSERT_EQ(german.count(), english.count());
+  for (int n = 1; n <= german.count(); ++n) {
+    SCOPED_TRACE(english.name(n));
+    EXPECT_EQ(german.symbol(n).blocks, english.symbol(n).blocks);
+    EXPECT_EQ(german.symbol(n).pickPoints, english.symbol(n).pickPoints);
+  }
+}
+
+// The LTspice import takes the first symbol whose name contains the LTspice symbol name.
+int firstContaining(const SymbolTable& table, std::string needle, bool ignoreCase, bool wholeWord) {
+  auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  if (ignoreCase) needle = lower(needle);
+  for (int n = 1; n <= table.count(); ++n) {
+    const std::string name = ignoreCase ? lower(table.name(n)) : table.name(n);
+    for (std::size_t at = name.find(needle); at != std::string::npos;
+         at = name.find(needle, at + 1)) {
+      const bool startsWord = at == 0 || !isWordChar(name[at - 1]);
+      const bool endsWord =
+          at + needle.size() == name.size() || !isWordChar(name[at + needle.size()]);
+      if (!wholeWord || (startsWord && endsWord)) return n;
+    }
+  }
+  return 0;
+}
+
+TEST(ShippedLibrary, EveryLTspiceSymbolNameFindsTheRightSymbolFirst) {
+  struct Case {
+    const char* ltspice;
+    const char* english;
+  };
+  const Case cases[] = {
+      {"res", "Resistor (res)"},
+      {"cap", "Capacitor (cap)"},
+      {"polcap", "Polarized capacitor (polcap)"},
+      {"ind", "Inductor (ind)"},
+      {"diode", "Diode (diode)"},
+      {"zener", "Zener diode (zener)"},
+      {"schottky", "Schottky diode (schottky)"},
+      {"LED", "Light-emitting diode (LED)"},
+      {"npn", "NPN transistor (npn)"},
+      {"pnp", "PNP transistor (pnp)"},
+      {"nmos", "N-MOSFET (nmos)"},
+      {"pmos", "P-MOSFET (pmos)"},
+      {"njf", "N-JFET (njf)"},
+      {"pjf", "P-JFET (pjf)"},
+      {"voltage", "Voltage source (voltage)"},
+      {"current", "Current source (current)"},
+      {"sw", "Switch (sw)"},
+      {"opamp", "Op-amp (opamp)"},
+  };
+  const SymbolTable& english = libraries().english.table;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ltspice);
+    int intended = 0;
+    for (int n = 1; n <= english.count(); ++n) {
+      if (english.name(n) == c.english) intended = n;
+    }
+    ASSERT_NE(intended, 0) << "no symbol named " << c.english;
+    for (const auto* load : {&libraries().german, &libraries().english}) {
+      const SymbolTable& table = load->table;
+      EXPECT_EQ(firstContaining(table, c.ltspice, false, false), intended) << table.name(intended);
+      EXPECT_EQ(firstContaining(table, c.ltspice, true, false), intended) << table.name(intended);
+      EXPECT_EQ(firstContaining(table, c.ltspice, false, true), intended) << table.name(intended);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// MagLine table
+
+const MagLineTable& shippedTable() {
+  static const AutolineLoad load = parseAutoline(dataFile("autoline.ini"));
+  return load.table;
+}
+
+TEST(ShippedAutoline, LoadsTwentyEntriesWithoutMessage) {
+  const AutolineLoad load = parseAutoline(dataFile("autoline.ini"));
+  EXPECT_TRUE(load.messages.empty());
+  EXPECT_EQ(load.table.count, kMaxMagLineEntries);
+  EXPECT_TRUE(crLfOnly(dataFile("autoline.ini")));
+  // The last two entries catch every empty end cell, whichever way the line arrives.
+  EXPECT_EQ(formatAutoline(load.table).substr(18 * 13), "xxxx xxxx0-\r\nxxxx xxxx1|\r\n");
+}
+
+using Rows = std::vector<std::string>;
+
+struct MagLineCase {
+  const char* what;
+  Rows before;              // drawn with its top left at (2, 2); spaces are empty cells
+  std::array<int, 4> line;  // x1, y1, x2, y2
+  Rows after;               // columns 2.., rows 2..
+};
+
+TEST(ShippedAutoline, MagLinesJoinWhatIsAlreadyDrawn) {
+  const MagLineCase cases[] = {
+      {"continues a horizontal wire and turns down",
+       {"-----"},
+       {7, 2, 12, 5},
+       {"----------.", "          |", "          |", "          |"}},
+      {"continues a vertical wire downwards, then sideways",
+       {"|", "|"},
+       {2, 4, 8, 6},
+       {"|      ", "|      ", "|      ", "|      ", "'------"}},
+      {"branches off the middle of a horizontal wire with a joint",
+       {"-----------"},
+       {6, 2, 10, 5},
+       {"----+------", "    |      ", "    |      ", "    '----  "}},
+      {"arrives from the side at the middle of a vertical wire with a joint",
+       {" |", " |", " |"},
+       {9, 3, 3, 3},
+       {" |     ", " +-----", " |     "}},
+      {"arrives from the side above a vertical wire with a top corner",
+       {"       ", "      |", "      |"},
+       {2, 2, 8, 2},
+       {"------.", "      |", "      |"}},
+      {"arrives from the side below a vertical wire with a bottom corner",
+       {"      |", "      |", "       "},
+       {2, 4, 8, 4},
+       {"      |", "      |", "------'"}},
+      {"arrives from below at the end of a horizontal wire with a joint; a line started in free "
+       "space begins with the line tool's end mark",
+       {"---- ", "     ", "     ", "     "},
+       {6, 5, 6, 2},
+       {"----+", "    |", "    |", "    '"}},
+      {"arriving at a corner makes it a joint",
+       {"---.", "   |", "   |"},
+       {9, 2, 5, 2},
+       {"---+----", "   |    ", "   |    "}},
+      {"starting on a terminal mark keeps it", {"o---o"}, {6, 2, 10, 2}, {"o---o----"}},
+      {"a leg hops over a wire it crosses",
+       {"   |", "   |", "   |"},
+       {2, 3, 7, 3},
+       {"   |  ", "---)--", "   |  "}},
+  };
+  for (const MagLineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::Drawing d;
+    testing::paint(d.grid, 2, 2, c.before);
+    DrawMagLine(d.canvas, shippedTable(), c.line[0], c.line[1], c.line[2], c.line[3], Write::Yes);
+    const int right = 2 + static_cast<int>(c.after.front().size()) - 1;
+    const int bottom = 2 + static_cast<int>(c.after.size()) - 1;
+    EXPECT_EQ(testing::gridRows(d.grid, 2, 2, right, bottom), c.after);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language file
+
+TEST(ShippedLanguageFile, ShipsEnglishAndHasEverySectionComplete) {
+  const std::string bytes = dataFile("menu.ini");
+  EXPECT_TRUE(bytes.starts_with("language=2\r\n"));
+  EXPECT_TRUE(crLfOnly(bytes));
+  const LanguageFile shipped = parseLanguageFile(bytes);
+  EXPECT_EQ(shipped.language.number, 2);
+  EXPECT_EQ(shipped.languageNames, (std::vector<std::string>{"Deutsch", "English",
+                                                             "Fran\xe7"
+                                                             "ais"}));
+
+  std::vector<std::string> german;
+  for (int n = 1; n <= static_cast<int>(shipped.languageNames.size()); ++n) {
+    SCOPED_TRACE(n);
+    const LanguageFile file = parseLanguageFile(withLanguageNumber(bytes, n));
+    ASSERT_EQ(file.captions.size(), static_cast<std::size_t>(kCaptionLines));
+    ASSERT_EQ(file.hints.size(), static_cast<std::size_t>(kHintLines));
+    std::vector<std::string> captions;
+    for (const auto& caption : file.captions) {
+      ASSERT_TRUE(caption.has_value());
+      EXPECT_FALSE(caption->empty());
+      captions.push_back(*caption);
+    }
+    for (const auto& hint : file.hints) {
+      ASSERT_TRUE(hint.has_value());
+      EXPECT_FALSE(hint->empty());
+    }
+    if (n == 1) german = captions;
+    for (int i = 0; i < kCaptionLines; ++i) {  // separators stand where the menus have them
+      EXPECT_EQ(captions[i] == "-", german[i] == "-") << "caption " << i;
+    }
+    for (int i = 27; i <= 30; ++i) EXPECT_NE(captions[i].find(" x "), std::string::npos);
+  }
+  // The German section repeats the built-in captions, with the sizes named.
+  const std::vector<std::string> builtIn = {
+      "&Datei",
+      "&Neu...",
+      "-",
+      "Circuit \xf6"
+      "ffnen...",
+      "Circuit speichern unter...",
+      "-",
+      "ASCII \xf6&ffnen",
+      "ASCII speichern &unter...",
+      "-",
+      "Import *.asc  (LTSpice)",
+      "-",
+      "Drucken...",
+      "Druckereinstellungen...",
+      "-",
+      "&Beenden",
+      "&Zwischenablage",
+      "COPY: ganze Zeichnung in die Zwischenablage kopieren...",
+      "-",
+      "LOAD+PASTE: ASCII aus einer Datei laden und einf\xfcgen...",
+      "PASTE: Zwischenablage auf die Zeichenfl\xe4"
+      "che kopieren...",
+      "&Bearbeiten",
+      "Letzter Schritt r\xfc"
+      "ckg\xe4ngig machen... (Undo)",
+      "-",
+      "Symbolbibliothek neu laden...",
+      "Symbolbibliothek bearbeiten...",
+      "MagLine konfigurieren...",
+      "-",
+      "72 x 36",
+      "72 x 49",
+      "100 x 49",
+      "200 x 70",
+      "-",
+      "neu zeichnen...",
+      "-",
+      "Commands (Experts only)",
+      "Symbol",
+      "90\xb0 rechts drehen \"r\"",
+      "vertikal spiegeln \"s\"",
+      "Sprache"};
+  EXPECT_EQ(german, builtIn);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawings for load and paste
+
+TEST(ShippedBigSymbols, AreSmallPlainAsciiTextFiles) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kData / "Big_Sym")) {
+    if (entry.path().extension() != ".txt") continue;
+    ++files;
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string bytes = readFile(entry.path()).bytes;
+    EXPECT_TRUE(crLfOnly(bytes));
+    const std::vector<std::string> lines = splitLines(bytes);
+    EXPECT_LE(lines.size(), 100u);  // load and paste keeps the first 100 lines
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), 200u);
+      EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 32 && c < 127; }))
+          << line;
+    }
+  }
+  EXPECT_GE(files, 12);
+}
+
+}  // namespace
+}  // namespace ombrex
