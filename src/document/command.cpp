@@ -17,7 +17,7 @@ struct Field {
 
 // A number field: optional blanks around an optional sign and decimal digits. The value must
 // lie in 0..255.
-Field readNumber(std::string_view text) {
+Field readNumberSlow(std::string_view text) {
   Field field{FieldError::None, 0, text};
   std::size_t begin = 0;
   std::size_t end = text.size();
@@ -39,6 +39,27 @@ Field readNumber(std::string_view text) {
   return field;
 }
 
+// Nearly every field is one to three plain digits; those are read here directly.
+Field readNumber(std::string_view text) {
+  if (!text.empty() && text.size() <= 3) {
+    int value = 0;
+    bool digits = true;
+    for (const char c : text) {
+      const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+      if (digit > 9) {
+        digits = false;
+        break;
+      }
+      value = value * 10 + static_cast<int>(digit);
+    }
+    if (digits) {
+      return value <= 255 ? Field{FieldError::None, value, text}
+                          : Field{FieldError::OutOfRange, 0, text};
+    }
+  }
+  return readNumberSlow(text);
+}
+
 // Splits fields at commas: `next(toComma)` takes the field up to the next comma (missing when
 // there is none), `rest` the field up to a comma or the end of the line.
 class FieldReader {
@@ -47,22 +68,28 @@ class FieldReader {
 
   bool next(std::string_view& out) {
     if (done_) return false;
-    const std::size_t comma = fields_.find(',', pos_);
-    if (comma == std::string_view::npos) return false;
+    const std::size_t comma = findComma();
+    if (comma == fields_.size()) return false;
     out = fields_.substr(pos_, comma - pos_);
     pos_ = comma + 1;
     return true;
   }
   bool last(std::string_view& out) {
     if (done_) return false;
-    const std::size_t comma = fields_.find(',', pos_);
-    out = fields_.substr(pos_, comma == std::string_view::npos ? std::string_view::npos
-                                                               : comma - pos_);
+    out = fields_.substr(pos_, findComma() - pos_);
     done_ = true;
     return true;
   }
 
+
  private:
+  // Fields are a few characters long: a plain loop beats a library search here.
+  std::size_t findComma() const {
+    std::size_t i = pos_;
+    while (i < fields_.size() && fields_[i] != ',') ++i;
+    return i;
+  }
+
   std::string_view fields_;
   std::size_t pos_ = 0;
   bool done_ = false;

@@ -5,14 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "document/short_text.h"
 #include "lines/cell_coordinate.h"
 
 namespace ombrex {
 namespace {
 
 // A character in a status text: the raw byte, or nothing when no character was found.
-std::string shownChar(std::optional<std::uint8_t> ch) {
-  return ch ? std::string(1, static_cast<char>(*ch)) : std::string();
+std::string_view shownChar(const std::optional<std::uint8_t>& ch) {
+  return ch ? std::string_view(reinterpret_cast<const char*>(&*ch), 1) : std::string_view();
 }
 
 // The first entry that matches cell (x, y) in the given direction (-1 for any), and its index;
@@ -60,8 +61,9 @@ void DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int 
     // line horizontally, like 0, instead of dropping the legs onto row 0 and column 0.
     direction = 0;
   }
-  canvas.setStatus(kMagLineStartPanel, "Start: D[" + std::to_string(start.index) + "] car:" +
-                                           shownChar(found) + " dir." + std::to_string(direction));
+  canvas.setStatus(kMagLineStartPanel, (ShortText() << "Start: D[" << start.index << "] car:"
+                                                    << shownChar(found) << " dir." << direction)
+                                           .view());
 
   const int arrival = direction == 0 ? (dy != 0 ? 1 : 0) : (dx != 0 ? 0 : 1);
   // Searched after the start char is stored, so a start cell next to the end cell is seen with
@@ -71,8 +73,9 @@ void DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int 
     canvas.put(x2, y2, end.match->startChar, write);
     found = end.match->startChar;
   }
-  canvas.setStatus(kMagLineEndPanel, "End: D[" + std::to_string(end.index) + "] dir:" +
-                                         std::to_string(arrival) + " char:" + shownChar(found));
+  canvas.setStatus(kMagLineEndPanel, (ShortText() << "End: D[" << end.index << "] dir:" << arrival
+                                                  << " char:" << shownChar(found))
+                                         .view());
 
   DrawMagLineLegs(canvas, direction, x1, y1, x2, y2, write);
 }
@@ -125,13 +128,13 @@ void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write writ
   const int adx = std::abs(x2 - x1);
   const int ady = std::abs(y2 - y1);
 
-  std::string panel;
+  ShortText panel;
   std::uint8_t startChar = 0;  // 0: not chosen yet
   std::uint8_t endChar = 0;
   bool verticalFirst = true;
   int rules = 0;
   auto startRule = [&](std::string_view label) {
-    panel = label;
+    panel = ShortText() << label;
     ++rules;
   };
 
@@ -205,17 +208,17 @@ void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write writ
 
   const bool arrivesVertically = verticalFirst ? x1 == x2 : y1 != y2;
   if (endL == 0 && endR == 0 && endA == 0 && endB == 0) {
-    panel += "E:all free";
+    panel << "E:all free";
     ++rules;
     endChar = arrivesVertically ? '|' : '-';
   }
   if (endA == '|' || endB == '|') {
-    panel += "E:o/u";
+    panel << "E:o/u";
     ++rules;
     endChar = arrivesVertically ? '|' : 'o';
   }
   if ((endL == '-' || endR == '-') && endA == 0 && endB == 0) {
-    panel += "END:l/r";
+    panel << "END:l/r";
     ++rules;
     if (!arrivesVertically) {
       endChar = '-';
@@ -249,15 +252,15 @@ void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write writ
     cornerY = y1;
     corner = y2 < y1 ? '\'' : '.';
   }
-  panel += " " + std::to_string(rules);
-  canvas.setStatus(kMagLineStartPanel, panel);
+  panel << " " << rules;
+  canvas.setStatus(kMagLineStartPanel, panel.view());
 
   // On a straight line the corner is an end cell and is overwritten by it.
   canvas.put(cornerX, cornerY, corner, write);
   canvas.put(x1, y1, startChar, write);
   canvas.put(x2, y2, endChar, write);
-  canvas.setStatus(kMagLineInfoPanel, std::to_string(x1) + "," + std::to_string(y1) + "," +
-                                          std::to_string(x2) + "," + std::to_string(y2));
+  canvas.setStatus(kMagLineInfoPanel,
+                   (ShortText() << x1 << "," << y1 << "," << x2 << "," << y2).view());
 }
 
 }  // namespace ombrex

@@ -1,6 +1,7 @@
 #include "lines/straight_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -14,10 +15,12 @@ namespace {
 constexpr std::uint8_t kGraveAccent = 96;
 constexpr std::uint8_t kAcuteAccent = 180;
 
-// Every rounding of the direction line is to the nearest integer with halves to even, which is
-// what nearbyint does in the default rounding mode.
+// Every rounding of the direction line is to the nearest integer with halves to even. Adding and
+// taking away 1.5 x 2^52 leaves no fraction bits, so the sum rounds in the FPU's default mode,
+// to nearest with halves to even, without a library call. Values here are far below 2^51.
 int roundHalfEven(double value) {
-  return static_cast<int>(std::nearbyint(value));
+  constexpr double kShift = 6755399441055744.0;
+  return static_cast<int>((value + kShift) - kShift);
 }
 
 // The character for a cell the direction line crosses, from the average height at which it runs
@@ -140,10 +143,32 @@ void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write wri
       canvas.put(cellX, cellY, directionCharacter(average, angle), write);
     };
 
-    for (int px = std::min(px1, px2); px <= std::max(px1, px2); ++px) {
+    // The sample of a pixel depends only on its height inside the cell.
+    std::array<int, 256> sampleAt{};
+    for (int h = 0; h < cellHeight; ++h) {
+      sampleAt[h] = roundHalfEven(static_cast<double>(h) / cellHeight * 13.0);
+    }
+    // The pixel's cell and its height inside the cell are followed step by step instead of
+    // dividing for every pixel; y never leaves the range between py1 and py2, so it stays >= 0.
+    const int pxFirst = std::min(px1, px2);
+    const int pxLast = std::max(px1, px2);
+    int pixelCellX = pxFirst / cellWidth;
+    int insideX = pxFirst % cellWidth;
+    int previousY = roundHalfEven(static_cast<double>(py1) - slope * (pxFirst - px1));
+    int pixelCellY = previousY / cellHeight;
+    int insideY = previousY % cellHeight;
+    for (int px = pxFirst; px <= pxLast; ++px) {
       const int y = roundHalfEven(static_cast<double>(py1) - slope * static_cast<double>(px - px1));
-      const int pixelCellX = px / cellWidth;
-      const int pixelCellY = y / cellHeight;
+      insideY += y - previousY;
+      previousY = y;
+      while (insideY >= cellHeight) {
+        insideY -= cellHeight;
+        ++pixelCellY;
+      }
+      while (insideY < 0) {
+        insideY += cellHeight;
+        --pixelCellY;
+      }
       if (pixelCellX != cellX || pixelCellY != cellY) {
         finishCell();
         cellX = pixelCellX;
@@ -151,15 +176,19 @@ void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write wri
         sum = 0;
         count = 0;
       }
-      sum += roundHalfEven(static_cast<double>(y % cellHeight) / cellHeight * 13.0);
+      sum += sampleAt[insideY];
       ++count;
+      if (++insideX == cellWidth) {
+        insideX = 0;
+        ++pixelCellX;
+      }
     }
     // The cell the sweep ends in is never drawn.
   }
 
   // The opaque characters cover the grid lines; the surface draws them again over every cell it
   // repaints, so marking the whole active area brings them back.
-  canvas.screen().touchRange(0, 0, canvas.grid().columns() - 1, canvas.grid().rows() - 1);
+  canvas.touchActiveArea();
 }
 
 }  // namespace ombrex

@@ -1,0 +1,66 @@
+// `ombrex render` as scripts use it: the binary, its output bytes and its exit status.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "document/file_io.h"
+
+namespace ombrex {
+namespace {
+
+const std::string kFixtures = std::string(OMBREX_FIXTURES) + "/render/";
+
+struct RenderRun {
+  int status = -1;
+  std::string out;
+};
+
+RenderRun render(const std::string& arguments) {
+  const std::string command = std::string(OMBREX_BINARY) + " render " + arguments + " 2>/dev/null";
+  RenderRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+const std::string kData =
+    "--autoline " + kFixtures + "plus.autoline --library " + std::string(OMBREX_FIXTURES) +
+    "/symbols/lamp.ini ";
+
+TEST(Render, PrintsTheDrawingExactlyAsTheTextExportWritesIt) {
+  // Rectangle, MagLine and straight lines: the pictures of the worked examples.
+  const RenderRun run = render(kData + kFixtures + "examples.obx");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, readFile(kFixtures + "examples.txt").bytes);
+}
+
+TEST(Render, StopsAtABadLineWritingWhatWasDrawnAndFailsWithStatusOne) {
+  const RenderRun run = render(kData + kFixtures + "stops.obx");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.substr(0, 11), "\r\n + .-.\r\n ");  // earlier lines drawn, later ones not
+  EXPECT_EQ(run.out.find("\r\n  +"), std::string::npos);
+}
+
+TEST(Render, SizesAndArguments) {
+  const RenderRun big = render(kData + "--size 4 " + kFixtures + "examples.obx");
+  EXPECT_EQ(big.status, 0);
+  int lines = 0;
+  for (std::size_t i = big.out.find("\r\n"); i != std::string::npos; i = big.out.find("\r\n", i + 2)) ++lines;
+  EXPECT_EQ(lines, 71);  // 70 rows and the trailer
+  EXPECT_EQ(render(kData + "--size 30x5 " + kFixtures + "examples.obx").status, 0);
+  EXPECT_EQ(render(kData + "--size 201x5 " + kFixtures + "examples.obx").status, 2);
+  EXPECT_EQ(render(kData + "--cell 0x13 " + kFixtures + "examples.obx").status, 2);
+  EXPECT_EQ(render(kData + kFixtures + "no-such-file.obx").status, 2);
+  EXPECT_EQ(render("--library /no/such/library.ini " + kFixtures + "examples.obx").status, 2);
+  EXPECT_EQ(render("").status, 2);
+}
+
+}  // namespace
+}  // namespace ombrex
