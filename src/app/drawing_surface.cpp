@@ -119,6 +119,19 @@ void DrawingSurface::paintCells(int left, int top, int right, int bottom) {
   if (top == 0) p.drawLine(left * w, 0, (right + 1) * w + 1, 0);
   if (right == grid.columns() - 1) p.drawLine(width + 1, top * h, width + 1, (bottom + 1) * h + 1);
   if (bottom == grid.rows() - 1) p.drawLine(left * w, height + 1, (right + 1) * w + 1, height + 1);
+
+  // The row or column guide lines of the shift tools, where they cross the painted cells.
+  if (const auto& guides = document_.screen.guides()) {
+    p.setPen(inkColour(guides->ink));
+    p.setClipRect(QRect(left * w, top * h, (right - left + 1) * w + 1, (bottom - top + 1) * h + 1));
+    for (const int k : {guides->index, guides->index + 1}) {
+      if (guides->axis == GuideLines::Axis::Row) {
+        p.drawLine(1, k * h, width, k * h);
+      } else {
+        p.drawLine(k * w, 1, k * w, height);
+      }
+    }
+  }
 }
 
 void DrawingSurface::sync() {

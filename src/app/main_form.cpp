@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "app/about_box.h"
+#include "app/ascii_preview.h"
 #include "app/command_window.h"
 #include "app/cursors.h"
 #include "app/drawing_surface.h"
@@ -176,8 +177,7 @@ void TmainForm::buildPanels() {
   leftLayout->addWidget(new QLabel("Clipb.", left));
   QToolButton* bclip = toolButton("BClip", "COPY", "COPY: ganze Zeichnung in die Zwischenablage kopieren", &TmainForm::CopytoClipClick);
   QToolButton* paste = toolButton("pasteclipB", "PST", "PASTE: Zwischenablage einfügen", &TmainForm::pasteclipBClick);
-  QToolButton* loadPaste = toolButton("loadpasteB", "LOAD", "LOAD+PASTE: ASCII aus einer Datei laden und einfügen", nullptr);
-  loadPaste->setEnabled(false);
+  QToolButton* loadPaste = toolButton("loadpasteB", "LOAD", "LOAD+PASTE: ASCII aus einer Datei laden und einfügen", &TmainForm::loadpasteBClick);
   for (auto* b : {bclip, paste, loadPaste}) {
     b->setFixedSize(30, 26);
     leftLayout->addWidget(b);
@@ -354,7 +354,7 @@ void TmainForm::buildMenus() {
                      {"Circuit öffnen...", {}, run(&TmainForm::Circuitffnen1Click)},
                      {"Circuit speichern unter...", {}, run(&TmainForm::Circuitspeichernunter1Click)},
                      {"-", {}, {}},
-                     {"ASCII ö&ffnen", {}, later},
+                     {"ASCII ö&ffnen", {}, run(&TmainForm::ffnen1Click)},
                      {"ASCII speichern &unter...", {}, run(&TmainForm::Speichernunter1Click)},
                      {"-", {}, {}},
                      {"Import *.asc  (LTSpice)", {}, later},
@@ -366,7 +366,7 @@ void TmainForm::buildMenus() {
   addMenu("&Zwischenablage",
           {{"COPY: ganze Zeichnung in die Zwischenablage kopieren...", QKeySequence("Ctrl+C"), run(&TmainForm::CopytoClipClick)},
            {"-", {}, {}},
-           {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...", {}, later},
+           {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...", {}, run(&TmainForm::loadpasteBClick)},
            {"PASTE: Zwischenablage auf die Zeichenfläche kopieren...", QKeySequence("Ctrl+V"), run(&TmainForm::pasteclipBClick)}});
   QMenu* edit = addMenu(
       "&Bearbeiten",
@@ -416,6 +416,9 @@ void TmainForm::showEvent(QShowEvent* event) {
   if (firstShown_ || startupFailed_) return;
   firstShown_ = true;
   if (dialogFolder_.isEmpty()) dialogFolder_ = QString::fromStdString(folder_.string());
+  if (bigSymbolFolder_.isEmpty()) {
+    bigSymbolFolder_ = QString::fromStdString((folder_ / "Big_Sym").string());
+  }
   document_.metrics = surface_->measureCellMetrics();
   surface_->applyActiveSize();
   if (listBox_->count() > 0) {
@@ -549,7 +552,7 @@ void TmainForm::closeEvent(QCloseEvent* event) {
 void TmainForm::Neu1Click() { editor_->clearDrawing(); }
 
 void TmainForm::Circuitffnen1Click() {
-  const QString name = askOpenFile("Ombrex [*.obx] (*.obx)");
+  const QString name = askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder_);
   std::optional<CommandList> commands;
   if (!name.isEmpty()) {
     CircuitRead read = readCircuitFile(name.toStdString());
@@ -564,8 +567,8 @@ void TmainForm::Circuitffnen1Click() {
   editor_->openCircuit(std::move(commands));
 }
 
-QString TmainForm::askOpenFile(const QString& filter) {
-  return QFileDialog::getOpenFileName(this, QString(), dialogFolder_, filter);
+QString TmainForm::askOpenFile(const QString& filter, const QString& folder) {
+  return QFileDialog::getOpenFileName(this, QString(), folder, filter);
 }
 
 QString TmainForm::askSaveFile(const QString& filter, const QString& suggested,
@@ -617,6 +620,26 @@ void TmainForm::Speichernunter1Click() {
 void TmainForm::Beenden1Click() { close(); }
 void TmainForm::CopytoClipClick() { editor_->copyDrawingToClipboard(); }
 void TmainForm::pasteclipBClick() { editor_->pasteFromClipboard(); }
+// The ASCII preview window with its file dialog starting in "Big_Sym".
+static std::optional<PasteBuffer> previewTextFile(TmainForm* form,
+                                                  std::function<QString()> chooseFile) {
+  TclipbForm preview(std::move(chooseFile), [form](std::string_view text) { form->showMessage(text); },
+                     form);
+  return preview.run();
+}
+
+void TmainForm::loadpasteBClick() {
+  const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
+  auto lines = previewTextFile(this, [this, filter] { return askOpenFile(filter, bigSymbolFolder_); });
+  if (lines) editor_->startPasteMode(std::move(*lines));
+}
+
+void TmainForm::ffnen1Click() {
+  const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
+  auto lines = previewTextFile(this, [this, filter] { return askOpenFile(filter, bigSymbolFolder_); });
+  if (lines) editor_->openAscii(std::move(*lines));
+}
+
 void TmainForm::UnDo1Click() { editor_->undo(); }
 void TmainForm::neuzeichnen1Click() { editor_->redraw(); }
 void TmainForm::srClick() { editor_->rotateSymbol(); }

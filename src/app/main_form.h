@@ -57,6 +57,8 @@ class TmainForm : public QMainWindow, public Host {
   void Beenden1Click();
   void CopytoClipClick();
   void pasteclipBClick();
+  void loadpasteBClick();
+  void ffnen1Click();
   void UnDo1Click();
   void comploadClick();
   void neuzeichnen1Click();
@@ -78,7 +80,7 @@ class TmainForm : public QMainWindow, public Host {
 
  protected:
   // The file dialogs; tests override them. An empty name means cancelled.
-  virtual QString askOpenFile(const QString& filter);
+  virtual QString askOpenFile(const QString& filter, const QString& folder);
   virtual QString askSaveFile(const QString& filter, const QString& suggested,
                               const QString& suffix);
 
@@ -109,6 +111,7 @@ class TmainForm : public QMainWindow, public Host {
   QString dialogFolder_;
   QString circuitName_ = "unnamed.obx";
   QString asciiName_ = "unnamed.txt";
+  QString bigSymbolFolder_;
 
   DrawingSurface* surface_ = nullptr;
   QScrollArea* scrollBox_ = nullptr;

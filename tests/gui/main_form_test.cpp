@@ -45,7 +45,7 @@ class TestForm : public TmainForm {
   QString saveName;
 
  protected:
-  QString askOpenFile(const QString&) override { return openName; }
+  QString askOpenFile(const QString&, const QString&) override { return openName; }
   QString askSaveFile(const QString&, const QString&, const QString&) override { return saveName; }
 };
 

@@ -1,0 +1,71 @@
+#include "app/ascii_preview.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/qt_text.h"
+#include "document/file_io.h"
+
+namespace ombrex {
+
+TclipbForm::TclipbForm(std::function<QString()> chooseFile,
+                       std::function<void(std::string_view)> report, QWidget* parent)
+    : QDialog(parent, Qt::Tool), chooseFile_(std::move(chooseFile)), report_(std::move(report)) {
+  setObjectName("clipbForm");
+  setWindowTitle("ASCII file preview");
+  auto* layout = new QVBoxLayout(this);
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName("clipBmemo");
+  memo_->setReadOnly(true);
+  memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_->setFixedSize(361, 301);
+  QFont mono("Courier New");
+  mono.setStyleHint(QFont::TypeWriter);
+  mono.setPixelSize(8);
+  memo_->setFont(mono);
+  layout->addWidget(memo_);
+  auto* buttons = new QHBoxLayout;
+  auto* another = new QPushButton("Load another file", this);
+  auto* ok = new QPushButton("OK", this);
+  auto* abort = new QPushButton("Abort", this);
+  buttons->addWidget(another);
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(abort);
+  layout->addLayout(buttons);
+  connect(another, &QPushButton::clicked, this, [this] {
+    if (!loadFile()) reject();
+  });
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(abort, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TclipbForm::loadFile() {
+  const QString name = chooseFile_();
+  if (name.isEmpty()) return false;
+  const FileRead file = readFile(name.toStdString());
+  if (!file.ok) report_(file.error);
+  buffer_ = file.ok ? pasteBufferFromFile(file.bytes) : PasteBuffer{};
+  showBuffer();
+  return true;
+}
+
+void TclipbForm::showBuffer() {
+  QString text;
+  for (const auto& line : buffer_) {
+    text += toQString(line);
+    text += '\n';
+  }
+  memo_->setPlainText(text);
+}
+
+std::optional<PasteBuffer> TclipbForm::run() {
+  if (!loadFile()) return std::nullopt;
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return buffer_;
+}
+
+}  // namespace ombrex
