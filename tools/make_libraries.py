@@ -163,6 +163,15 @@ symbol("Photodiode", "Fotodiode", "4,0 8,2 4,5 0,2", r"""
 @    |    @         @    |    @         @
 """)
 
+symbol("Thyristor (SCR)", "Thyristor", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @      /  @
+@   .-.   @   | /|  @--\ |    @  |\ |   @
+@   \ /   @---|< |--@   ---   @--| >|---@
+@   ---   @   | \|  @   / \   @  |/ |   @
+@    | \--@  /      @   '-'   @         @
+@    |    @ |       @    |    @         @
+""")
+
 # ---------------------------------------------------------------------------------------------
 # Transistors, drawn as LTspice draws them at R0: collector or drain at the top, base or gate
 # on the left, emitter or source at the bottom.
