@@ -14,8 +14,11 @@ clockwise. A space is an empty cell (written as a NUL byte). Drawing conventions
 - no brackets, braces or multi-letter words: the mirror would scramble them.
 
 The pick point of each orientation is the cell of the symbol's first pin (LTspice's first
-pin where LTspice has the symbol); the mirrored pick point is the same pin in the mirrored
-block. They are a starting point for tuning the LTspice import in the symbol editor.
+pin where LTspice has the symbol), so an imported symbol puts that pin on LTspice's symbol
+origin. The import places a mirrored block 9 columns further left and subtracts mx, so the
+mirrored pick point that puts the same pin on the same spot is mx = -(x + 1), my = y; a tuned
+x gives its mirrored partner the same way. They are a starting point for tuning the LTspice
+import in the symbol editor.
 
 Usage: make_libraries.py            write both libraries
        make_libraries.py --preview  print every symbol in its four orientations, plain and
@@ -586,7 +589,7 @@ def pick_points(name, pins, blocks):
         x, y = (int(n) for n in pin.split(","))
         if not (0 <= x < COLUMNS and 0 <= y < ROWS) or blocks[o][y][x] == "\0":
             raise SystemExit(f"{name}: pick point {pin} of orientation {o + 1} is no terminal")
-        points.append((x, y, COLUMNS - 1 - x, y))
+        points.append((x, y, -(x + 1), y))
     return points
 
 
@@ -629,7 +632,7 @@ def preview():
             plain = [row.replace("\0", " ") for row in blocks[o]]
             mirrored = [row.replace("\0", " ") for row in mirror(blocks[o])]
             shown.append((plain, x, y))
-            shown.append((mirrored, mx, my))
+            shown.append((mirrored, COLUMNS + mx, my))  # the pin's cell in the mirrored block
         for r in range(ROWS):
             cells = []
             for block, x, y in shown:

@@ -83,14 +83,15 @@ TEST(ShippedLibrary, EverySymbolHasFourPicturesAUniqueNameAndPickPointsOnATermin
       for (int o = 1; o <= 4; ++o) {
         const SymbolBlock& block = table.block(n, o);
         EXPECT_FALSE(blockEmpty(block)) << "orientation " << o;
-        // The pick point is a terminal: a drawn cell on the edge of the block, and the same
-        // cell of the mirrored block.
+        // The pick point is a terminal: a drawn cell on the edge of the block. The import
+        // places a mirrored block 9 columns further left and subtracts mx, so the same pin
+        // lands on the same spot with mx = -(x + 1).
         const PickPoint& p = symbol.pickPoints[o - 1];
         ASSERT_TRUE(p.x >= 0 && p.x < kBlockColumns && p.y >= 0 && p.y < kBlockRows);
         EXPECT_NE(block.at(p.x, p.y), 0) << "orientation " << o;
         EXPECT_TRUE(p.x == 0 || p.x == kBlockColumns - 1 || p.y == 0 || p.y == kBlockRows - 1)
             << "orientation " << o;
-        EXPECT_EQ(p.mx, kBlockColumns - 1 - p.x);
+        EXPECT_EQ(p.mx, -p.x - 1);
         EXPECT_EQ(p.my, p.y);
       }
     }
