@@ -23,7 +23,6 @@ const std::filesystem::path& benchmarkFile() {
     std::mt19937 random(2026);
     auto number = [&](int below) { return static_cast<int>(random() % below); };
     CommandList lines;
-    lines.reserve(kMaxReplayLines);
     while (lines.size() < kMaxReplayLines) {
       const int x = number(205), y = number(72);
       const int length = 1 + number(20);

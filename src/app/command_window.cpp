@@ -47,7 +47,7 @@ void TcommandF::EditManuallyClick() { memo_->setReadOnly(!editManually_->isCheck
 
 void TcommandF::closeEvent(QCloseEvent* event) {
   if (edited_) {
-    commands_ = splitLines(toBytes(memo_->toPlainText()));
+    commands_ = CommandList::fromText(toBytes(memo_->toPlainText()));
     edited_ = false;
   }
   event->accept();

@@ -4,7 +4,7 @@
 
 namespace ombrex {
 
-CommandList parseCircuit(std::string_view bytes) { return splitLines(bytes); }
+CommandList parseCircuit(std::string_view bytes) { return CommandList::fromText(bytes); }
 
 CircuitRead readCircuitFile(const std::filesystem::path& path) {
   CircuitRead result;
@@ -20,7 +20,7 @@ CircuitRead readCircuitFile(const std::filesystem::path& path) {
 
 std::optional<std::string> writeCircuitFile(const std::filesystem::path& path,
                                             const CommandList& commands) {
-  return writeFileAtomically(path, joinLinesCrLf(commands));
+  return writeFileAtomically(path, commands.toText());
 }
 
 }  // namespace ombrex

@@ -140,9 +140,48 @@ Field readNumbers(FieldReader& reader, int* out, int count, bool lastEndsAnywher
   return {};
 }
 
+// The common case in one pass: every numeric field one to three digits, each but the last
+// ending at a comma, the last at a comma or the end of the line. `skipFirst` passes over a
+// first field that is not read. Anything else returns false and is left to the field-by-field
+// reading, which also words the messages. Returns the position after the last field.
+bool readPlainNumbers(std::string_view fields, int* out, int count, bool skipFirst,
+                      std::size_t& position) {
+  const std::size_t n = fields.size();
+  std::size_t pos = 0;
+  if (skipFirst) {
+    while (pos < n && fields[pos] != ',') ++pos;
+    if (pos == n) return false;
+    ++pos;
+  }
+  for (int k = 0; k < count; ++k) {
+    int value = 0;
+    const std::size_t start = pos;
+    while (pos < n && static_cast<unsigned char>(fields[pos]) - unsigned{'0'} <= 9) {
+      value = value * 10 + (fields[pos] - '0');
+      ++pos;
+    }
+    if (pos == start || pos - start > 3 || value > 255) return false;
+    out[k] = value;
+    if (pos < n && fields[pos] == ',') {
+      ++pos;
+    } else if (k < count - 1 || pos < n) {
+      return false;
+    }
+  }
+  position = pos;
+  return true;
+}
+
 ParsedCommand parseComp(std::string_view line, std::string_view fields) {
   ParsedCommand parsed;
   parsed.command.kind = CommandKind::Comp;
+  // S, O, X and Y each end at a comma; F is the first character of the fifth field.
+  if (std::size_t pos = 0; readPlainNumbers(fields, parsed.command.numbers.data(), 4, false, pos) &&
+                           pos > 0 && fields[pos - 1] == ',') {
+    parsed.command.flag = pos < fields.size() && fields[pos] != ',' ? fields[pos] : 0;
+    parsed.status = ParseStatus::Ok;
+    return parsed;
+  }
   FieldReader reader(fields);
   bool rangeError = false;
   Field bad;
@@ -192,6 +231,11 @@ ParsedCommand parseText(std::string_view line, std::string_view fields) {
   // or more, else at the first.
   const std::size_t textEnd = count >= 3 ? commas[count - 2] : commas[0];
   parsed.command.text = fields.substr(0, textEnd);
+  if (std::size_t pos = 0;
+      readPlainNumbers(fields.substr(textEnd + 1), parsed.command.numbers.data(), 2, false, pos)) {
+    parsed.status = ParseStatus::Ok;
+    return parsed;
+  }
   FieldReader reader(fields.substr(textEnd + 1));
   if (Field bad = readNumbers(reader, parsed.command.numbers.data(), 2, true);
       bad.error != FieldError::None) {
@@ -205,6 +249,11 @@ ParsedCommand parseNumbers(std::string_view line, std::string_view fields, Comma
                            int count, bool skipFirst) {
   ParsedCommand parsed;
   parsed.command.kind = kind;
+  if (std::size_t pos = 0; readPlainNumbers(fields, parsed.command.numbers.data() + (skipFirst ? 1 : 0),
+                                            skipFirst ? count - 1 : count, skipFirst, pos)) {
+    parsed.status = ParseStatus::Ok;
+    return parsed;
+  }
   FieldReader reader(fields);
   int* out = parsed.command.numbers.data();
   if (skipFirst) {

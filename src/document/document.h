@@ -5,15 +5,13 @@
 #include <vector>
 
 #include "document/canvas.h"
+#include "document/command_list.h"
 #include "document/grid.h"
 #include "document/screen.h"
 #include "lines/magline_table.h"
 #include "symbols/symbol_table.h"
 
 namespace ombrex {
-
-// The drawing's document: one command per line, in the order the actions were made.
-using CommandList = std::vector<std::string>;
 
 // Everything a replay and the drawing tools work on: the grid with its active size, the screen
 // model, the command list, the symbol table, the MagLine table, the cell metrics, the status

@@ -100,7 +100,7 @@ ReplayResult runCommands(Document& document, const CommandList& lines) {
   Canvas canvas(document.grid, document.screen, document.metrics, &document.status,
                 ScreenUpdates::Off);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = std::string_view(lines[i]).substr(0, kMaxCommandLength);
+    const std::string_view line = lines[i].substr(0, kMaxCommandLength);
     const ParsedCommand parsed = parseCommand(line);
     switch (parsed.status) {
       case ParseStatus::Skip:

@@ -144,7 +144,7 @@ void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write wri
     };
 
     // The sample of a pixel depends only on its height inside the cell.
-    std::array<int, 256> sampleAt{};
+    std::array<int, 256> sampleAt;  // entries 0 .. cellHeight - 1 are set below
     for (int h = 0; h < cellHeight; ++h) {
       sampleAt[h] = roundHalfEven(static_cast<double>(h) / cellHeight * 13.0);
     }

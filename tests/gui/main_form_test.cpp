@@ -170,7 +170,7 @@ TEST_F(MainFormTest, CircuitSaveAndOpenRoundTrip) {
   click(9, 9);
   form_->Circuitspeichernunter1Click();
   ASSERT_EQ(host_.questions.size(), 1u);
-  EXPECT_EQ(readFile(folder_ / "c.obx").bytes, joinLinesCrLf(drawn));
+  EXPECT_EQ(readFile(folder_ / "c.obx").bytes, drawn.toText());
   form_->openName = form_->saveName;
   form_->Circuitffnen1Click();
   EXPECT_EQ(commands(), drawn);

@@ -1,0 +1,119 @@
+#include "document/command_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ombrex {
+
+CommandList::CommandList(std::initializer_list<std::string_view> lines) {
+  spans_.reserve(lines.size());
+  for (const auto line : lines) push_back(line);
+}
+
+CommandList::CommandList(std::size_t count, std::string_view line) {
+  spans_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) push_back(line);
+}
+
+CommandList CommandList::fromText(std::string_view text) {
+  CommandList list;
+  list.text_.assign(text);
+  const char* const begin = list.text_.data();
+  const char* const end = begin + list.text_.size();
+  // Command lines are about twenty characters long; the estimate spares most regrowth.
+  list.spans_.reserve(list.text_.size() / 16 + 1);
+  // The next CR and the next LF, each found with one vectorised search and looked for again
+  // only once the scan has passed it. The line ends stay in the buffer, unused.
+  auto find = [end](const char* from, char c) {
+    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+  };
+  const char* start = begin;
+  const char* cr = find(start, '\r');
+  const char* lf = find(start, '\n');
+  while (start < end) {
+    if (cr < start) cr = find(start, '\r');
+    if (lf < start) lf = find(start, '\n');
+    const char* stop = std::min(cr, lf);
+    list.spans_.push_back({static_cast<std::uint32_t>(start - begin),
+                           static_cast<std::uint32_t>(stop - start)});
+    if (stop == end) break;
+    start = stop + (stop == cr && stop + 1 == lf ? 2 : 1);
+  }
+  return list;
+}
+
+void CommandList::push_back(std::string_view line) {
+  spans_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())});
+  text_.append(line);
+}
+
+void CommandList::pop_back() {
+  if (spans_.empty()) return;
+  const Span last = spans_.back();
+  spans_.pop_back();
+  if (last.start + last.length == text_.size()) text_.resize(last.start);
+}
+
+void CommandList::clear() {
+  text_.clear();
+  spans_.clear();
+}
+
+void CommandList::replace(std::size_t i, std::string_view line) {
+  spans_[i] = {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())};
+  text_.append(line);
+  compactIfWasteful();
+}
+
+void CommandList::erase(std::size_t i) {
+  spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(i));
+  compactIfWasteful();
+}
+
+void CommandList::insert(std::size_t i, std::string_view line) {
+  spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(i),
+                Span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())});
+  text_.append(line);
+  compactIfWasteful();
+}
+
+// Replaced and erased lines leave their old text behind; once that is most of the buffer, the
+// live lines are copied into a fresh one.
+void CommandList::compactIfWasteful() {
+  std::size_t live = 0;
+  for (const Span& span : spans_) live += span.length;
+  if (text_.size() < 4096 || live * 2 >= text_.size()) return;
+  std::string text;
+  text.reserve(live);
+  for (Span& span : spans_) {
+    const std::uint32_t start = static_cast<std::uint32_t>(text.size());
+    text.append(text_, span.start, span.length);
+    span.start = start;
+  }
+  text_ = std::move(text);
+}
+
+std::string CommandList::toText() const {
+  std::size_t size = 0;
+  for (const Span& span : spans_) size += span.length + 2;
+  std::string out;
+  out.reserve(size);
+  for (const auto line : *this) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool operator==(const CommandList& a, const CommandList& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+std::ostream& operator<<(std::ostream& out, const CommandList& list) {
+  out << "{";
+  for (const auto line : list) out << "\n  \"" << line << "\"";
+  return out << "}";
+}
+
+}  // namespace ombrex
