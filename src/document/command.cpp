@@ -277,17 +277,27 @@ ParsedCommand parseCommand(std::string_view line) {
   if (line.size() < 4) return {};
   const std::string_view keyword = line.substr(0, 4);
   const std::string_view fields = line.size() > 5 ? line.substr(5) : std::string_view();
-  if (keyword == "comp") return parseComp(line, fields);
-  if (keyword == "text") return parseText(line, fields);
-  if (keyword == "char") return parseNumbers(line, fields, CommandKind::Char, 3, false);
-  if (keyword == "IROW") return parseNumbers(line, fields, CommandKind::InsertRow, 1, false);
-  if (keyword == "DROW") return parseNumbers(line, fields, CommandKind::DeleteRow, 1, false);
-  if (keyword == "ICOL") return parseNumbers(line, fields, CommandKind::InsertColumn, 1, false);
-  if (keyword == "DCOL") return parseNumbers(line, fields, CommandKind::DeleteColumn, 1, false);
-  if (keyword == "rect") return parseNumbers(line, fields, CommandKind::Rect, 5, true);
-  if (keyword == "line") return parseNumbers(line, fields, CommandKind::Line, 5, false);
-  if (keyword == "MagL") return parseNumbers(line, fields, CommandKind::MagLine, 5, false);
-  if (keyword == "DirL") return parseNumbers(line, fields, CommandKind::DirLine, 5, true);
+  // The four keyword letters as one number: a single switch instead of eleven comparisons.
+  constexpr auto code = [](std::string_view k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(k[0])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(k[1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(k[2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(k[3]));
+  };
+  switch (code(keyword)) {
+    case code("comp"): return parseComp(line, fields);
+    case code("text"): return parseText(line, fields);
+    case code("char"): return parseNumbers(line, fields, CommandKind::Char, 3, false);
+    case code("IROW"): return parseNumbers(line, fields, CommandKind::InsertRow, 1, false);
+    case code("DROW"): return parseNumbers(line, fields, CommandKind::DeleteRow, 1, false);
+    case code("ICOL"): return parseNumbers(line, fields, CommandKind::InsertColumn, 1, false);
+    case code("DCOL"): return parseNumbers(line, fields, CommandKind::DeleteColumn, 1, false);
+    case code("rect"): return parseNumbers(line, fields, CommandKind::Rect, 5, true);
+    case code("line"): return parseNumbers(line, fields, CommandKind::Line, 5, false);
+    case code("MagL"): return parseNumbers(line, fields, CommandKind::MagLine, 5, false);
+    case code("DirL"): return parseNumbers(line, fields, CommandKind::DirLine, 5, true);
+    default: break;
+  }
   return {};
 }
 
