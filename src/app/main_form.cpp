@@ -438,8 +438,12 @@ void TmainForm::afterEvent() {
 }
 
 void TmainForm::showStatus() {
+  // Only panels whose text changed are touched: every label change costs a repaint.
   for (int i = 0; i < StatusPanels::kCount; ++i) {
-    panels_[i]->setText(toQString(document_.status.panelText(i)));
+    const std::string_view text = document_.status.panelText(i);
+    if (text == shownStatus_[i]) continue;
+    shownStatus_[i] = text;
+    panels_[i]->setText(toQString(text));
   }
 }
 

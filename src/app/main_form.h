@@ -118,6 +118,7 @@ class TmainForm : public QMainWindow, public Host {
   QListWidget* listBox_ = nullptr;
   QLineEdit* textEdit_ = nullptr;
   std::array<QLabel*, StatusPanels::kCount> panels_{};
+  std::array<std::string, StatusPanels::kCount> shownStatus_;
   std::vector<QMenu*> menus_;          // the first five menus, whose captions the file replaces
   std::vector<QAction*> menuEntries_;  // captions in file order (separators included)
   std::vector<QToolButton*> hintButtons_;  // in the file's hint order

@@ -1,0 +1,123 @@
+// The drawing surface: rebuilding its image, painting, and one mouse move with a preview, from
+// the event to painted pixels. Runs on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <memory>
+
+#include "app/drawing_surface.h"
+#include "app/headless/language_file.h"
+#include "app/main_form.h"
+#include "textio/windows1252.h"
+
+namespace ombrex {
+std::unique_ptr<TmainForm> form;
+namespace {
+
+// A window on the shipped data, at 200 x 70, with every cell holding a character.
+TmainForm& window() {
+  if (!form) form = [] {
+    auto f = std::make_unique<TmainForm>(programFolder());
+    f->resize(1600, 1100);
+    f->show();
+    f->editor().setActiveSize(SizeChoice::Size4);
+    f->surface()->applyActiveSize();
+    Document& d = f->document();
+    for (int c = 0; c < kGridColumns; ++c) {
+      for (int r = 0; r < kGridRows; ++r) d.grid.set(c, r, static_cast<std::uint8_t>(33 + (c * 7 + r) % 90));
+    }
+    d.screen.fullRepaint(d.grid);
+    f->surface()->sync();
+    QApplication::processEvents();
+    return f;
+  }();
+  return *form;
+}
+
+// The baseline: one drawText per cell onto an image, then the grid lines.
+void BM_DrawTextPerCellBaseline(benchmark::State& state) {
+  TmainForm& form = window();
+  const CellMetrics m = form.document().metrics;
+  QImage image(kGridColumns * m.width + 2, kGridRows * m.height + 2, QImage::Format_RGB32);
+  QFont font("Courier");
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(11);
+  for (auto _ : state) {
+    QPainter p(&image);
+    p.setFont(font);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::white);
+    for (int c = 0; c < kGridColumns; ++c) {
+      for (int r = 0; r < kGridRows; ++r) {
+        const auto ch = form.document().grid.at(c, r);
+        p.drawText(c * m.width, r * m.height + 10, QString(QChar(char16_t(windows1252ToUnicode(ch)))));
+      }
+    }
+    p.setPen(QColor(192, 192, 192));
+    for (int c = 0; c <= kGridColumns; ++c) p.drawLine(c * m.width, 0, c * m.width, kGridRows * m.height);
+    for (int r = 0; r <= kGridRows; ++r) p.drawLine(0, r * m.height, kGridColumns * m.width, r * m.height);
+    p.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_DrawTextPerCellBaseline)->Unit(benchmark::kMillisecond);
+
+// (a) The whole 200 x 70 image rebuilt after a replay.
+void BM_RebuildSurface(benchmark::State& state) {
+  TmainForm& form = window();
+  for (auto _ : state) {
+    form.surface()->rebuild();
+    benchmark::DoNotOptimize(form.surface()->image().constBits());
+  }
+}
+BENCHMARK(BM_RebuildSurface)->Unit(benchmark::kMillisecond);
+
+// (b) A full paint event of the surface.
+void BM_FullPaintEvent(benchmark::State& state) {
+  TmainForm& form = window();
+  for (auto _ : state) form.surface()->repaint();
+}
+BENCHMARK(BM_FullPaintEvent)->Unit(benchmark::kMicrosecond);
+
+// (c) One mouse move with a preview, handled and painted.
+void moveWithPreview(benchmark::State& state, TmainForm& form) {
+  const CellMetrics m = form.document().metrics;
+  int step = 0;
+  for (auto _ : state) {
+    const int column = 20 + (step % 2);  // every move changes the cell
+    ++step;
+    form.PaintBox1MouseMove(column * m.width + 1, 30 * m.height + 1);
+    QApplication::processEvents();
+  }
+}
+
+void BM_MouseMoveSymbolPreview(benchmark::State& state) {
+  TmainForm& form = window();
+  form.editor().chooseSymbolFromList(14);
+  moveWithPreview(state, form);
+}
+BENCHMARK(BM_MouseMoveSymbolPreview)->Unit(benchmark::kMicrosecond);
+
+void BM_MouseMoveMagLinePreview(benchmark::State& state) {
+  TmainForm& form = window();
+  const CellMetrics m = form.document().metrics;
+  form.editor().selectMagLineTool();
+  form.PaintBox1MouseDown(Qt::LeftButton, 150 * m.width + 1, 5 * m.height + 1);
+  moveWithPreview(state, form);
+  form.PaintBox1MouseDown(Qt::RightButton, 1, 1);
+}
+BENCHMARK(BM_MouseMoveMagLinePreview)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ombrex
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ombrex::form.reset();
+  return 0;
+}
