@@ -48,6 +48,10 @@ void Screen::repaintRange(const Grid& grid, int x1, int y1, int x2, int y2) {
                                                                 : x1 <= first + 1 && x2 >= first;
     if (crosses) guides_.reset();
   }
+  if (cursorBox_ && cursorBox_->column >= x1 && cursorBox_->column <= x2 && cursorBox_->row >= y1 &&
+      cursorBox_->row <= y2) {
+    cursorBox_.reset();
+  }
 }
 
 void Screen::repaintOutline(const Grid& grid, int ax, int ay, int bx, int by) {
@@ -61,6 +65,7 @@ void Screen::fullRepaint(const Grid& grid) {
   repaintRange(grid, 0, 0, grid.columns() - 1, grid.rows() - 1);
   // Every grid line is drawn again, also where guides lie beyond a shrunken active area.
   setGuides(std::nullopt);
+  setCursorBox(std::nullopt);
 }
 
 void Screen::touchRange(int x1, int y1, int x2, int y2) {
@@ -87,6 +92,14 @@ void Screen::setGuides(std::optional<GuideLines> guides) {
   touchGuides();
   guides_ = guides;
   touchGuides();
+}
+
+void Screen::setCursorBox(std::optional<CursorBox> box) {
+  if (cursorBox_)
+    touchRange(cursorBox_->column, cursorBox_->row, cursorBox_->column, cursorBox_->row);
+  cursorBox_ = box;
+  if (cursorBox_)
+    touchRange(cursorBox_->column, cursorBox_->row, cursorBox_->column, cursorBox_->row);
 }
 
 CellRect Screen::takeDirty() {

@@ -43,6 +43,15 @@ struct GuideLines {
   friend bool operator==(const GuideLines&, const GuideLines&) = default;
 };
 
+// The text cursor of editor mode: a blue box (RGB 0, 0, 255) around one cell, filled with the
+// surface's background, so the cell's character is hidden while the box shows. It is a mark,
+// not a cell: a repaint of that cell takes it away.
+struct CursorBox {
+  int column = 0;
+  int row = 0;
+  friend bool operator==(const CursorBox&, const CursorBox&) = default;
+};
+
 // What the drawing surface shows, cell by cell. Drawing routines always draw here; with the
 // write flag they also store into the grid. The widget paints this model and nothing else: it
 // takes the rectangle changed since the last paint and redraws those cells with their grid lines.
@@ -77,6 +86,11 @@ class Screen {
   const std::optional<GuideLines>& guides() const { return guides_; }
   void setGuides(std::optional<GuideLines> guides);
 
+  // The text cursor box on the screen, if any. Setting it (or none) marks the old and the new
+  // cell dirty.
+  const std::optional<CursorBox>& cursorBox() const { return cursorBox_; }
+  void setCursorBox(std::optional<CursorBox> box);
+
   // The rectangle changed since the last call; the widget paints it and the model forgets it.
   CellRect takeDirty();
   const CellRect& dirty() const { return dirty_; }
@@ -90,6 +104,7 @@ class Screen {
   Ink ink_ = Ink::Normal;
   CellRect dirty_;
   std::optional<GuideLines> guides_;
+  std::optional<CursorBox> cursorBox_;
 };
 
 }  // namespace ombrex

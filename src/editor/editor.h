@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "document/document.h"
 #include "editor/host.h"
@@ -25,14 +29,35 @@ enum class Tool : std::uint8_t {
   InsertColumn,
   DeleteColumn,
   Paste,
-  // Text mode, picking and the rectangular selection come with their own work; until then
-  // nothing selects these.
   Character,
   Text,
   EditorMode,
   MoveDelete,
   Selection,
 };
+
+// A character button of the tool bar: `CharButton` + number, captioned with its character.
+struct CharacterButton {
+  int number;
+  std::uint8_t ch;
+};
+// The twelve character buttons from left to right. The space button writes an opaque space, a
+// one-cell eraser.
+inline constexpr std::array<CharacterButton, 12> kCharacterButtons{{{1, '+'},
+                                                                    {2, 'o'},
+                                                                    {3, '#'},
+                                                                    {4, '/'},
+                                                                    {5, '\\'},
+                                                                    {6, '|'},
+                                                                    {7, '-'},
+                                                                    {8, '('},
+                                                                    {9, ')'},
+                                                                    {11, '\''},
+                                                                    {12, '.'},
+                                                                    {10, ' '}}};
+
+// What `textedit` holds when the window opens.
+inline constexpr std::string_view kTextEditStartText = "e.g. BC547";
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 
@@ -80,6 +105,22 @@ class Editor {
   // `ffnen1Click`, once the preview window was confirmed: the lines replace the drawing, dropped
   // at (0, 0), and the symbol tool follows.
   void openAscii(PasteBuffer lines);
+  // `TempCharButtonClick`: the character tool with the first character of the button's caption.
+  void selectCharacterTool(std::uint8_t ch);
+  // `TextmodeBClick`: the text tool with a copy of what `textedit` holds now; later edits of the
+  // box count only when the button is pressed again.
+  void selectTextTool(std::string_view textEditText);
+  // `editModeBClick`, after the window has moved the keyboard focus to the symbol list: editor
+  // mode, blink timer started, typed text emptied. The text cursor keeps its place.
+  void selectEditorMode();
+  // `e1Click` .. `e4Click`: the symbol tool with the library's eraser symbol in orientation 1 to
+  // 4; the host moves the symbol list's selection to it. Without an eraser symbol in the library
+  // nothing changes (neither tool nor symbol).
+  void selectEraser(int orientation);
+  // `moveBClick`: the move/delete tool. The Delete key selects it too (see keyDown).
+  void selectMoveDeleteTool();
+  // `selectBClick`: the selection tool, waiting for its first corner; the paste buffer emptied.
+  void selectSelectionTool();
 
   // `srClick` and `ssClick`: change the current symbol without selecting a tool or redrawing.
   void rotateSymbol();
@@ -93,10 +134,17 @@ class Editor {
   void internalMove();
   // `FormKeyPress`.
   void keyPress(std::uint8_t ch, KeyFocus focus);
-  // `FormKeyDown`. Returns whether the key is consumed (no control may react to it).
+  // `FormKeyDown`. Delete outside editor mode takes the preview away and selects the
+  // move/delete tool (not consumed, so a Delete typed into `textedit` still reaches the box); in
+  // editor mode the cursor keys, Backspace and Return act on the text cursor and every key is
+  // consumed. Returns whether the key is consumed (no control may react to it).
   bool keyDown(Key key);
-  // The mouse left the scroll box around the surface: the preview is taken away.
+  // The mouse left the scroll box around the surface: the preview is taken away, and typed text
+  // of editor mode is recorded.
   void mouseLeftSurface();
+  // `BlinkTimer`: one tick of the `Blink` timer. In editor mode it shows the text cursor box and
+  // the cell's character by turns; otherwise it does nothing.
+  void blinkTick();
 
   // --- Menu commands.
   void undo();    // `UnDo1Click`, Ctrl+Z
@@ -124,6 +172,13 @@ class Editor {
   const PasteBuffer& pasteBuffer() const { return pasteBuffer_; }
   Cell currentCell() const { return current_; }
   Cell previewCell() const { return preview_; }
+  std::uint8_t toolCharacter() const { return toolCharacter_; }
+  const std::string& toolText() const { return toolText_; }
+  // Where the next typed character goes in editor mode.
+  Cell textCursor() const { return textCursor_; }
+  // The characters typed since the last flush (at most 255).
+  const std::string& typedText() const { return typed_; }
+  bool blinkTimerRunning() const { return blinkRunning_; }
   // The surface is two pixels wider and higher than the active area.
   int surfaceWidth() const;
   int surfaceHeight() const;
@@ -150,6 +205,27 @@ class Editor {
   bool isRowTool() const;
   bool isColumnTool() const;
 
+  // Text mode (text_mode.cpp)
+  void pressCharacterTool();
+  void pressTextTool();
+  void recordText(std::string_view text, int x, int y);
+  void moveTextCursor();
+  void typeCharacter(std::uint8_t ch);
+  void editorKey(Key key);
+  void flushTypedText();
+  void drawTextCursor();
+  void setBlinkTimer(TimerState state);
+  void keepTextCursorInActiveArea();
+
+  // Picking (picking.cpp)
+  void pickItem();
+
+  // Rectangular selection (selection.cpp)
+  void selectionPress();
+  void selectionStep();
+  void applySelection();
+  void restartSelectionTool();
+
   Document& document_;
   Host& host_;
 
@@ -164,6 +240,30 @@ class Editor {
   Cell preview_;
   PasteBuffer pasteBuffer_;
   bool unsaved_ = false;
+
+  std::uint8_t toolCharacter_ = 0;
+  std::string toolText_;
+
+  // Editor mode's typing state.
+  Cell textCursor_;
+  int typedStartColumn_ = 0;
+  std::string typed_;
+  bool typedPending_ = false;
+  bool blinkPhase_ = false;
+  bool blinkRunning_ = false;
+
+  // The selection tool's state; its first corner is firstCorner_.
+  struct SelectionRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+  };
+  SelectionRect selection_;
+  bool selectionFixed_ = false;
+  SelectionAction action_ = SelectionAction::Cancel;
+  Cell target_;
+  bool targetChosen_ = false;
 };
 
 }  // namespace ombrex

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ombrex {
 
@@ -10,6 +13,12 @@ namespace ombrex {
 enum class MessageIcon : std::uint8_t { Stop, Question };
 
 enum class Answer : std::uint8_t { Yes, No };
+
+// The buttons of the selection action dialog `Tselectform`, numbered as the dialog's results.
+enum class SelectionAction : std::uint8_t { Move = 1, Copy = 2, Delete = 3, Cancel = 4 };
+
+// Whether the window's 300 ms `Blink` timer runs.
+enum class TimerState : std::uint8_t { Stopped, Running };
 
 // What the editor asks of the person and the platform. The main window implements it with real
 // dialogs and the system clipboard; tests implement it with scripted answers, so no modal dialog
@@ -35,8 +44,29 @@ class Host {
   // running the list's click handler).
   virtual void toolChanged() = 0;
 
-  // The picking and selection tools will add the overlap chooser (a list of entries, returning
-  // the chosen index) and the selection action dialog (move, copy, delete or cancel) here.
+  // The calls below have do-nothing defaults that answer as closing the dialog would, so a host
+  // that lacks a dialog still builds and behaves soundly.
+
+  // The overlap chooser `Tsresult`: shows the entry texts in a list with no entry preselected
+  // and returns the index of the entry the user clicked. Closed without a click: nothing (the
+  // editor then takes the first entry).
+  virtual std::optional<std::size_t> chooseOverlappingItem(
+      const std::vector<std::string>& entries) {
+    static_cast<void>(entries);
+    return std::nullopt;
+  }
+
+  // The selection action dialog `Tselectform` (modal): move, copy, delete or cancel. Closed any
+  // other way: Cancel.
+  virtual SelectionAction askSelectionAction() { return SelectionAction::Cancel; }
+
+  // The text box `textedit` receives this text (a picked text goes back into the box).
+  virtual void setTextEditText(std::string_view text) { static_cast<void>(text); }
+
+  // Starts or stops the `Blink` timer. Running starts it afresh, with a full 300 ms interval
+  // before the first tick; each tick calls Editor::blinkTick(). Editor::blinkTimerRunning()
+  // tells the same at any time.
+  virtual void setBlinkTimer(TimerState state) { static_cast<void>(state); }
 };
 
 }  // namespace ombrex
