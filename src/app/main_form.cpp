@@ -426,6 +426,9 @@ void TmainForm::showEvent(QShowEvent* event) {
     editor_->chooseSymbolFromList(0);
   }
   document_.screen.fullRepaint(document_.grid);
+  // The symbol list has the focus at start, so keys and shortcuts go to the drawing; the text
+  // box takes them once the person clicks into it.
+  listBox_->setFocus();
   afterEvent();
 }
 
