@@ -1,0 +1,475 @@
+#include "import/asc_import.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+#include "document/command.h"
+#include "document/file_io.h"
+#include "import/asc_encoding.h"
+
+namespace ombrex {
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;
+constexpr std::string_view kBadLineSuffix = " ist kein g\xfcltiges *.asc Kommando...";
+constexpr std::string_view kBadWireSuffix = " ist kein g\xfcltiges *.asc wire Kommando...";
+// Command numbers are bytes: anything beyond would stop the replay.
+constexpr long long kMaxCoordinate = 255;
+// The replay reads 255 characters of a line and at most 21 commas of a `text` line. Texts are
+// cut so their commands stay readable: past 200 characters nothing would be visible anyway.
+constexpr std::size_t kMaxTextLength = 200;
+constexpr int kMaxTextCommas = 19;
+
+enum class LineKind : std::uint8_t { Other, Symbol, Wire, Flag, Text, InstName, Value };
+
+// One line of the file as the passes need it. Positions are converted coordinates before the
+// origin is subtracted.
+struct AscLine {
+  LineKind kind = LineKind::Other;
+  bool bad = false;  // a field is not an integer: reported, otherwise treated as not recognised
+  std::string_view text;  // the line as read (its first 255 characters)
+  long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  std::string_view name;  // symbol name, flag name, text, attribute value
+  AscOrientation orientation;
+};
+
+bool isBlank(char c) {
+  return c == ' ';
+}
+
+std::optional<long long> readInteger(std::string_view field) {
+  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+  if (field.empty() || field.size() > 12) return std::nullopt;
+  long long value = 0;
+  const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (ec != std::errc() || ptr != field.data() + field.size()) return std::nullopt;
+  return value;
+}
+
+// Splits off the text up to the next space (or the end) and the rest after that space.
+std::string_view takeWord(std::string_view& rest) {
+  const std::size_t space = rest.find(' ');
+  const std::string_view word = rest.substr(0, space);
+  rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+  return word;
+}
+
+// A symbol name ends at the first space that is not escaped by a backslash: an odd run of
+// backslashes before a space escapes it, an even one is a path separator before it.
+std::size_t symbolNameEnd(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isBlank(text[i])) continue;
+    std::size_t backslashes = 0;
+    while (backslashes < i && text[i - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return i;
+  }
+  return text.size();
+}
+
+bool startsWithNoCase(std::string_view line, std::string_view prefix) {
+  if (line.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const char c = line[i];
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Reads the fields of a recognised line. Lines shorter than their fields read the missing ones
+// as empty: an empty number is bad, an empty name or text is simply empty.
+AscLine readLine(std::string_view text) {
+  AscLine line;
+  line.text = text.substr(0, kMaxLineLength);
+  const std::string_view l = line.text;
+  auto number = [&line](std::string_view field, long long& out) {
+    const auto value = readInteger(field);
+    if (!value) {
+      line.bad = true;
+      return;
+    }
+    out = *value;
+  };
+  if (l.starts_with("SYMBOL")) {
+    line.kind = LineKind::Symbol;
+    std::string_view rest = l.size() > 7 ? l.substr(7) : std::string_view();
+    const std::size_t end = symbolNameEnd(rest);
+    line.name = rest.substr(0, end);
+    rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+    number(takeWord(rest), line.x1);
+    number(takeWord(rest), line.y1);
+    if (const auto orientation = readOrientation(rest)) {
+      line.orientation = *orientation;
+    } else {
+      line.bad = true;
+    }
+    line.x1 = quarter(line.x1);
+    line.y1 = quarter(line.y1);
+  } else if (l.starts_with("WIRE")) {
+    line.kind = LineKind::Wire;
+    std::string_view rest = l.size() > 5 ? l.substr(5) : std::string_view();
+    number(takeWord(rest), line.x1);
+    number(takeWord(rest), line.y1);
+    number(takeWord(rest), line.x2);
+    number(rest, line.y2);
+    line.x1 = quarter(line.x1);
+    line.y1 = quarter(line.y1);
+    line.x2 = quarter(line.x2);
+    line.y2 = quarter(line.y2);
+  } else if (l.starts_with("FLAG")) {
+    line.kind = LineKind::Flag;
+    std::string_view rest = l.size() > 5 ? l.substr(5) : std::string_view();
+    number(takeWord(rest), line.x1);
+    number(takeWord(rest), line.y1);
+    line.name = rest;
+    line.x1 = quarter(line.x1) - 1;
+    line.y1 = quarter(line.y1) + 1;
+  } else if (startsWithNoCase(l, "text")) {
+    line.kind = LineKind::Text;
+    std::string_view rest = l.size() > 5 ? l.substr(5) : std::string_view();
+    number(takeWord(rest), line.x1);
+    number(takeWord(rest), line.y1);
+    takeWord(rest);  // alignment
+    takeWord(rest);  // size
+    line.name = rest;
+    line.x1 = quarter(line.x1);
+    line.y1 = quarter(line.y1) + 1;
+  } else if (l.starts_with("SYMATTR InstName")) {
+    line.kind = LineKind::InstName;
+    line.name = l.size() > 17 ? l.substr(17) : std::string_view();
+  } else if (l.starts_with("SYMATTR Value")) {
+    // Also "SYMATTR Value2 ...": its value is read from the same position.
+    line.kind = LineKind::Value;
+    line.name = l.size() > 14 ? l.substr(14) : std::string_view();
+  }
+  return line;
+}
+
+std::string badLineMessage(const AscLine& line) {
+  return std::string(line.text) +
+         std::string(line.kind == LineKind::Wire ? kBadWireSuffix : kBadLineSuffix);
+}
+
+struct Cell {
+  long long x = 0;
+  long long y = 0;
+};
+
+// The first pass: the smallest column and row from the first symbol or wire line on. Without
+// any symbol or wire the flags and texts decide, so a file of labels and notes still comes in.
+std::optional<Cell> findMinimum(const std::vector<AscLine>& lines,
+                                std::vector<AscMessage>& messages) {
+  std::optional<Cell> minimum;
+  auto take = [&minimum](long long x, long long y) {
+    if (!minimum) minimum = Cell{x, y};
+    minimum->x = std::min(minimum->x, x);
+    minimum->y = std::min(minimum->y, y);
+  };
+  for (const AscLine& line : lines) {
+    const bool positioned =
+        line.kind == LineKind::Symbol || line.kind == LineKind::Wire || line.kind == LineKind::Flag;
+    if (!positioned) continue;
+    if (line.bad) {
+      messages.push_back({AscMessageKind::BadLine, badLineMessage(line)});
+      continue;
+    }
+    if (!minimum && line.kind == LineKind::Flag) continue;
+    take(line.x1, line.y1);
+    if (line.kind == LineKind::Wire) take(line.x2, line.y2);
+  }
+  if (minimum) return minimum;
+  for (const AscLine& line : lines) {
+    if ((line.kind == LineKind::Flag || line.kind == LineKind::Text) && !line.bad) {
+      take(line.x1, line.y1);
+    }
+  }
+  return minimum;
+}
+
+// Collects the commands and counts what had to be changed so the replay draws them all.
+class CommandWriter {
+ public:
+  explicit CommandWriter(AscImport& result) : result_(result) {}
+
+  void wire(long long x1, long long y1, long long x2, long long y2) {
+    if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0) return;
+    const bool straight = x1 == x2 || y1 == y2;
+    if (std::max({x1, y1, x2, y2}) > kMaxCoordinate) {
+      ++beyond_;
+      // A straight wire keeps the part that can be written; the replay clips it to the active
+      // area in any case. A slanted one would change its slope, so it is left out.
+      if (!straight) return;
+      if (x1 == x2 && y1 == y2) return;
+      if (x1 == x2 ? x1 > kMaxCoordinate : y1 > kMaxCoordinate) return;
+      if (std::min(x1, x2) > kMaxCoordinate || std::min(y1, y2) > kMaxCoordinate) return;
+      x1 = std::min(x1, kMaxCoordinate);
+      x2 = std::min(x2, kMaxCoordinate);
+      y1 = std::min(y1, kMaxCoordinate);
+      y2 = std::min(y2, kMaxCoordinate);
+    }
+    append(formatTwoPoint(straight ? CommandKind::Line : CommandKind::DirLine, 0, int(x1), int(y1),
+                          int(x2), int(y2)));
+  }
+
+  void comp(int symbol, AscOrientation orientation, long long x, long long y,
+            std::string_view name) {
+    if (x < 0 || y < 0) return;
+    if (x > kMaxCoordinate || y > kMaxCoordinate) {
+      ++beyond_;
+      return;
+    }
+    append(formatComp(symbol, orientation.number, int(x), int(y), orientation.isMirrored, name));
+  }
+
+  void text(std::string_view text, long long x, long long y) {
+    if (x < 0 || y < 0) return;
+    if (x > kMaxCoordinate || y > kMaxCoordinate) {
+      ++beyond_;
+      return;
+    }
+    if (text.empty()) return;
+    text = text.substr(0, kMaxTextLength);
+    int commas = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == ',' && ++commas > kMaxTextCommas) {
+        text = text.substr(0, i);
+        ++cutTexts_;
+        break;
+      }
+    }
+    append(formatText(text, int(x), int(y)));
+  }
+
+  // The notices, each once per import.
+  void finish() {
+    if (beyond_ > 0) {
+      const std::string n = std::to_string(beyond_);
+      result_.messages.push_back(
+          {AscMessageKind::Notice,
+           n +
+               " Elemente l\xe4gen jenseits von Spalte oder Zeile 255: sie wurden gek\xfcrzt "
+               "oder weggelassen.\r" +
+               n + " items would lie beyond column or row 255: they were clipped or left out."});
+    }
+    if (cutTexts_ > 0) {
+      const std::string n = std::to_string(cutTexts_);
+      result_.messages.push_back(
+          {AscMessageKind::Notice,
+           n + " Texte mit mehr als 19 Kommas wurden vor dem 20. Komma abgeschnitten.\r" + n +
+               " texts with more than 19 commas were cut before the 20th comma."});
+    }
+    if (dropped_ > 0) {
+      const std::string n = std::to_string(dropped_);
+      result_.messages.push_back(
+          {AscMessageKind::Notice,
+           "Mehr als 65536 Kommandos: die letzten " + n + " wurden weggelassen.\r" +
+               "More than 65536 commands: the last " + n + " were left out."});
+    }
+  }
+
+ private:
+  void append(const std::string& command) {
+    if (result_.commands.size() >= kMaxReplayLines) {
+      ++dropped_;
+      return;
+    }
+    result_.commands.push_back(command);
+  }
+
+  AscImport& result_;
+  int beyond_ = 0;
+  int cutTexts_ = 0;
+  int dropped_ = 0;
+};
+
+unsigned char lowerByte(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A' + 'a');
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
+  return c;
+}
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Letters and digits, the accented letters of the code page included.
+bool isWordByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+bool containsWord(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos;
+       at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    const bool starts = at == 0 || !isWordByte(static_cast<unsigned char>(text[at - 1]));
+    const bool ends = end == text.size() || !isWordByte(static_cast<unsigned char>(text[end]));
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+long long quarter(long long v) {
+  long long q = v / 4;
+  long long r = v % 4;
+  if (r < 0) {
+    r += 4;
+    --q;
+  }
+  if (r > 2 || (r == 2 && q % 2 != 0)) ++q;
+  return q;
+}
+
+std::optional<AscOrientation> readOrientation(std::string_view token) {
+  if (token.empty()) return std::nullopt;
+  const auto angle = readInteger(token.substr(1));
+  if (!angle) return std::nullopt;
+  long long q = *angle / 90;
+  long long r = *angle % 90;
+  if (r < 0) {
+    r += 90;
+    --q;
+  }
+  if (r > 45 || (r == 45 && q % 2 != 0)) ++q;
+  return AscOrientation{static_cast<int>(((q % 4) + 4) % 4) + 1, token.front() == 'M'};
+}
+
+std::string symbolNameComponent(std::string_view name) {
+  // "\\ " is an escaped space; any other backslash, single or doubled, separates folders.
+  std::string component;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '\\') {
+      component += name[i];
+    } else if (i + 1 < name.size() && name[i + 1] == ' ') {
+      component += ' ';
+      ++i;
+    } else {
+      if (i + 1 < name.size() && name[i + 1] == '\\') ++i;
+      component.clear();
+    }
+  }
+  return component;
+}
+
+int findSymbolByName(const SymbolTable& symbols, std::string_view name) {
+  const std::string wanted = lowered(symbolNameComponent(name));
+  if (wanted.empty()) return -1;
+  for (int n = 1; n <= symbols.count(); ++n) {
+    if (containsWord(lowered(symbols.name(n)), wanted)) return n;
+  }
+  // Inside a word only a name of two or more characters: a single letter such as LTspice's
+  // "e" or "f" would match nearly every entry.
+  if (wanted.size() < 2) return -1;
+  for (int n = 1; n <= symbols.count(); ++n) {
+    if (lowered(symbols.name(n)).find(wanted) != std::string::npos) return n;
+  }
+  return -1;
+}
+
+AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
+  AscImport result;
+  const std::vector<std::string> texts = splitLines(decodeAscText(bytes));
+  std::vector<AscLine> lines;
+  lines.reserve(texts.size());
+  for (const std::string& text : texts) lines.push_back(readLine(text));
+
+  const std::optional<Cell> minimum = findMinimum(lines, result.messages);
+  const Cell origin = minimum ? Cell{minimum->x - 6, minimum->y - 1} : Cell{};
+  CommandWriter writer(result);
+
+  for (const AscLine& line : lines) {
+    if (line.kind != LineKind::Wire) continue;
+    if (line.bad) {
+      result.messages.push_back({AscMessageKind::BadLine, badLineMessage(line)});
+      continue;
+    }
+    writer.wire(line.x1 - origin.x, line.y1 - origin.y, line.x2 - origin.x, line.y2 - origin.y);
+  }
+
+  // The cell where the attributes of the last symbol found go. A symbol that is not found (or
+  // cannot be read) clears it, so its attributes do not overwrite those of the one before it;
+  // attributes before any symbol found have none and are left out.
+  std::optional<Cell> label;
+  for (const AscLine& line : lines) {
+    switch (line.kind) {
+      case LineKind::Other:
+      case LineKind::Wire:
+        break;
+      case LineKind::Symbol: {
+        label.reset();
+        if (line.bad) {
+          result.messages.push_back({AscMessageKind::BadLine, badLineMessage(line)});
+          break;
+        }
+        const int number = findSymbolByName(symbols, line.name);
+        if (number < 0) {
+          result.messages.push_back({AscMessageKind::MissingSymbol,
+                                     "Couldn't find " + symbolNameComponent(line.name) +
+                                         " in component list. Please edit the component.ini"});
+          break;
+        }
+        const PickPoint& pick = symbols.symbol(number).pickPoints[line.orientation.number - 1];
+        const bool mirrored = line.orientation.isMirrored;
+        const long long x = line.x1 - origin.x - (mirrored ? pick.mx + 9 : pick.x);
+        const long long y = line.y1 - origin.y - (mirrored ? pick.my : pick.y);
+        label = Cell{x + (mirrored ? 9 : 4), y + 1};
+        writer.comp(number, line.orientation, x, y, symbols.name(number));
+        break;
+      }
+      case LineKind::Flag:
+      case LineKind::Text:
+        if (line.bad) {
+          result.messages.push_back({AscMessageKind::BadLine, badLineMessage(line)});
+          break;
+        }
+        writer.text(line.name, line.x1 - origin.x, line.y1 - origin.y);
+        break;
+      case LineKind::InstName:
+        if (label) writer.text(line.name, label->x, label->y);
+        break;
+      case LineKind::Value:
+        if (label) writer.text(line.name, label->x, label->y + 1);
+        break;
+    }
+  }
+  writer.finish();
+  return result;
+}
+
+AscFileImport importAscFile(Document& document, const std::filesystem::path& file) {
+  AscFileImport result;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return result;
+  result.imported = true;
+  document.grid.clear();
+  document.commands.clear();
+  document.screen.fullRepaint(document.grid);
+  const FileRead read = readFile(file);
+  if (!read.ok) {
+    result.messages.push_back({AscMessageKind::FileError, read.error});
+    return result;
+  }
+  AscImport imported = importAscText(read.bytes, document.symbols);
+  document.commands = std::move(imported.commands);
+  result.messages = std::move(imported.messages);
+  return result;
+}
+
+AscFileImport AscImporter::importFile(Document& document, const std::filesystem::path& file) {
+  lastFile_ = file;
+  return importAscFile(document, file);
+}
+
+AscImporter::Reimport AscImporter::reimportLastFile(Document& document) {
+  Reimport result;
+  if (lastFile_) result.import = importAscFile(document, *lastFile_);
+  result.replay = replay(document);
+  return result;
+}
+
+}  // namespace ombrex

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/command_list.h"
+#include "document/document.h"
+#include "symbols/symbol_table.h"
+
+namespace ombrex {
+
+// The notice the menu command shows the first time in a program run.
+inline constexpr std::string_view kAscImportNotice =
+    "This feature is new and not completed.\r"
+    "Ombrex looks up for a corresponding substring in the\r"
+    "component.ini symbol header. If the Symbol appears shifted,\r"
+    "you can edit the \"pickpoints\" in the symbol editor and check the\r"
+    "result with \"reload ASC\".";
+
+enum class AscMessageKind : std::uint8_t {
+  BadLine,        // a line with a field that is not an integer
+  MissingSymbol,  // "Couldn't find ...": the shell offers "Nicht mehr anzeigen / Don't show again"
+  Notice,         // something the import changed so the replay can draw the result
+  FileError,      // the file could not be read
+};
+
+// One message of an import, shown in order in a plain message box. A shell that is told
+// "Don't show again" at a MissingSymbol message skips the MissingSymbol messages after it in
+// the same list; the next import starts showing them again.
+struct AscMessage {
+  AscMessageKind kind = AscMessageKind::BadLine;
+  std::string text;
+  friend bool operator==(const AscMessage&, const AscMessage&) = default;
+};
+
+struct AscImport {
+  CommandList commands;
+  std::vector<AscMessage> messages;
+};
+
+// An LTspice coordinate as a cell value: v / 4 to the nearest integer, halves to even.
+long long quarter(long long v);
+
+// The orientation token of a symbol line ("R0", "M90", ...): orientation 1..4 and mirror flag.
+// The angle is taken modulo 360 degrees, so R360 is R0 and R-90 is R270. Nothing when the
+// token has no integer after its first character.
+struct AscOrientation {
+  int number = 1;
+  bool isMirrored = false;
+};
+std::optional<AscOrientation> readOrientation(std::string_view token);
+
+// Finds the library entry for an LTspice symbol name. The name's last path component counts
+// (`Opamps\\opamp2` looks for "opamp2"; backslash-escaped spaces are spaces). The first entry
+// that holds it as a whole word wins, without regard to case; only a component of two or more
+// characters may then match inside a word. Returns the symbol number, or -1.
+int findSymbolByName(const SymbolTable& symbols, std::string_view name);
+// The part of an LTspice symbol name the lookup compares.
+std::string symbolNameComponent(std::string_view name);
+
+// Turns the text of an `.asc` file into draw commands: wires first, then symbols, labels and
+// texts in file order. The bytes may be Windows-1252 or UTF-16 (see decodeAscText).
+AscImport importAscText(std::string_view bytes, const SymbolTable& symbols);
+
+// Import file: false when the file does not exist (nothing changes). Otherwise the grid and the
+// command list are emptied and the screen repainted, the commands of the file appended, and
+// true returned; the caller replays. A file that cannot be read leaves an empty drawing and a
+// message.
+struct AscFileImport {
+  bool imported = false;
+  std::vector<AscMessage> messages;
+};
+AscFileImport importAscFile(Document& document, const std::filesystem::path& file);
+
+// The import as the menu command and the symbol editor's "Re-Import shown *.asc file" button
+// use it: it remembers the file last chosen, so the button can import it again after a pick
+// point was changed, and replays afterwards whatever the result.
+class AscImporter {
+ public:
+  // Remembers the file, even when it does not exist.
+  AscFileImport importFile(Document& document, const std::filesystem::path& file);
+
+  struct Reimport {
+    AscFileImport import;
+    ReplayResult replay;
+  };
+  // Imports the file last chosen again and replays. Without a file chosen yet nothing is
+  // imported, and the replay redraws the drawing as it is.
+  Reimport reimportLastFile(Document& document);
+
+  const std::optional<std::filesystem::path>& lastFile() const { return lastFile_; }
+
+ private:
+  std::optional<std::filesystem::path> lastFile_;
+};
+
+}  // namespace ombrex

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "document/file_io.h"
+#include "import/asc_encoding.h"
+#include "import/asc_import.h"
+
+namespace ombrex {
+namespace {
+
+const std::string kFixtures = std::string(OMBREX_FIXTURES) + "/import/";
+
+// Symbols named the way a library names them; every pick point is zero unless a test sets it.
+SymbolTable symbolsNamed(const std::vector<std::string>& names) {
+  SymbolTable table;
+  for (const std::string& name : names) {
+    Symbol symbol;
+    symbol.name = name;
+    symbol.hasPickPoints = symbol.hasPickPointRecord = true;
+    for (auto& block : symbol.blocks) block.set(0, 0, 'X');
+    table.append(symbol);
+  }
+  return table;
+}
+
+std::vector<std::string> lines(const CommandList& list) {
+  return {list.begin(), list.end()};
+}
+
+std::vector<std::string> commandsOf(std::string_view asc, const SymbolTable& symbols = {}) {
+  return lines(importAscText(asc, symbols).commands);
+}
+
+std::vector<std::string> textsOf(const std::vector<AscMessage>& messages) {
+  std::vector<std::string> texts;
+  for (const auto& m : messages) texts.push_back(m.text);
+  return texts;
+}
+
+TEST(AscImport, QuarterRoundsHalvesToEven) {
+  const std::pair<long long, long long> cases[] = {{0, 0},   {2, 0},   {6, 2},    {10, 2},
+                                                   {-6, -2}, {-2, 0},  {3, 1},    {5, 1},
+                                                   {7, 2},   {-3, -1}, {-10, -2}, {64, 16}};
+  for (const auto& [v, q] : cases) EXPECT_EQ(quarter(v), q) << v;
+}
+
+TEST(AscImport, OrientationTokens) {
+  struct Case {
+    const char* token;
+    int number;
+    bool mirrored;
+  };
+  const Case cases[] = {
+      {"R0", 1, false},   {"R90", 2, false},  {"R180", 3, false}, {"R270", 4, false},
+      {"M0", 1, true},    {"M90", 2, true},   {"M180", 3, true},  {"M270", 4, true},
+      {"R45", 1, false},  {"R135", 3, false}, {"R91", 2, false},  {"R360", 1, false},
+      {"R-90", 4, false}, {"M450", 2, true},  {"X90", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    const auto o = readOrientation(c.token);
+    ASSERT_TRUE(o.has_value());
+    EXPECT_EQ(o->number, c.number);
+    EXPECT_EQ(o->isMirrored, c.mirrored);
+  }
+  for (const char* bad : {"", "R", "Rx", "R 90", "R9.0"}) EXPECT_FALSE(readOrientation(bad)) << bad;
+}
+
+TEST(AscImport, WiresBecomeStraightOrDirectionLinesFromTheOrigin) {
+  // The two-wire file: origin (2, 15), so the first end lands at column 6, row 1.
+  EXPECT_EQ(commandsOf("WIRE 32 64 160 64\nWIRE 160 64 160 128\n"),
+            (std::vector<std::string>{"line:0,6,1,38,1", "line:0,38,1,38,17"}));
+  EXPECT_EQ(commandsOf("WIRE 0 0 64 32\r\nWIRE 0 0 0 64\r\n"),
+            (std::vector<std::string>{"DirL:0,6,1,22,9", "line:0,6,1,6,17"}));
+  // Coordinates off the 4-unit grid go to the nearest cell, halves to even.
+  EXPECT_EQ(commandsOf("WIRE 2 0 6 0\n"), (std::vector<std::string>{"line:0,6,1,8,1"}));
+}
+
+TEST(AscImport, SymbolsArePlacedByTheirPickPointsAndCarryTheirLabels) {
+  SymbolTable symbols = symbolsNamed({"Pressure gauge", "Resistor (RES)", "Resistor twin (res)"});
+  symbols.symbol(2).pickPoints[1] = {2, 1, 0, 0};   // orientation 2
+  symbols.symbol(2).pickPoints[0] = {0, 0, -3, 1};  // orientation 1, mirrored (-3, 1)
+  // The wire puts the origin at (-6, 23): the symbol origin (24, 24) is cell (30, 1).
+  const std::string wire = "WIRE 0 96 16 96\n";
+  EXPECT_EQ(commandsOf(wire + "SYMBOL res 96 96 R90\n"
+                              "SYMATTR InstName R1\n"
+                              "SYMATTR Value 4k7\n",
+                       symbols),
+            (std::vector<std::string>{"line:0,6,1,10,1", "comp:2,2,28,0,n,Resistor (RES)",
+                                      "text:R1,32,1", "text:4k7,32,2"}));
+  // Mirrored: the block corner lies 9 columns further left before mx applies, and the labels
+  // go right of the block.
+  EXPECT_EQ(commandsOf(wire + "SYMBOL Res 96 96 M0\n"
+                              "SYMATTR Value 4k7\n"
+                              "SYMATTR InstName R1\n",
+                       symbols),
+            (std::vector<std::string>{"line:0,6,1,10,1", "comp:2,1,24,0,s,Resistor (RES)",
+                                      "text:4k7,33,2", "text:R1,33,1"}));
+}
+
+TEST(AscImport, FlagsAndTextsBecomeTexts) {
+  // A one-point wire at (24, 4) makes the origin (0, 0), so positions show unshifted.
+  const std::string origin = "WIRE 24 4 24 4\n";
+  EXPECT_EQ(commandsOf(origin + "FLAG 48 176 0\n"),
+            (std::vector<std::string>{"line:0,6,1,6,1", "text:0,11,45"}));
+  // A text left of the origin is dropped without a message; "text" in any case.
+  const AscImport texts = importAscText(origin +
+                                            "TEXT -4 40 Left 2 ;left of the origin\n"
+                                            "text 40 40 Left 2 !.tran 1m\n"
+                                            "TeXt 40 80 VLeft 4 ;a, b, c\n",
+                                        {});
+  EXPECT_EQ(
+      lines(texts.commands),
+      (std::vector<std::string>{"line:0,6,1,6,1", "text:!.tran 1m,10,11", "text:;a, b, c,10,21"}));
+  EXPECT_TRUE(texts.messages.empty());
+}
+
+TEST(AscImport, FindsTheLastPathComponentAsAWholeWordFirst) {
+  const SymbolTable symbols =
+      symbolsNamed({"Pressure sensor", "Feedback", "Resistor (res)", "Capacitor (cap)",
+                    "Op-amp (opamp)", "Source (e)", "Dual LM358", "Zener diode"});
+  const std::pair<const char*, int> cases[] = {
+      {"res", 3},  // a whole word beats the substring in entry 1
+      {"Res", 3},  // any case
+      {"CAP", 4},
+      {"Opamps\\\\opamp", 5},  // a path: the last component counts
+      {"OpAmps\\opamp", 5},    // a single backslash separates too
+      {"MyLib\\\\OpAmp\\\\LM358", 7},
+      {"My\\ Lib\\\\LM358", 7},
+      {"e", 6},  // one letter: only as a whole word
+      {"f", -1},
+      {"g", -1},
+      {"eed", 2},  // two letters or more may match inside a word
+      {"ener", 8},
+      {"opamp2", -1},
+      {"", -1},
+      {"Lib\\\\", -1},  // nothing after the last separator
+  };
+  for (const auto& [name, number] : cases)
+    EXPECT_EQ(findSymbolByName(symbols, name), number) << name;
+  EXPECT_EQ(symbolNameComponent("LTSpice\\ Library\\ with\\ \\ spaces\\\\logic_and"), "logic_and");
+  EXPECT_EQ(symbolNameComponent("My\\ Part"), "My Part");
+}
+
+TEST(AscImport, SymbolNamesWithEscapedSpacesKeepTheirFields) {
+  const SymbolTable symbols = symbolsNamed({"Logic and gate"});
+  EXPECT_EQ(commandsOf("SYMBOL LTSpice\\ Library\\ with\\ \\ spaces\\\\and 16 32 R0\n", symbols),
+            (std::vector<std::string>{"comp:1,1,6,1,n,Logic and gate"}));
+}
+
+TEST(AscImport, BadLinesAreReportedOncePerPassThatReadsThem) {
+  const std::string wire = "WIRE 0 0 16 0\n";
+  struct Case {
+    std::string line;
+    int times;
+    std::string suffix;
+  };
+  const std::string bad = " ist kein g\xfcltiges *.asc Kommando...";
+  const Case cases[] = {
+      {"SYMBOL res x 0 R0", 2, bad},
+      {"SYMBOL res 0 0", 2, bad},  // no orientation token
+      {"SYMBOL res 0 0 Rx", 2, bad},
+      {"SYMBOL", 2, bad},
+      {"FLAG 0 q 0", 2, bad},
+      {"FLAG 0", 2, bad},
+      {"TEXT 72.0 272 Left 2.0 !.tran 1", 1, bad},
+      {"WIRE 0 0 a 0", 2, " ist kein g\xfcltiges *.asc wire Kommando..."},
+      {"WIRE 0 0 16", 2, " ist kein g\xfcltiges *.asc wire Kommando..."},
+  };
+  const SymbolTable symbols = symbolsNamed({"Resistor (res)"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const AscImport result = importAscText(wire + c.line + "\n", symbols);
+    EXPECT_EQ(textsOf(result.messages), std::vector<std::string>(c.times, c.line + c.suffix));
+    for (const auto& m : result.messages) EXPECT_EQ(m.kind, AscMessageKind::BadLine);
+    EXPECT_EQ(lines(result.commands), (std::vector<std::string>{"line:0,6,1,10,1"}));
+  }
+}
+
+TEST(AscImport, MissingSymbolsAreReportedOnceEachAndTheirAttributesLeftOut) {
+  const SymbolTable symbols = symbolsNamed({"Resistor (res)"});
+  const AscImport result = importAscText(
+      "SYMATTR InstName X0\n"  // before any symbol found: no label position
+      "SYMBOL res 0 0 R0\n"
+      "SYMATTR InstName R1\n"
+      "SYMBOL Opamps\\\\opamp2 64 0 R0\n"
+      "SYMATTR InstName U1\n"  // would overwrite R1
+      "SYMBOL opamp2 128 0 R0\n",
+      symbols);
+  EXPECT_EQ(lines(result.commands),
+            (std::vector<std::string>{"comp:1,1,6,1,n,Resistor (res)", "text:R1,10,2"}));
+  const std::string missing =
+      "Couldn't find opamp2 in component list. Please edit the component.ini";
+  EXPECT_EQ(result.messages, (std::vector<AscMessage>{{AscMessageKind::MissingSymbol, missing},
+                                                      {AscMessageKind::MissingSymbol, missing}}));
+}
+
+TEST(AscImport, ShortLinesAndFilesWithoutSymbolOrWire) {
+  // Empty names and texts write nothing; only fields that must be integers are errors.
+  EXPECT_EQ(commandsOf("WIRE 0 0 0 0\nFLAG 16 16\nTEXT 16 16 Left 2\nTEXT 16 16\n"
+                       "SYMATTR InstName\nSYMATTR Value\n"),
+            (std::vector<std::string>{"line:0,6,1,6,1"}));
+  // Without a symbol or a wire the flags and texts decide the origin.
+  EXPECT_EQ(commandsOf("Version 4\nFLAG 64 64 in\nTEXT 16 96 Left 2 ;note\n"),
+            (std::vector<std::string>{"text:in,17,1", "text:;note,6,9"}));
+  EXPECT_TRUE(commandsOf("Version 4\nSHEET 1 880 680\n").empty());
+  EXPECT_TRUE(commandsOf("").empty());
+}
+
+TEST(AscImport, CommandsStayReplayableWhateverTheCoordinatesAndTexts) {
+  const SymbolTable symbols = symbolsNamed({"Resistor (res)"});
+  std::string commas = ";";
+  for (int i = 0; i < 25; ++i) commas += "a,";
+  std::string cut = ";";  // cut before the 20th comma: the command holds 21
+  for (int i = 0; i < 19; ++i) cut += "a,";
+  cut += "a";
+  const AscImport result = importAscText(
+      "WIRE 0 0 2000 0\n"     // clipped at column 255
+      "WIRE 0 0 0 2000\n"     // clipped at row 255
+      "WIRE 2000 0 3000 0\n"  // wholly beyond: left out
+      "WIRE 0 0 2000 1000\n"  // slanted: left out
+      "SYMBOL res 2000 0 R0\n"
+      "SYMATTR InstName R9\n"  // no label position beyond the grid either
+      "FLAG 16 2000 far\n"
+      "TEXT 0 16 Left 2 " +
+          commas + "\nTEXT 0 32 Left 2 " + std::string(240, 'x') + "\n",
+      symbols);
+  EXPECT_EQ(
+      lines(result.commands),
+      (std::vector<std::string>{"line:0,6,1,255,1", "line:0,6,1,6,255", "text:" + cut + ",6,6",
+                                "text:" + std::string(200, 'x') + ",6,10"}));
+  EXPECT_EQ(result.messages.size(), 2u);
+  for (const auto& m : result.messages) EXPECT_EQ(m.kind, AscMessageKind::Notice);
+  EXPECT_NE(result.messages[0].text.find("\r7 items"), std::string::npos)
+      << result.messages[0].text;
+  EXPECT_NE(result.messages[1].text.find("\r1 texts"), std::string::npos);
+
+  Document document;
+  document.grid.setActiveSize(kGridColumns, kGridRows);
+  document.symbols = symbols;
+  document.commands = result.commands;
+  EXPECT_FALSE(replay(document).stopped);
+}
+
+TEST(AscImport, Utf16FilesImportLikeTheirEightBitTwin) {
+  const SymbolTable symbols = symbolsNamed({"Resistor (res)", "Capacitor (cap)", "Voltage"});
+  const std::string plain = readFile(kFixtures + "lowpass.asc").bytes;
+  ASSERT_FALSE(plain.empty());
+  const AscImport expected = importAscText(plain, symbols);
+  EXPECT_EQ(expected.commands.size(), 20u);
+  EXPECT_NE(expected.commands.toText().find("text:10\xb5,"), std::string::npos);
+  EXPECT_NE(expected.commands.toText().find("text:;Tiefpass f\xfcr 16 kHz,"), std::string::npos);
+  for (const char* twin : {"lowpass-utf16-bom.asc", "lowpass-utf16.asc"}) {
+    SCOPED_TRACE(twin);
+    const AscImport decoded = importAscText(readFile(kFixtures + twin).bytes, symbols);
+    EXPECT_EQ(decoded.commands, expected.commands);
+    EXPECT_EQ(decoded.messages, expected.messages);
+  }
+  // Characters outside the code page become "?", surrogate pairs included; UTF-8 with its
+  // byte order mark is decoded too.
+  EXPECT_EQ(decodeAscText(std::string("\xff\xfeV\0\xac\x20=\xd8\x00\xde", 10)), "V\x80?");
+  EXPECT_EQ(decodeAscText("\xef\xbb\xbf"
+                          "10\xc2\xb5\xe2\x82\xac"),
+            "10\xb5\x80");
+  EXPECT_EQ(decodeAscText("WIRE 0 0 1 1"), "WIRE 0 0 1 1");
+}
+
+TEST(AscImport, ImportFileReplacesTheDrawingAndTheReimportMovesOnlyTheChangedSymbol) {
+  Document document;
+  document.symbols = symbolsNamed({"Resistor (res)", "Capacitor (cap)", "Voltage"});
+  document.commands.push_back("text:old drawing,0,0");
+  AscImporter importer;
+  EXPECT_FALSE(importer.importFile(document, kFixtures + "no-such-file.asc").imported);
+  EXPECT_EQ(lines(document.commands), (std::vector<std::string>{"text:old drawing,0,0"}));
+
+  ASSERT_TRUE(importer.importFile(document, kFixtures + "lowpass.asc").imported);
+  const CommandList first = document.commands;
+  EXPECT_EQ(first,
+            importAscText(readFile(kFixtures + "lowpass.asc").bytes, document.symbols).commands);
+  importer.importFile(document, kFixtures + "lowpass.asc");
+  EXPECT_EQ(document.commands, first);  // importing twice gives the same list
+
+  // A changed pick point of the resistor's orientation 2 moves its block and its labels only.
+  document.symbols.symbol(1).pickPoints[1] = {3, 0, 0, 0};
+  const AscImporter::Reimport again = importer.reimportLastFile(document);
+  EXPECT_TRUE(again.import.imported);
+  EXPECT_FALSE(again.replay.stopped);
+  ASSERT_EQ(document.commands.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const bool resistor = i >= 12 && i <= 14;  // comp, InstName and Value of R1
+    EXPECT_EQ(document.commands[i] == first[i], !resistor) << first[i];
+  }
+  EXPECT_NE(document.grid, Grid());  // the replay drew the import
+}
+
+}  // namespace
+}  // namespace ombrex
