@@ -120,6 +120,15 @@ void DrawingSurface::paintCells(int left, int top, int right, int bottom) {
   if (right == grid.columns() - 1) p.drawLine(width + 1, top * h, width + 1, (bottom + 1) * h + 1);
   if (bottom == grid.rows() - 1) p.drawLine(left * w, height + 1, (right + 1) * w + 1, height + 1);
 
+  // The blinking text cursor of editor mode: a blue box that hides the cell's character.
+  if (const auto& box = document_.screen.cursorBox();
+      box && box->column >= left && box->column <= right && box->row >= top && box->row <= bottom) {
+    const QRect cell(box->column * w, box->row * h, w, h);
+    p.fillRect(cell, kBackground);
+    p.setPen(inkColour(Ink::Blue));
+    p.drawRect(cell);
+  }
+
   // The row or column guide lines of the shift tools, where they cross the painted cells.
   if (const auto& guides = document_.screen.guides()) {
     p.setPen(inkColour(guides->ink));

@@ -20,11 +20,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/about_box.h"
+#include "app/pick_dialogs.h"
 #include "app/ascii_preview.h"
 #include "app/command_window.h"
 #include "app/cursors.h"
@@ -71,6 +73,13 @@ TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
   setWindowTitle(kWindowCaption);
   resize(803, 593);
   editor_ = std::make_unique<Editor>(document_, *this);
+  blink_ = new QTimer(this);
+  blink_->setObjectName("Blink");
+  blink_->setInterval(300);
+  connect(blink_, &QTimer::timeout, this, [this] {
+    editor_->blinkTick();
+    afterEvent();
+  });
 
   AutolineLoad autoline = LoadAutoline(folder_);
   for (const auto& message : autoline.messages) showMessage(message);
@@ -147,15 +156,18 @@ void TmainForm::buildPanels() {
     button->setObjectName(QString("CharButton%1").arg(i + 1));
     button->setText(QString::fromLatin1(characters[i]));
     button->setFixedSize(24, 24);
-    button->setEnabled(false);  // the character tool arrives with text mode
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, i] { TempCharButtonClick(i); });
     topLayout->addWidget(button);
   }
   auto* editorButton = new QPushButton("Editor", top);
   editorButton->setObjectName("editModeB");
-  editorButton->setEnabled(false);
+  editorButton->setFocusPolicy(Qt::NoFocus);
+  connect(editorButton, &QPushButton::clicked, this, [this] { editModeBClick(); });
   auto* textButton = new QPushButton("Text:", top);
   textButton->setObjectName("TextmodeB");
-  textButton->setEnabled(false);
+  textButton->setFocusPolicy(Qt::NoFocus);
+  connect(textButton, &QPushButton::clicked, this, [this] { TextmodeBClick(); });
   textEdit_ = new QLineEdit("e.g. BC547", top);
   textEdit_->setObjectName("textedit");
   topLayout->addSpacing(8);
@@ -189,7 +201,8 @@ void TmainForm::buildPanels() {
     eraser->setIcon(glyphIcon(QString(i + 1, QChar(0x2591))));
     eraser->setToolTip(i == 1 ? "Radierer / Eraser" : QString());
     eraser->setFixedSize(30, 26);
-    eraser->setEnabled(false);  // the erasers arrive with text mode
+    eraser->setFocusPolicy(Qt::NoFocus);
+    connect(eraser, &QToolButton::clicked, this, [this, i] { e1Click(i); });
     leftLayout->addWidget(eraser);
   }
   leftLayout->addWidget(new QLabel("Cur.", left));
@@ -247,10 +260,8 @@ void TmainForm::buildPanels() {
   }
   QToolButton* rect = toolButton("SpeedButton7", ".-.\n'-'", "Rechteck", nullptr);
   connect(rect, &QToolButton::clicked, this, [this] { editor_->selectRectangleTool(); afterEvent(); });
-  QToolButton* move = toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", nullptr);
-  move->setEnabled(false);  // picking arrives with its own work
-  QToolButton* select = toolButton("selectB", "[ ]", QString(), nullptr);
-  select->setEnabled(false);  // the rectangular selection arrives with its own work
+  QToolButton* move = toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &TmainForm::moveBClick);
+  QToolButton* select = toolButton("selectB", "[ ]", QString(), &TmainForm::selectBClick);
   QToolButton* insertRow = toolButton("InsertRowB", "=+=", "Zeile horizontal einfügen", nullptr);
   connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectInsertRowTool(); afterEvent(); });
   QToolButton* insertCol = toolButton("InsertColB", "|+|", "Spalte vertikal einfügen", nullptr);
@@ -653,6 +664,56 @@ void TmainForm::srClick() { editor_->rotateSymbol(); }
 void TmainForm::ssClick() { editor_->mirrorSymbol(); }
 
 void TmainForm::comploadClick() { loadLibrary(); }
+
+void TmainForm::TempCharButtonClick(int button) {
+  static constexpr char kCharacters[] = "+o#/\\|-()'. ";
+  editor_->selectCharacterTool(static_cast<std::uint8_t>(kCharacters[button]));
+  afterEvent();
+}
+
+void TmainForm::TextmodeBClick() {
+  editor_->selectTextTool(toBytes(textEdit_->text()));
+  afterEvent();
+}
+
+void TmainForm::editModeBClick() {
+  // The keys go to the window, not the text box, while typing into the drawing.
+  listBox_->setFocus();
+  editor_->selectEditorMode();
+  afterEvent();
+}
+
+void TmainForm::e1Click(int orientation) {
+  editor_->selectEraser(orientation);
+  afterEvent();
+}
+
+void TmainForm::moveBClick() { editor_->selectMoveDeleteTool(); }
+void TmainForm::selectBClick() { editor_->selectSelectionTool(); }
+
+std::optional<std::size_t> TmainForm::chooseOverlappingItem(const std::vector<std::string>& entries) {
+  if (scripted_) return scripted_->chooseOverlappingItem(entries);
+  surface_->sync();  // the red marks are on the screen while the person chooses
+  Tsresult chooser(this);
+  return chooser.choose(entries);
+}
+
+SelectionAction TmainForm::askSelectionAction() {
+  if (scripted_) return scripted_->askSelectionAction();
+  surface_->sync();
+  Tselectform dialog(this);
+  return dialog.ask();
+}
+
+void TmainForm::setTextEditText(std::string_view text) { textEdit_->setText(toQString(text)); }
+
+void TmainForm::setBlinkTimer(TimerState state) {
+  if (state == TimerState::Running) {
+    blink_->start();
+  } else {
+    blink_->stop();
+  }
+}
 
 void TmainForm::ListBox1Click() {
   editor_->chooseSymbolFromList(listBox_->currentRow());

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 
 namespace ombrex {
@@ -48,6 +49,10 @@ class TmainForm : public QMainWindow, public Host {
   std::string clipboardText() override;
   void setClipboardText(std::string_view bytes) override;
   void toolChanged() override;
+  std::optional<std::size_t> chooseOverlappingItem(const std::vector<std::string>& entries) override;
+  SelectionAction askSelectionAction() override;
+  void setTextEditText(std::string_view text) override;
+  void setBlinkTimer(TimerState state) override;
 
   // Handlers, named after their controls.
   void Neu1Click();
@@ -70,6 +75,12 @@ class TmainForm : public QMainWindow, public Host {
   void visitHomepage1Click();
   void licenceandcredits1Click();
   void ListBox1Click();
+  void TempCharButtonClick(int button);
+  void TextmodeBClick();
+  void editModeBClick();
+  void e1Click(int orientation);
+  void moveBClick();
+  void selectBClick();
   void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
   void PaintBox1MouseMove(int x, int y);
 
@@ -127,6 +138,7 @@ class TmainForm : public QMainWindow, public Host {
   std::vector<std::pair<Tool, QToolButton*>> toolButtons_;
   std::array<QToolButton*, 4> lineButtons_{};
   QPointer<TcommandF> commandWindow_;
+  QTimer* blink_ = nullptr;
 };
 
 }  // namespace ombrex

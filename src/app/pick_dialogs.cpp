@@ -1,0 +1,70 @@
+#include "app/pick_dialogs.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/qt_text.h"
+
+namespace ombrex {
+
+Tsresult::Tsresult(QWidget* parent) : QDialog(parent) {
+  setObjectName("sresult");
+  setWindowTitle(QString::fromUtf8("Mehrere Symbole überlagert, bitte auswählen..."));
+  setFixedSize(387, 243);
+  list_ = new QListWidget(this);
+  list_->setObjectName("LB");
+  list_->setGeometry(8, 8, 361, 201);
+  connect(list_, &QListWidget::itemClicked, this, [this] { accept(); });  // `LBClick`
+}
+
+std::optional<std::size_t> Tsresult::choose(const std::vector<std::string>& entries) {
+  list_->clear();
+  for (const auto& entry : entries) list_->addItem(toQString(entry));
+  list_->setCurrentRow(-1);
+  list_->clearSelection();
+  if (exec() != QDialog::Accepted || list_->currentRow() < 0) return std::nullopt;
+  return static_cast<std::size_t>(list_->currentRow());
+}
+
+Tselectform::Tselectform(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName("selectform");
+  setWindowTitle("move, copy or delete selection?");
+  setFixedSize(252, 95);
+  auto* layout = new QGridLayout(this);
+  struct Choice {
+    const char* name;
+    const char* caption;
+    SelectionAction action;
+  };
+  const Choice choices[] = {{"Button1", "&move", SelectionAction::Move},
+                            {"Button2", "&copy", SelectionAction::Copy},
+                            {"Button3", "&delete", SelectionAction::Delete},
+                            {"BitBtn1", "Abbruch", SelectionAction::Cancel}};
+  int column = 0;
+  for (const Choice& choice : choices) {
+    auto* button = new QPushButton(choice.caption, this);
+    button->setObjectName(choice.name);
+    const SelectionAction action = choice.action;
+    connect(button, &QPushButton::clicked, this, [this, action] {
+      action_ = action;
+      accept();
+    });
+    layout->addWidget(button, 0, column++);
+  }
+  auto* warning = new QLabel("warning: move and delete can't do \"UnDo\" yet", this);
+  warning->setObjectName("Label6");
+  warning->setStyleSheet("color: rgb(255, 0, 0);");
+  layout->addWidget(warning, 1, 0, 1, 4);
+}
+
+SelectionAction Tselectform::ask() {
+  action_ = SelectionAction::Cancel;
+  exec();
+  return action_;
+}
+
+}  // namespace ombrex
