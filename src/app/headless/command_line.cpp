@@ -1,5 +1,6 @@
 #include "app/headless/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "document/circuit_file.h"
 #include "document/document.h"
 #include "document/file_io.h"
+#include "import/asc_import.h"
 #include "lines/magline_table.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
@@ -21,12 +23,19 @@ constexpr std::string_view kUsage =
     "usage: ombrex                 open the editor window\n"
     "       ombrex render [--size 1|2|3|4|CxR] [--cell WxH] [--library FILE]\n"
     "                     [--autoline FILE] FILE\n"
+    "       ombrex import-asc [--library FILE] FILE.asc\n"
     "       ombrex --help\n"
     "\n"
     "render  replays the circuit file FILE (one draw command per line) onto an empty drawing\n"
     "        and writes it to standard output exactly as \"ASCII save as\" writes a text\n"
     "        file: every row of the active area without trailing blanks, then the trailer\n"
-    "        line, each line ending in CR LF. No window is opened.\n"
+    "        line, each line ending in CR LF. No window is opened. A FILE ending in .asc is\n"
+    "        an LTspice schematic: it is imported first, as import-asc does, and the\n"
+    "        commands of the import are replayed.\n"
+    "\n"
+    "import-asc  imports the LTspice schematic FILE.asc (Windows-1252 or UTF-16) as the menu\n"
+    "        command \"Import *.asc\" does and writes the command list it produces to\n"
+    "        standard output, one command per line ending in CR LF: a circuit file.\n"
     "\n"
     "  --size S       the active size: 1 = 72x36 (default), 2 = 72x49, 3 = 100x49,\n"
     "                 4 = 200x70, or columns x rows such as 120x40 (at most 200x70)\n"
@@ -36,9 +45,10 @@ constexpr std::string_view kUsage =
     "                 folder, n the language number of menu.ini, German as fallback)\n"
     "  --autoline F   the MagLine table to use (default: autoline.ini of the program folder)\n"
     "\n"
-    "Messages go to standard error. Exit status: 0 drawn without a message; 1 the replay\n"
-    "reported a bad command (the drawing is written as far as it got); 2 a file could not be\n"
-    "read or the arguments are wrong.\n";
+    "Messages go to standard error. Exit status: 0 done without a message; 1 the import or\n"
+    "the replay reported something (a symbol not found in the library, a bad line; the\n"
+    "drawing or the commands are written as far as they got); 2 a file could not be read or\n"
+    "the arguments are wrong.\n";
 
 struct RenderOptions {
   int columns = 72;
@@ -63,14 +73,19 @@ std::optional<std::pair<int, int>> parsePair(std::string_view text) {
   return std::pair{a, b};
 }
 
-// Returns the error text for bad arguments.
+// Returns the error text for bad arguments. `import-asc` takes only --library and the file.
 std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptions& options) {
+  const std::string_view command = argv[1];
+  const bool drawing = command == "render";
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::optional<std::string_view> {
       if (i + 1 >= argc) return std::nullopt;
       return std::string_view(argv[++i]);
     };
+    if (!drawing && arg != "--library" && arg.size() > 1 && arg[0] == '-') {
+      return "unknown option " + std::string(arg);
+    }
     if (arg == "--size") {
       const auto v = value();
       if (!v) return "--size needs a value";
@@ -89,8 +104,7 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
     } else if (arg == "--cell") {
       const auto v = value();
       const auto pair = v ? parsePair(*v) : std::nullopt;
-      if (!pair || pair->first < 1 || pair->first > 255 || pair->second < 1 ||
-          pair->second > 255) {
+      if (!pair || pair->first < 1 || pair->first > 255 || pair->second < 1 || pair->second > 255) {
         return "--cell: expected width x height in pixels, each 1 to 255";
       }
       options.metrics = {pair->first, pair->second};
@@ -107,10 +121,10 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
     } else if (options.file.empty()) {
       options.file = std::string(arg);
     } else {
-      return "only one FILE can be rendered";
+      return drawing ? "only one FILE can be rendered" : "only one FILE can be imported";
     }
   }
-  if (options.file.empty()) return "render needs a FILE";
+  if (options.file.empty()) return std::string(command) + " needs a FILE";
   return std::nullopt;
 }
 
@@ -118,16 +132,14 @@ void report(std::ostream& err, const std::vector<std::string>& messages) {
   for (const auto& message : messages) err << windows1252ToUtf8(message, true) << "\n";
 }
 
-// Loads the MagLine table and the symbol library into the document as the editor would, or
-// from the files named on the command line. Returns false when a named file cannot be used.
-bool loadData(const RenderOptions& options, Document& document, std::ostream& err) {
-  const std::filesystem::path folder = programFolder();
-  AutolineLoad autoline =
-      options.autoline ? loadAutolineFile(*options.autoline) : LoadAutoline(folder);
-  report(err, autoline.messages);
-  if (options.autoline && !autoline.loaded) return false;
-  document.magLines = autoline.table;
+void report(std::ostream& err, const std::vector<AscMessage>& messages) {
+  for (const auto& message : messages) err << windows1252ToUtf8(message.text, true) << "\n";
+}
 
+// Loads the symbol library into the document as the editor would, or from the file named on
+// the command line. Returns false when no library can be had.
+bool loadSymbols(const RenderOptions& options, Document& document, std::ostream& err) {
+  const std::filesystem::path folder = programFolder();
   LibraryLoad library;
   if (options.library) {
     library = loadLibraryFile(*options.library);
@@ -149,39 +161,94 @@ bool loadData(const RenderOptions& options, Document& document, std::ostream& er
   return true;
 }
 
+// Loads the MagLine table and the symbol library. Returns false when a named file cannot be
+// used.
+bool loadData(const RenderOptions& options, Document& document, std::ostream& err) {
+  AutolineLoad autoline =
+      options.autoline ? loadAutolineFile(*options.autoline) : LoadAutoline(programFolder());
+  report(err, autoline.messages);
+  if (options.autoline && !autoline.loaded) return false;
+  document.magLines = autoline.table;
+  return loadSymbols(options, document, err);
+}
+
+bool isAscFile(std::string_view file) {
+  if (file.size() < 4) return false;
+  std::string extension(file.substr(file.size() - 4));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".asc";
+}
+
+// The commands of an LTspice schematic for the loaded library. Returns false when the file
+// cannot be read; `reported` tells whether the import said anything.
+bool importAsc(const std::string& file, Document& document, std::ostream& err, bool& reported) {
+  const FileRead read = readFile(file);
+  if (!read.ok) {
+    err << "ombrex: cannot read " << read.error << "\n";
+    return false;
+  }
+  AscImport imported = importAscText(read.bytes, document.symbols);
+  report(err, imported.messages);
+  reported = !imported.messages.empty();
+  document.commands = std::move(imported.commands);
+  return true;
+}
+
 int render(int argc, char** argv, std::ostream& out, std::ostream& err) {
   RenderOptions options;
   if (auto problem = parseRenderOptions(argc, argv, options)) {
     err << "ombrex render: " << *problem << "\n\n" << kUsage;
     return 2;
   }
-  CircuitRead circuit = readCircuitFile(options.file);
-  if (!circuit.ok) {
-    err << "ombrex render: cannot read " << circuit.error << "\n";
-    return 2;
-  }
   Document document;
   document.grid.setActiveSize(options.columns, options.rows);
   document.metrics = options.metrics;
-  if (!loadData(options, document, err)) return 2;
-  document.commands = std::move(circuit.commands);
+  bool imported = false;
+  if (isAscFile(options.file)) {
+    if (!loadData(options, document, err)) return 2;
+    if (!importAsc(options.file, document, err, imported)) return 2;
+  } else {
+    CircuitRead circuit = readCircuitFile(options.file);
+    if (!circuit.ok) {
+      err << "ombrex render: cannot read " << circuit.error << "\n";
+      return 2;
+    }
+    if (!loadData(options, document, err)) return 2;
+    document.commands = std::move(circuit.commands);
+  }
   const ReplayResult result = replay(document);
   report(err, result.messages);
   out << exportText(document.grid);
   out.flush();
-  return result.messages.empty() ? 0 : 1;
+  return result.messages.empty() && !imported ? 0 : 1;
+}
+
+int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  RenderOptions options;
+  if (auto problem = parseRenderOptions(argc, argv, options)) {
+    err << "ombrex import-asc: " << *problem << "\n\n" << kUsage;
+    return 2;
+  }
+  Document document;
+  if (!loadSymbols(options, document, err)) return 2;
+  bool reported = false;
+  if (!importAsc(options.file, document, err, reported)) return 2;
+  out << document.commands.toText();
+  out.flush();
+  return reported ? 1 : 0;
 }
 
 }  // namespace
 
 bool isHeadlessCommand(std::string_view firstArgument) {
-  return firstArgument == "render" || firstArgument == "--help" || firstArgument == "-h" ||
-         firstArgument == "help";
+  return firstArgument == "render" || firstArgument == "import-asc" || firstArgument == "--help" ||
+         firstArgument == "-h" || firstArgument == "help";
 }
 
 int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const std::string_view command = argv[1];
   if (command == "render") return render(argc, argv, out, err);
+  if (command == "import-asc") return importAscCommand(argc, argv, out, err);
   out << kUsage;
   return 0;
 }

@@ -1,0 +1,90 @@
+// `ombrex import-asc` and `ombrex render FILE.asc` as scripts use them: the binary, its output
+// bytes, its messages and its exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "document/file_io.h"
+#include "import/asc_import.h"
+#include "symbols/library_file.h"
+
+namespace ombrex {
+namespace {
+
+const std::string kFixtures = std::string(OMBREX_FIXTURES) + "/import/";
+const std::string kLibrary = std::string(OMBREX_DATA) + "/component2.ini";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+};
+
+Outcome run(const std::string& arguments, const std::string& errFile = "/dev/null") {
+  const std::string command = std::string(OMBREX_BINARY) + " " + arguments + " 2>" + errFile;
+  Outcome result;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(ImportAscCommand, PrintsTheCommandListOfTheImportAsACircuitFile) {
+  const Outcome imported =
+      run("import-asc --library " + kLibrary + " " + kFixtures + "lowpass.asc");
+  EXPECT_EQ(imported.status, 0);
+  const SymbolTable library = parseLibrary(readFile(kLibrary).bytes).table;
+  EXPECT_EQ(imported.out,
+            importAscText(readFile(kFixtures + "lowpass.asc").bytes, library).commands.toText());
+  EXPECT_TRUE(imported.out.ends_with("\r\n"));
+  // UTF-16 gives the same bytes.
+  EXPECT_EQ(run("import-asc --library " + kLibrary + " " + kFixtures + "lowpass-utf16.asc").out,
+            imported.out);
+
+  // Rendering the schematic is rendering the circuit file the import writes.
+  const std::filesystem::path circuit =
+      std::filesystem::temp_directory_path() / "ombrex-import-asc-test.obx";
+  ASSERT_FALSE(writeFileAtomically(circuit, imported.out).has_value());
+  const Outcome direct =
+      run("render --size 4 --library " + kLibrary + " " + kFixtures + "lowpass.asc");
+  const Outcome replayed = run("render --size 4 --library " + kLibrary + " " + circuit.string());
+  std::filesystem::remove(circuit);
+  EXPECT_EQ(direct.status, 0);
+  EXPECT_EQ(direct.out, replayed.out);
+  EXPECT_NE(direct.out.find("out"), std::string::npos);
+}
+
+TEST(ImportAscCommand, MessagesGoToStandardErrorWithStatusOne) {
+  // A library without a capacitor: the import says so and goes on.
+  const std::string library = std::string(OMBREX_FIXTURES) + "/symbols/lamp.ini";
+  const std::filesystem::path err =
+      std::filesystem::temp_directory_path() / "ombrex-import-asc-test.err";
+  const Outcome imported =
+      run("import-asc --library " + library + " " + kFixtures + "lowpass.asc", err.string());
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_NE(imported.out.find("line:0,"), std::string::npos);
+  const std::string messages = readFile(err).bytes;
+  std::filesystem::remove(err);
+  EXPECT_NE(messages.find("Couldn't find cap in component list. Please edit the component.ini\n"),
+            std::string::npos);
+  EXPECT_EQ(run("render --library " + library + " " + kFixtures + "lowpass.asc").status, 1);
+}
+
+TEST(ImportAscCommand, BadArgumentsAndUnreadableFilesGiveStatusTwo) {
+  EXPECT_EQ(run("import-asc").status, 2);
+  EXPECT_EQ(run("import-asc --size 4 " + kFixtures + "lowpass.asc").status, 2);
+  EXPECT_EQ(run("import-asc " + kFixtures + "lowpass.asc " + kFixtures + "lowpass.asc").status, 2);
+  EXPECT_EQ(run("import-asc --library " + kLibrary + " " + kFixtures + "no-such.asc").status, 2);
+  EXPECT_EQ(run("render --library " + kLibrary + " " + kFixtures + "no-such.asc").status, 2);
+  const Outcome help = run("--help");
+  EXPECT_NE(help.out.find("ombrex import-asc [--library FILE] FILE.asc"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ombrex
