@@ -8,12 +8,17 @@
 #include "lines/magline.h"
 #include "lines/straight_lines.h"
 #include "textio/ascii_text.h"
+#include "textio/paste_buffer.h"
 
 namespace ombrex {
 namespace {
 
 constexpr std::string_view kClearQuestion = "Wirklich ALLES l\xf6schen?\rDelete ALL?";
 constexpr std::string_view kClearCaption = "Vorsicht!";
+
+// Characters that reach the key-press handler but are editor keys, not typed text.
+constexpr std::uint8_t kBackspaceChar = 8;
+constexpr std::uint8_t kReturnChar = 13;
 
 // The status bar panels that follow the mouse.
 constexpr int kColumnPanel = 0;
@@ -66,18 +71,23 @@ bool Editor::isColumnTool() const {
 // Tool selection
 
 void Editor::resetTool() {
-  // Leaves the first point and corner, the preview cell and the paste buffer as they are, and
-  // repaints nothing: a preview on the screen stays until its cells are repainted.
+  // Leaves the first point and corner, the preview cell, the text cursor and the paste buffer as
+  // they are, and repaints nothing: a preview or cursor box on the screen stays until its cells
+  // are repainted.
+  if (tool_ == Tool::EditorMode) flushTypedText();
   tool_ = Tool::None;
   waitingForFirstPoint_ = false;
   waitingForFirstCorner_ = false;
+  selectionFixed_ = false;
+  targetChosen_ = false;
+  if (blinkRunning_) setBlinkTimer(TimerState::Stopped);
 }
 
 void Editor::selectTool(Tool tool) {
   resetTool();
   tool_ = tool;
   waitingForFirstPoint_ = isLineTool();
-  waitingForFirstCorner_ = tool == Tool::Rectangle;
+  waitingForFirstCorner_ = tool == Tool::Rectangle || tool == Tool::Selection;
   host_.toolChanged();
 }
 
@@ -158,6 +168,7 @@ void Editor::mouseDown(MouseButton button, int pixelX, int pixelY) {
   const Grid& grid = document_.grid;
   current_ = {std::min(pixelX / std::max(document_.metrics.width, 1), grid.columns()),
               std::min(pixelY / std::max(document_.metrics.height, 1), grid.rows())};
+  if (tool_ == Tool::EditorMode) moveTextCursor();
   if (button == MouseButton::Right) rightPress();
   if (button == MouseButton::Left) leftPress();
 }
@@ -183,11 +194,15 @@ void Editor::leftPress() {
   if (tool_ == Tool::Symbol && document_.grid.inActiveArea(current_.column, current_.row)) {
     stampSymbol();
   }
+  if (tool_ == Tool::Character) pressCharacterTool();
+  if (tool_ == Tool::Text) pressTextTool();
   if (isRowTool() || isColumnTool()) {
     pressShiftTool();
     internalMove();
   }
+  if (tool_ == Tool::MoveDelete) pickItem();
   if (tool_ == Tool::Rectangle) pressRectangleTool();
+  if (tool_ == Tool::Selection) selectionPress();
   if (isLineTool()) pressLineTool();
   if (tool_ == Tool::Paste) {
     dropPasteBuffer(document_, pasteBuffer_, current_.column, current_.row);
@@ -316,6 +331,15 @@ void Editor::showPreview(Cell c) {
                       std::max(c.column, p.column) + kBlockColumns,
                       std::max(c.row, p.row) + kBlockRows);
   }
+  if (tool_ == Tool::Character) {
+    screen.repaintRange(grid, p.column, p.row, p.column + 1, p.row + 1);
+    screen.draw(c.column, c.row, toolCharacter_);
+  }
+  if (tool_ == Tool::Text) {
+    screen.repaintRange(grid, p.column, p.row, p.column + static_cast<int>(toolText_.size()),
+                        p.row);
+    stampScreenText(screen, grid, toolText_, c.column, c.row);
+  }
   if (isRowTool()) {
     screen.setGuides(
         GuideLines{GuideLines::Axis::Row, c.row, tool_ == Tool::InsertRow ? Ink::Green : Ink::Red});
@@ -328,6 +352,13 @@ void Editor::showPreview(Cell c) {
     const Cell a = firstCorner_;
     screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
     DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
+  }
+  if (tool_ == Tool::Selection && !waitingForFirstCorner_ && !selectionFixed_) {
+    const Cell a = firstCorner_;
+    screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
+    screen.setInk(Ink::Green);
+    DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
+    screen.setInk(Ink::Normal);
   }
   if ((tool_ == Tool::StraightLine || tool_ == Tool::MagLine) && !waitingForFirstPoint_) {
     // The row and column bands through both ends of the old line hold every cell it drew.
@@ -352,6 +383,13 @@ void Editor::showPreview(Cell c) {
     screen.fullRepaint(grid);
     drawPasteBufferPreview(screen, grid, pasteBuffer_, c.column, c.row);
   }
+  if (tool_ == Tool::Selection && selectionFixed_) {
+    // The floating block of a move or copy waiting for its target.
+    const SelectionRect& r = selection_;
+    screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
+                        p.row + r.bottom - r.top);
+    drawPasteBufferPreview(screen, grid, pasteBuffer_, c.column, c.row);
+  }
 }
 
 void Editor::erasePreview() {
@@ -362,12 +400,24 @@ void Editor::erasePreview() {
     screen.repaintRange(grid, p.column, p.row, p.column + kBlockColumns, p.row + kBlockRows);
   } else if (isLineTool() && !waitingForFirstPoint_) {
     screen.repaintRange(grid, firstPoint_.column, firstPoint_.row, p.column, p.row);
-  } else if (tool_ == Tool::Rectangle && !waitingForFirstCorner_) {
+  } else if ((tool_ == Tool::Rectangle || tool_ == Tool::Selection) && !waitingForFirstCorner_ &&
+             !selectionFixed_) {
     screen.repaintOutline(grid, firstCorner_.column, firstCorner_.row, p.column, p.row);
+  } else if (tool_ == Tool::Selection && selectionFixed_) {
+    const SelectionRect& r = selection_;
+    screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
+                        p.row + r.bottom - r.top);
   } else if (isRowTool()) {
     screen.repaintRange(grid, 0, p.row, grid.columns(), p.row + 1);
   } else if (isColumnTool()) {
     screen.repaintRange(grid, p.column, 0, p.column + 1, grid.rows());
+  } else if (tool_ == Tool::Text) {
+    screen.repaintRange(grid, p.column, p.row, p.column + static_cast<int>(toolText_.size()),
+                        p.row);
+  } else if (tool_ == Tool::Character) {
+    screen.repaintRange(grid, p.column, p.row, p.column, p.row);
+  } else if (tool_ == Tool::EditorMode) {
+    flushTypedText();
   }
 }
 
@@ -380,17 +430,25 @@ void Editor::mouseLeftSurface() {
 
 void Editor::keyPress(std::uint8_t ch, KeyFocus focus) {
   if (focus == KeyFocus::TextEdit) return;
+  const bool editorMode = tool_ == Tool::EditorMode;
   // Upper-case R, S and M do nothing.
-  if (ch == 'r') rotateSymbol();
-  if (ch == 's' || ch == 'm') mirrorSymbol();
+  if (ch == 'r' && !editorMode) rotateSymbol();
+  if ((ch == 's' || ch == 'm') && !editorMode) mirrorSymbol();
+  if (editorMode && ch != kReturnChar && ch != kBackspaceChar) typeCharacter(ch);
   // Shows a rotated or mirrored symbol at once.
   internalMove();
 }
 
 bool Editor::keyDown(Key key) {
-  // Delete takes the preview away; it will also select the move/delete tool once picking exists.
-  // The key is not consumed, so a Delete typed into `textedit` still reaches the box.
-  if (key == Key::Delete) erasePreview();
+  if (tool_ == Tool::EditorMode) {
+    editorKey(key);
+    return true;
+  }
+  // Not consumed, so a Delete typed into `textedit` still reaches the box.
+  if (key == Key::Delete) {
+    erasePreview();
+    selectMoveDeleteTool();
+  }
   return false;
 }
 

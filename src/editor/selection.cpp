@@ -1,10 +1,214 @@
+#include <algorithm>
+#include <string>
+
+#include "document/command.h"
 #include "editor/editor.h"
+#include "lines/cell_coordinate.h"
+#include "textio/paste_buffer.h"
 
 namespace ombrex {
+namespace {
+
+constexpr std::string_view kOffTheGrid =
+    "Die Auswahl kann nicht dorthin verschoben oder kopiert werden: ein Punkt l\xe4ge jenseits "
+    "von Spalte oder Zeile 255. Die Zeichnung bleibt unver\xe4ndert.\r"
+    "The selection cannot be moved or copied there: a point would lie beyond column or row 255. "
+    "The drawing is unchanged.";
+
+// The kinds of command a selection changes, by their first five characters.
+enum class SelectedKind : std::uint8_t { Symbol, TwoPointLine, Rectangle, Text, Character };
+
+std::optional<SelectedKind> selectedKind(std::string_view line) {
+  const std::string_view prefix = line.substr(0, 5);
+  if (prefix == "comp:") return SelectedKind::Symbol;
+  if (prefix == "line:" || prefix == "MagL:" || prefix == "DirL:") {
+    return SelectedKind::TwoPointLine;
+  }
+  if (prefix == "rect:") return SelectedKind::Rectangle;
+  if (prefix == "text:") return SelectedKind::Text;
+  if (prefix == "char:") return SelectedKind::Character;
+  return std::nullopt;
+}
+
+// A command's points and where they sit in its numbers.
+struct Points {
+  int first;                  // index of the first point's column; the row follows it
+  std::optional<int> second;  // the same for lines and rectangles
+};
+
+Points pointsOf(SelectedKind kind) {
+  switch (kind) {
+    case SelectedKind::Symbol:
+      return {2, std::nullopt};
+    case SelectedKind::TwoPointLine:
+    case SelectedKind::Rectangle:
+      return {1, 3};
+    case SelectedKind::Text:
+      return {0, std::nullopt};
+    case SelectedKind::Character:
+      return {1, std::nullopt};
+  }
+  return {0, std::nullopt};
+}
+
+// The name of a `comp` line: everything after its fifth comma.
+std::string_view compName(std::string_view line) {
+  std::size_t pos = 0;
+  for (int commas = 0; commas < 5; ++commas) {
+    pos = line.find(',', pos);
+    if (pos == std::string_view::npos) return {};
+    ++pos;
+  }
+  return line.substr(pos);
+}
+
+// The command line again with its shifted numbers.
+std::string rebuilt(SelectedKind kind, std::string_view line, const Command& command,
+                    const SymbolTable& symbols) {
+  const auto& n = command.numbers;
+  switch (kind) {
+    case SelectedKind::Symbol: {
+      // The symbol list's current name, when the library has the symbol.
+      const std::string name = symbols.has(n[0]) ? symbols.name(n[0]) : std::string(compName(line));
+      std::string s = "comp:" + std::to_string(n[0]) + "," + std::to_string(n[1]) + "," +
+                      std::to_string(n[2]) + "," + std::to_string(n[3]) + ",";
+      if (command.flag != 0) s += command.flag;
+      return s + "," + name;
+    }
+    case SelectedKind::TwoPointLine:
+    case SelectedKind::Rectangle:
+      return formatTwoPoint(command.kind, n[0], n[1], n[2], n[3], n[4]);
+    case SelectedKind::Text: {
+      // A longer column number must not push the line past what the replay reads.
+      const std::size_t numbers = formatText("", n[0], n[1]).size();
+      const std::size_t room = kMaxCommandLength > numbers ? kMaxCommandLength - numbers : 0;
+      return formatText(command.text.substr(0, room), n[0], n[1]);
+    }
+    case SelectedKind::Character:
+      return formatChar(static_cast<std::uint8_t>(n[0]), n[1], n[2]);
+  }
+  return std::string(line);
+}
+
+}  // namespace
 
 void Editor::selectSelectionTool() {
   pasteBuffer_.clear();
   selectTool(Tool::Selection);
+}
+
+void Editor::restartSelectionTool() {
+  selectSelectionTool();
+}
+
+void Editor::selectionPress() {
+  if (waitingForFirstCorner_) {
+    firstCorner_ = current_;
+    waitingForFirstCorner_ = false;
+    return;
+  }
+  if (!selectionFixed_) {
+    const Cell a = firstCorner_;
+    const Cell b = current_;
+    selection_ = {std::min(a.column, b.column), std::min(a.row, b.row),
+                  std::max(a.column, b.column), std::max(a.row, b.row)};
+    selectionFixed_ = true;
+    action_ = host_.askSelectionAction();
+    if (action_ == SelectionAction::Cancel) {
+      document_.screen.fullRepaint(document_.grid);
+      restartSelectionTool();
+    }
+    selectionStep();
+    return;
+  }
+  target_ = current_;
+  targetChosen_ = true;
+  selectionStep();
+}
+
+void Editor::selectionStep() {
+  if (!selectionFixed_) return;
+  if (action_ == SelectionAction::Delete || targetChosen_) {
+    applySelection();
+    return;
+  }
+  const SelectionRect& r = selection_;
+  Grid& grid = document_.grid;
+  Screen& screen = document_.screen;
+  pasteBuffer_ = copyGridRectangle(grid, r.left, r.top, r.right, r.bottom);
+  // The green frame goes; a move also blanks the area, whose content now floats.
+  screen.repaintOutline(grid, firstCorner_.column, firstCorner_.row, preview_.column, preview_.row);
+  if (action_ == SelectionAction::Move) {
+    for (int column = r.left; column <= r.right; ++column) {
+      for (int row = r.top; row <= r.bottom; ++row) grid.set(column, row, 0);
+    }
+    screen.repaintRange(grid, r.left, r.top, r.right, r.bottom);
+  }
+}
+
+void Editor::applySelection() {
+  const SelectionRect r = selection_;
+  const SelectionAction action = action_;
+  const int dx = target_.column - r.left;
+  const int dy = target_.row - r.top;
+  const auto inside = [&r](int column, int row) {
+    return column >= r.left && column <= r.right && row >= r.top && row <= r.bottom;
+  };
+
+  struct Change {
+    std::size_t index;
+    std::string line;  // the shifted line; unused for a delete
+  };
+  // Collected first, so a move or copy that would push a point off the command's 0..255 range
+  // can be refused before any line changes. Walking from the end keeps the indexes of the lines
+  // still to come valid while lines are deleted.
+  std::vector<Change> changes;
+  bool offTheGrid = false;
+  for (std::size_t i = document_.commands.size(); i-- > 0;) {
+    const std::string_view line = document_.commands[i];
+    const std::optional<SelectedKind> kind = selectedKind(line);
+    if (!kind) continue;
+    ParsedCommand parsed = parseCommand(line);
+    if (parsed.status != ParseStatus::Ok) continue;
+    auto& n = parsed.command.numbers;
+    const Points points = pointsOf(*kind);
+    const bool aIn = inside(n[points.first], n[points.first + 1]);
+    const bool bIn = points.second && inside(n[*points.second], n[*points.second + 1]);
+    if (!aIn && !bIn) continue;
+    if (action != SelectionAction::Delete) {
+      for (const auto& [in, at] :
+           {std::pair{aIn, points.first}, std::pair{bIn, points.second.value_or(0)}}) {
+        if (!in) continue;
+        n[at] += dx;
+        n[at + 1] += dy;
+        if (n[at] < 0 || n[at] > kMaxCellCoordinate || n[at + 1] < 0 ||
+            n[at + 1] > kMaxCellCoordinate) {
+          offTheGrid = true;
+        }
+      }
+    }
+    changes.push_back({i, action == SelectionAction::Delete
+                              ? std::string()
+                              : rebuilt(*kind, line, parsed.command, document_.symbols)});
+  }
+
+  if (offTheGrid) {
+    host_.showMessage(kOffTheGrid);
+  } else {
+    for (const Change& change : changes) {
+      if (action == SelectionAction::Delete) {
+        document_.commands.erase(change.index);
+      } else if (action == SelectionAction::Move) {
+        document_.commands.replace(change.index, change.line);
+      } else {
+        // Appended in the walk's order, the reverse of their source lines.
+        document_.commands.push_back(change.line);
+      }
+    }
+  }
+  // Also brings back the blanked area of a refused move.
+  showReplayMessages(replay(document_));
+  restartSelectionTool();
 }
 
 }  // namespace ombrex

@@ -1,25 +1,196 @@
+#include <algorithm>
+
+#include "document/command.h"
 #include "editor/editor.h"
+#include "textio/text_commands.h"
 
 namespace ombrex {
+namespace {
+
+// The typed text keeps no more characters than this; the grid still receives the rest.
+constexpr std::size_t kMaxTypedText = 255;
+
+// A line feed in a command would split it into two lines of the circuit file.
+constexpr std::uint8_t kLineFeed = 10;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Tool selection
 
 void Editor::selectCharacterTool(std::uint8_t ch) {
-  selectTool(Tool::Character);
   toolCharacter_ = ch;
+  selectTool(Tool::Character);
 }
 
 void Editor::selectTextTool(std::string_view textEditText) {
-  selectTool(Tool::Text);
   toolText_ = textEditText;
+  selectTool(Tool::Text);
 }
 
 void Editor::selectEditorMode() {
   selectTool(Tool::EditorMode);
+  typed_.clear();
+  typedPending_ = false;
+  // The blink phase is kept: the ticks show the box at the cursor's last place.
+  setBlinkTimer(TimerState::Running);
 }
 
 void Editor::selectEraser(int orientation) {
-  static_cast<void>(orientation);
+  const int eraser = document_.symbols.eraserNumber();
+  if (!document_.symbols.has(eraser) || orientation < 1 || orientation > 4) {
+    // No eraser in the library: the tool and the symbol stay, and the window shows them again
+    // instead of a pressed eraser button.
+    host_.toolChanged();
+    return;
+  }
+  resetTool();
+  tool_ = Tool::Symbol;
+  symbol_.orientation = orientation;
+  chooseSymbol(symbol_, document_.symbols, eraser, document_.status);
+  host_.toolChanged();
 }
 
-void Editor::blinkTick() {}
+// ---------------------------------------------------------------------------------------------
+// Character and text tools
+
+void Editor::pressCharacterTool() {
+  const auto [x, y] = current_;
+  // A press in the margin beside or below the drawing names a cell outside the active area,
+  // which the replay would never write: nothing is written or recorded.
+  if (!document_.grid.inActiveArea(x, y)) return;
+  document_.grid.set(x, y, toolCharacter_);
+  document_.screen.repaintRange(document_.grid, x, y, x, y);
+  document_.commands.push_back(formatChar(toolCharacter_, x, y));
+}
+
+void Editor::pressTextTool() {
+  const auto [x, y] = current_;
+  const Grid& grid = document_.grid;
+  const int n = static_cast<int>(toolText_.size());
+  // The text must end at least one column before the last active column; otherwise nothing is
+  // written and nothing recorded.
+  if (x + n >= grid.columns() || y >= grid.rows()) return;
+  for (int i = 0; i < n; ++i) {
+    document_.grid.set(x + i, y, static_cast<std::uint8_t>(toolText_[i]));
+  }
+  // The preview left out the spaces, which the grid now holds.
+  document_.screen.repaintRange(grid, x, y, x + std::max(n - 1, 0), y);
+  recordText(toolText_, x, y);
+}
+
+void Editor::recordText(std::string_view text, int x, int y) {
+  for (const std::string& command : textCommands(text, x, y)) {
+    document_.commands.push_back(command);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editor mode
+
+void Editor::keepTextCursorInActiveArea() {
+  // A press in the margin, or a smaller active size chosen later, would put the cursor where
+  // nothing typed can be seen or replayed.
+  const Grid& grid = document_.grid;
+  textCursor_.column = std::clamp(textCursor_.column, 0, grid.columns() - 1);
+  textCursor_.row = std::clamp(textCursor_.row, 0, grid.rows() - 1);
+}
+
+void Editor::moveTextCursor() {
+  flushTypedText();
+  Screen& screen = document_.screen;
+  screen.repaintRange(document_.grid, textCursor_.column, textCursor_.row, textCursor_.column,
+                      textCursor_.row);
+  screen.setCursorBox(std::nullopt);
+  textCursor_ = current_;
+  keepTextCursorInActiveArea();
+  typedStartColumn_ = textCursor_.column;
+}
+
+void Editor::typeCharacter(std::uint8_t ch) {
+  if (ch == kLineFeed) return;
+  keepTextCursorInActiveArea();
+  if (!typedPending_) {
+    typedPending_ = true;
+    typedStartColumn_ = textCursor_.column;
+  }
+  if (typed_.size() < kMaxTypedText) typed_ += static_cast<char>(ch);
+  const auto [column, row] = textCursor_;
+  document_.grid.set(column, row, ch);
+  document_.screen.repaintRange(document_.grid, column, row, column, row);
+  // In the last active column the cursor stays, and further characters overwrite that cell.
+  if (column < document_.grid.columns() - 1) ++textCursor_.column;
+}
+
+void Editor::editorKey(Key key) {
+  const Grid& grid = document_.grid;
+  keepTextCursorInActiveArea();
+  Cell& cursor = textCursor_;
+  if (key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right ||
+      key == Key::Backspace || key == Key::Return) {
+    if (key == Key::Backspace) {
+      if (!typed_.empty()) typed_.pop_back();
+      // Everything typed is taken back: the next character starts a new text at the cursor,
+      // so the recorded column is where that text really begins.
+      if (typed_.empty()) typedPending_ = false;
+    } else {
+      flushTypedText();
+    }
+    document_.screen.repaintRange(grid, cursor.column, cursor.row, cursor.column, cursor.row);
+    setBlinkTimer(TimerState::Stopped);
+
+    if (key == Key::Up && cursor.row > 0) --cursor.row;
+    if (key == Key::Down && cursor.row < grid.rows() - 1) ++cursor.row;
+    if (key == Key::Right && cursor.column < grid.columns() - 1) ++cursor.column;
+    if ((key == Key::Left || key == Key::Backspace) && cursor.column > 0) --cursor.column;
+    if (key == Key::Backspace) {
+      document_.grid.set(cursor.column, cursor.row, ' ');
+      document_.screen.repaintRange(grid, cursor.column, cursor.row, cursor.column, cursor.row);
+    }
+    if (key == Key::Return && cursor.row < grid.rows() - 1) {
+      ++cursor.row;
+      cursor.column = typedStartColumn_;
+    }
+  }
+  drawTextCursor();
+}
+
+void Editor::flushTypedText() {
+  if (!typedPending_) return;
+  // Every key that changes the row flushes first, so the cursor's row is the text's row.
+  const int row = textCursor_.row;
+  if (typed_.size() == 1) {
+    document_.commands.push_back(
+        formatChar(static_cast<std::uint8_t>(typed_[0]), typedStartColumn_, row));
+  } else if (typed_.size() > 1) {
+    recordText(typed_, typedStartColumn_, row);
+  }
+  typed_.clear();
+  typedPending_ = false;
+}
+
+void Editor::drawTextCursor() {
+  keepTextCursorInActiveArea();
+  document_.screen.setCursorBox(CursorBox{textCursor_.column, textCursor_.row});
+  blinkPhase_ = true;
+  if (!blinkRunning_) setBlinkTimer(TimerState::Running);
+}
+
+void Editor::setBlinkTimer(TimerState state) {
+  blinkRunning_ = state == TimerState::Running;
+  host_.setBlinkTimer(state);
+}
+
+void Editor::blinkTick() {
+  if (tool_ != Tool::EditorMode) return;
+  if (blinkPhase_) {
+    drawTextCursor();
+  } else {
+    document_.screen.repaintRange(document_.grid, textCursor_.column, textCursor_.row,
+                                  textCursor_.column, textCursor_.row);
+    document_.screen.setCursorBox(std::nullopt);
+  }
+  blinkPhase_ = !blinkPhase_;
+}
 
 }  // namespace ombrex

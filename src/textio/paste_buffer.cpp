@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "document/command.h"
 #include "document/file_io.h"
 #include "lines/cell_coordinate.h"
+#include "textio/text_commands.h"
 
 namespace ombrex {
 namespace {
@@ -65,10 +65,8 @@ void drawPasteBufferPreview(Screen& screen, const Grid& grid, const PasteBuffer&
 
 void dropPasteBuffer(Document& document, const PasteBuffer& buffer, int x, int y) {
   Grid& grid = document.grid;
-  // A command carries its row as a number up to 255 and no more than 255 characters are read
-  // of it, so a line is recorded only up to that row and only with the characters that can
-  // ever land in the 200 grid columns. Anything more would stop every later replay.
-  const std::size_t recordable = static_cast<std::size_t>(std::max(0, kGridColumns - x));
+  // A command carries its row as a number up to 255, so lines are recorded only up to that row;
+  // textCommands keeps each line to what the replay can read.
   for (std::size_t i = 0; i < buffer.size(); ++i) {
     const int row = y + static_cast<int>(i);
     if (row > kMaxCellCoordinate) break;
@@ -80,7 +78,9 @@ void dropPasteBuffer(Document& document, const PasteBuffer& buffer, int x, int y
         grid.set(column, row, static_cast<std::uint8_t>(line[j]));
       }
     }
-    document.commands.push_back(formatText(std::string_view(line).substr(0, recordable), x, row));
+    for (const std::string& command : textCommands(line, x, row)) {
+      document.commands.push_back(command);
+    }
   }
 }
 

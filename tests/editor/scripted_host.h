@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +12,8 @@
 namespace ombrex::testing_support {
 
 // A host that records what the editor shows and answers from a script: confirmations take the
-// next scripted answer, and No when the script is used up (No is the default button).
+// next scripted answer, and No when the script is used up (No is the default button); the
+// chooser and the selection dialog answer what the test set.
 class ScriptedHost : public Host {
  public:
   struct Question {
@@ -30,12 +33,31 @@ class ScriptedHost : public Host {
   std::string clipboardText() override { return clipboard; }
   void setClipboardText(std::string_view bytes) override { clipboard = bytes; }
   void toolChanged() override { ++toolChanges; }
+  std::optional<std::size_t> chooseOverlappingItem(
+      const std::vector<std::string>& entries) override {
+    chooserEntries.push_back(entries);
+    return chosenEntry;
+  }
+  SelectionAction askSelectionAction() override {
+    ++selectionQuestions;
+    return selectionAction;
+  }
+  void setTextEditText(std::string_view text) override { textEdit = text; }
+  void setBlinkTimer(TimerState state) override { blinkTimer = state; }
 
   std::vector<std::string> messages;
   std::vector<Question> questions;
   std::deque<Answer> answers;
   std::string clipboard;
   int toolChanges = 0;
+  // The overlap chooser: the entries of every showing, and the answer (none: closed).
+  std::vector<std::vector<std::string>> chooserEntries;
+  std::optional<std::size_t> chosenEntry;
+  // The selection action dialog's answer.
+  SelectionAction selectionAction = SelectionAction::Cancel;
+  int selectionQuestions = 0;
+  std::string textEdit;
+  TimerState blinkTimer = TimerState::Stopped;
 };
 
 }  // namespace ombrex::testing_support

@@ -65,6 +65,19 @@ TEST(PasteBuffer, DropRecordsOnlyWhatACommandCanCarry) {
   document.grid.setActiveSize(200, 70);
   EXPECT_FALSE(replay(document).stopped);
   EXPECT_EQ(document.grid.at(199, 3), 'w');
+
+  // A command holds at most 21 commas: a line with more is recorded in pieces, each cut before
+  // a comma and placed at its own column, which replay to the same cells.
+  std::string csv = "v";
+  for (int i = 1; i <= 45; ++i) csv += "," + std::to_string(i % 10);
+  document = {};
+  dropPasteBuffer(document, {csv}, 4, 1);
+  ASSERT_EQ(document.commands.size(), 3u);
+  EXPECT_EQ(document.commands[0], "text:" + csv.substr(0, 39) + ",4,1");
+  EXPECT_EQ(document.commands[1], "text:" + csv.substr(39, 38) + ",43,1");
+  const Grid dropped = document.grid;
+  EXPECT_FALSE(replay(document).stopped);
+  EXPECT_EQ(document.grid, dropped);
 }
 
 TEST(PasteBuffer, PreviewLeavesBlanksAndTheLastActiveColumnOut) {
