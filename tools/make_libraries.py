@@ -13,12 +13,16 @@ clockwise. A space is an empty cell (written as a NUL byte). Drawing conventions
 - characters that must turn round in a mirrored block are drawn with ( ) / \\ < >;
 - no brackets, braces or multi-letter words: the mirror would scramble them.
 
-The pick point of each orientation is the cell of the symbol's first pin (LTspice's first
-pin where LTspice has the symbol), so an imported symbol puts that pin on LTspice's symbol
-origin. The import places a mirrored block 9 columns further left and subtracts mx, so the
-mirrored pick point that puts the same pin on the same spot is mx = -(x + 1), my = y; a tuned
-x gives its mirrored partner the same way. They are a starting point for tuning the LTspice
-import in the symbol editor.
+Pick points serve the LTspice import: they are the offset of LTspice's symbol origin inside
+the block. For a part LTspice has (LTSPICE_PINS below) they are tuned so that the block's
+terminals land where LTspice's pins are, which is where the imported wires end: for each
+orientation, plain and mirrored, the generator tries every pick point the file can hold (-9 to
++9) and takes the one that joins the most pins to their wires, LTspice's first pin first, with
+the smallest gaps and overlaps. A block is far smaller than LTspice's drawing (a resistor's pins
+are 20 rows apart), so usually one pin joins and the others stop short of their wires. For
+any other symbol the pick point is the cell of its first pin; the import places a mirrored
+block 9 columns further left and subtracts mx, so its mirrored partner is mx = -(x + 1),
+my = y.
 
 Usage: make_libraries.py            write both libraries
        make_libraries.py --preview  print every symbol in its four orientations, plain and
@@ -583,13 +587,126 @@ def mirror(block):
     return ["".join(MIRROR.get(c, c) for c in reversed(row)) for row in block]
 
 
+# LTspice's pins of the parts the library draws, in cells (LTspice units / 4) from the symbol
+# origin at R0, in LTspice's pin order, each with the side its wire leaves on: u, d, l, r.
+LTSPICE_PINS = {
+    "res": [(4, 4, "u"), (4, 24, "d")],
+    "ind": [(4, 4, "u"), (4, 24, "d")],
+    "cap": [(4, 0, "u"), (4, 16, "d")],
+    "polcap": [(4, 0, "u"), (4, 16, "d")],
+    "diode": [(4, 0, "u"), (4, 16, "d")],
+    "zener": [(4, 0, "u"), (4, 16, "d")],
+    "schottky": [(4, 0, "u"), (4, 16, "d")],
+    "LED": [(4, 0, "u"), (4, 16, "d")],
+    "npn": [(16, 0, "u"), (0, 12, "l"), (16, 24, "d")],
+    "pnp": [(16, 0, "u"), (0, 12, "l"), (16, 24, "d")],
+    "nmos": [(12, 0, "u"), (0, 20, "l"), (12, 24, "d")],
+    "pmos": [(12, 0, "u"), (0, 20, "l"), (12, 24, "d")],
+    "njf": [(12, 0, "u"), (0, 16, "l"), (12, 24, "d")],
+    "pjf": [(12, 0, "u"), (0, 16, "l"), (12, 24, "d")],
+    "voltage": [(0, 4, "u"), (0, 24, "d")],
+    "current": [(0, 0, "u"), (0, 20, "d")],
+    "sw": [(0, 4, "u"), (0, 24, "d"), (-12, 20, "l"), (-12, 8, "l")],
+    "opamp": [(-8, 12, "l"), (-8, 20, "l"), (8, 16, "r")],
+}
+STEP = {"u": (0, -1), "d": (0, 1), "l": (-1, 0), "r": (1, 0)}
+CLOCKWISE = {"u": "r", "r": "d", "d": "l", "l": "u"}
+PICK_RANGE = range(-9, 10)
+
+
+def ltspice_name(english):
+    """The LTspice symbol an entry stands for: the bracketed word of its English name."""
+    if "(" not in english:
+        return None
+    name = english[english.rindex("(") + 1:english.rindex(")")]
+    return name if name in LTSPICE_PINS else None
+
+
+def ltspice_pins(name, orientation, mirrored):
+    """LTspice's pins for a token Rn (orientation n + 1) or Mn: turned clockwise on screen,
+    then mirrored left to right, as LTspice does it."""
+    pins = []
+    for x, y, side in LTSPICE_PINS[name]:
+        for _ in range(orientation - 1):
+            x, y, side = -y, x, CLOCKWISE[side]
+        if mirrored:
+            x, side = -x, {"l": "r", "r": "l"}.get(side, side)
+        pins.append((x, y, side))
+    return pins
+
+
+def terminals(block):
+    """The leads at the block's edges: "|" in the top and bottom rows, "-" in the outer columns,
+    grouped by the side they face and ordered along it."""
+    found = {"u": [], "d": [], "l": [], "r": []}
+    for c in range(COLUMNS):
+        if block[0][c] == "|":
+            found["u"].append((c, 0))
+        if block[ROWS - 1][c] == "|":
+            found["d"].append((c, ROWS - 1))
+    for r in range(ROWS):
+        if block[r][0] == "-":
+            found["l"].append((0, r))
+        if block[r][COLUMNS - 1] == "-":
+            found["r"].append((COLUMNS - 1, r))
+    return found
+
+
+def pair_pins(pins, block):
+    """Each pin with the terminal on its side that stands in the same place in order; pins on
+    a side with another number of terminals than pins stay unpaired (None)."""
+    leads = terminals(block)
+    pairs = [None] * len(pins)
+    for side in "udlr":
+        on_side = [i for i, pin in enumerate(pins) if pin[2] == side]
+        if on_side and len(on_side) == len(leads[side]):
+            along = 1 if side in "lr" else 0
+            on_side.sort(key=lambda i: pins[i][along])
+            for i, lead in zip(on_side, leads[side]):
+                pairs[i] = lead
+    return pairs
+
+
+def tuned_point(pins, block, mirrored):
+    """The pick point (x, y), or (mx, my) for the mirrored block, that joins the most pins to
+    their wires: a terminal on the pin's cell, or one cell inside it, joins."""
+    pairs = pair_pins(pins, block)
+    best = None
+    for px in PICK_RANGE:
+        for py in PICK_RANGE:
+            # The block's top left cell relative to LTspice's origin.
+            left, top = (-(px + 9), -py) if mirrored else (-px, -py)
+            joined, cost, near = [], 0, 0
+            for (x, y, side), lead in zip(pins, pairs):
+                if lead is None:
+                    joined.append(1)
+                    continue
+                dx, dy = STEP[side]
+                tx, ty = left + lead[0], top + lead[1]
+                outward = (tx - x) * dx + (ty - y) * dy  # > 0: the block covers its wire
+                across = abs((tx - x) * dy) + abs((ty - y) * dx)
+                joined.append(0 if across == 0 and outward in (-1, 0) else 1)
+                near += across == 0 and outward == -1  # joined, one cell short of the wire end
+                cost += 4 * across + (3 * outward if outward > 0 else -outward)
+            key = (sum(joined), joined, near, cost, abs(px) + abs(py))
+            if best is None or key < best[0]:
+                best = (key, (px, py))
+    return best[1]
+
+
 def pick_points(name, pins, blocks):
     points = []
+    stock = ltspice_name(name)
     for o, pin in enumerate(pins.split()):
         x, y = (int(n) for n in pin.split(","))
         if not (0 <= x < COLUMNS and 0 <= y < ROWS) or blocks[o][y][x] == "\0":
             raise SystemExit(f"{name}: pick point {pin} of orientation {o + 1} is no terminal")
-        points.append((x, y, -(x + 1), y))
+        if stock:
+            x, y = tuned_point(ltspice_pins(stock, o + 1, False), blocks[o], False)
+            mx, my = tuned_point(ltspice_pins(stock, o + 1, True), mirror(blocks[o]), True)
+            points.append((x, y, mx, my))
+        else:
+            points.append((x, y, -(x + 1), y))
     return points
 
 

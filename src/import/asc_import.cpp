@@ -156,9 +156,19 @@ struct Cell {
   long long y = 0;
 };
 
-// The first pass: the smallest column and row from the first symbol or wire line on. Without
-// any symbol or wire the flags and texts decide, so a file of labels and notes still comes in.
-std::optional<Cell> findMinimum(const std::vector<AscLine>& lines,
+// The top left cell of a symbol's block before the origin is subtracted: the symbol origin
+// less the pick point, a mirrored block 9 columns further left.
+Cell blockCorner(const AscLine& line, const PickPoint& pick) {
+  const bool mirrored = line.orientation.isMirrored;
+  return {line.x1 - (mirrored ? pick.mx + 9 : pick.x), line.y1 - (mirrored ? pick.my : pick.y)};
+}
+
+// The first pass: the smallest column and row from the first symbol or wire line on. The
+// blocks of the symbols found take part with their top left cells: a block that its pick point
+// shifts above or left of its symbol origin (a part on the topmost wire, turned) would
+// otherwise fall outside the drawing and be lost. Without any symbol or wire the flags and
+// texts decide, so a file of labels and notes still comes in.
+std::optional<Cell> findMinimum(const std::vector<AscLine>& lines, const SymbolTable& symbols,
                                 std::vector<AscMessage>& messages) {
   std::optional<Cell> minimum;
   auto take = [&minimum](long long x, long long y) {
@@ -177,6 +187,13 @@ std::optional<Cell> findMinimum(const std::vector<AscLine>& lines,
     if (!minimum && line.kind == LineKind::Flag) continue;
     take(line.x1, line.y1);
     if (line.kind == LineKind::Wire) take(line.x2, line.y2);
+    if (line.kind == LineKind::Symbol) {
+      if (const int number = findSymbolByName(symbols, line.name); number > 0) {
+        const Cell corner =
+            blockCorner(line, symbols.symbol(number).pickPoints[line.orientation.number - 1]);
+        take(corner.x, corner.y);
+      }
+    }
   }
   if (minimum) return minimum;
   for (const AscLine& line : lines) {
@@ -378,7 +395,7 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
   lines.reserve(texts.size());
   for (const std::string& text : texts) lines.push_back(readLine(text));
 
-  const std::optional<Cell> minimum = findMinimum(lines, result.messages);
+  const std::optional<Cell> minimum = findMinimum(lines, symbols, result.messages);
   const Cell origin = minimum ? Cell{minimum->x - 6, minimum->y - 1} : Cell{};
   CommandWriter writer(result);
 
@@ -413,11 +430,11 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
                                          " in component list. Please edit the component.ini"});
           break;
         }
-        const PickPoint& pick = symbols.symbol(number).pickPoints[line.orientation.number - 1];
-        const bool mirrored = line.orientation.isMirrored;
-        const long long x = line.x1 - origin.x - (mirrored ? pick.mx + 9 : pick.x);
-        const long long y = line.y1 - origin.y - (mirrored ? pick.my : pick.y);
-        label = Cell{x + (mirrored ? 9 : 4), y + 1};
+        const Cell corner =
+            blockCorner(line, symbols.symbol(number).pickPoints[line.orientation.number - 1]);
+        const long long x = corner.x - origin.x;
+        const long long y = corner.y - origin.y;
+        label = Cell{x + (line.orientation.isMirrored ? 9 : 4), y + 1};
         writer.comp(number, line.orientation, x, y, symbols.name(number));
         break;
       }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../lines/line_test_support.h"
@@ -69,7 +70,29 @@ TEST(ShippedLibrary, LoadsWithoutMessageAndIsWrittenAsTheSymbolEditorWritesIt) {
   EXPECT_TRUE(crLfOnly(libraries().englishBytes));
 }
 
+// LTspice's first pin of the stock parts whose pick points are tuned for the import, in cells
+// from the symbol origin at R0, with the side its wire leaves on (0 up, 1 right, 2 down,
+// 3 left). The entry's English name carries the LTspice name in brackets.
+struct StockPin {
+  const char* ltspice;
+  int x, y, side;
+};
+constexpr StockPin kFirstPins[] = {{"res", 4, 4, 0},      {"ind", 4, 4, 0},   {"cap", 4, 0, 0},
+                                   {"polcap", 4, 0, 0},   {"diode", 4, 0, 0}, {"zener", 4, 0, 0},
+                                   {"schottky", 4, 0, 0}, {"LED", 4, 0, 0},   {"voltage", 0, 4, 0},
+                                   {"current", 0, 0, 0},  {"sw", 0, 4, 0},    {"npn", 16, 0, 0},
+                                   {"pnp", 16, 0, 0},     {"nmos", 12, 0, 0}, {"pmos", 12, 0, 0},
+                                   {"njf", 12, 0, 0},     {"pjf", 12, 0, 0},  {"opamp", -8, 12, 3}};
+
+const StockPin* stockPin(const std::string& englishName) {
+  for (const StockPin& pin : kFirstPins) {
+    if (englishName.ends_with("(" + std::string(pin.ltspice) + ")")) return &pin;
+  }
+  return nullptr;
+}
+
 TEST(ShippedLibrary, EverySymbolHasFourPicturesAUniqueNameAndPickPointsOnATerminal) {
+  const SymbolTable& english = libraries().english.table;
   for (const auto* load : {&libraries().german, &libraries().english}) {
     const SymbolTable& table = load->table;
     std::set<std::string> names;
@@ -83,6 +106,7 @@ TEST(ShippedLibrary, EverySymbolHasFourPicturesAUniqueNameAndPickPointsOnATermin
       for (int o = 1; o <= 4; ++o) {
         const SymbolBlock& block = table.block(n, o);
         EXPECT_FALSE(blockEmpty(block)) << "orientation " << o;
+        if (stockPin(english.name(n))) continue;  // tuned for the import: checked below
         // The pick point is a terminal: a drawn cell on the edge of the block. The import
         // places a mirrored block 9 columns further left and subtracts mx, so the same pin
         // lands on the same spot with mx = -(x + 1).
@@ -96,6 +120,59 @@ TEST(ShippedLibrary, EverySymbolHasFourPicturesAUniqueNameAndPickPointsOnATermin
       }
     }
   }
+}
+
+// The pick points of the parts LTspice has are the offset of LTspice's symbol origin in the
+// block, chosen so the block's lead lands on LTspice's first pin, where the imported wire ends.
+// A block is far smaller than LTspice's drawing, so for some orientations no pick point the file
+// can hold (-9 to +9) does it; there the generator brings the block as near to its pins as it
+// can, which is not checked here. Parts with one lead on the first pin's side are checked.
+TEST(ShippedLibrary, StockPartsPutTheirLeadOnLTspicesFirstPinWhereAPickPointCan) {
+  const SymbolTable& english = libraries().english.table;
+  int checked = 0;
+  for (int n = 1; n < english.count(); ++n) {
+    const StockPin* pin = stockPin(english.name(n));
+    if (!pin) continue;
+    SCOPED_TRACE(english.name(n));
+    for (int o = 1; o <= 4; ++o) {
+      for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE("orientation " + std::to_string(o) + (mirrored ? " mirrored" : ""));
+        // LTspice turns clockwise on screen, then mirrors left to right.
+        int px = pin->x, py = pin->y, side = pin->side;
+        for (int k = 1; k < o; ++k) {
+          std::tie(px, py) = std::pair{-py, px};
+          side = (side + 1) % 4;
+        }
+        if (mirrored) {
+          px = -px;
+          if (side % 2 == 1) side = 4 - side;
+        }
+        // The leads on that side of the block as drawn (mirrored: reflected).
+        const SymbolBlock& block = english.block(n, o);
+        auto cell = [&](int c, int r) { return block.at(mirrored ? kBlockColumns - 1 - c : c, r); };
+        std::vector<std::pair<int, int>> leads;
+        for (int c = 0; c < kBlockColumns; ++c) {
+          if (side == 0 && cell(c, 0) == '|') leads.push_back({c, 0});
+          if (side == 2 && cell(c, kBlockRows - 1) == '|') leads.push_back({c, kBlockRows - 1});
+        }
+        for (int r = 0; r < kBlockRows; ++r) {
+          if (side == 3 && cell(0, r) == '-') leads.push_back({0, r});
+          if (side == 1 && cell(kBlockColumns - 1, r) == '-')
+            leads.push_back({kBlockColumns - 1, r});
+        }
+        if (leads.size() != 1) continue;
+        // The pick point that puts the lead on the pin: block corner + lead = pin.
+        const PickPoint& p = english.symbol(n).pickPoints[o - 1];
+        const int wantX = leads[0].first - px - (mirrored ? kBlockColumns : 0);
+        const int wantY = leads[0].second - py;
+        if (std::max(std::abs(wantX), std::abs(wantY)) > 9) continue;
+        ++checked;
+        EXPECT_EQ(mirrored ? p.mx : p.x, wantX);
+        EXPECT_EQ(mirrored ? p.my : p.y, wantY);
+      }
+    }
+  }
+  EXPECT_GE(checked, 50);
 }
 
 TEST(ShippedLibrary, TheLastSymbolIsTheEraserWithItsFourBlankRectangles) {

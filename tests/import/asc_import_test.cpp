@@ -85,22 +85,23 @@ TEST(AscImport, SymbolsArePlacedByTheirPickPointsAndCarryTheirLabels) {
   SymbolTable symbols = symbolsNamed({"Pressure gauge", "Resistor (RES)", "Resistor twin (res)"});
   symbols.symbol(2).pickPoints[1] = {2, 1, 0, 0};   // orientation 2
   symbols.symbol(2).pickPoints[0] = {0, 0, -3, 1};  // orientation 1, mirrored (-3, 1)
-  // The wire puts the origin at (-6, 23): the symbol origin (24, 24) is cell (30, 1).
+  // The wire and the block put the origin at (-6, 22): the block corner (22, 23), one row
+  // above the symbol origin (24, 24), takes part, so the block is not lost above the drawing.
   const std::string wire = "WIRE 0 96 16 96\n";
   EXPECT_EQ(commandsOf(wire + "SYMBOL res 96 96 R90\n"
                               "SYMATTR InstName R1\n"
                               "SYMATTR Value 4k7\n",
                        symbols),
-            (std::vector<std::string>{"line:0,6,1,10,1", "comp:2,2,28,0,n,Resistor (RES)",
-                                      "text:R1,32,1", "text:4k7,32,2"}));
+            (std::vector<std::string>{"line:0,6,2,10,2", "comp:2,2,28,1,n,Resistor (RES)",
+                                      "text:R1,32,2", "text:4k7,32,3"}));
   // Mirrored: the block corner lies 9 columns further left before mx applies, and the labels
   // go right of the block.
   EXPECT_EQ(commandsOf(wire + "SYMBOL Res 96 96 M0\n"
                               "SYMATTR Value 4k7\n"
                               "SYMATTR InstName R1\n",
                        symbols),
-            (std::vector<std::string>{"line:0,6,1,10,1", "comp:2,1,24,0,s,Resistor (RES)",
-                                      "text:4k7,33,2", "text:R1,33,1"}));
+            (std::vector<std::string>{"line:0,6,2,10,2", "comp:2,1,24,1,s,Resistor (RES)",
+                                      "text:4k7,33,3", "text:R1,33,2"}));
 }
 
 TEST(AscImport, FlagsAndTextsBecomeTexts) {
