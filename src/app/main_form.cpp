@@ -33,6 +33,8 @@
 #include "app/drawing_surface.h"
 #include "app/headless/language_file.h"
 #include "app/qt_text.h"
+#include "dialogs/magline_settings.h"
+#include "dialogs/symbol_editor.h"
 #include "document/circuit_file.h"
 #include "document/file_io.h"
 #include "document/messages.h"
@@ -384,8 +386,8 @@ void TmainForm::buildMenus() {
       {{"Letzter Schritt rückgängig machen... (Undo)", QKeySequence("Ctrl+Z"), run(&TmainForm::UnDo1Click)},
        {"-", {}, {}},
        {"Symbolbibliothek neu laden...", {}, run(&TmainForm::comploadClick)},
-       {"Symbolbibliothek bearbeiten...", {}, later},
-       {"MagLine konfigurieren...", {}, later},
+       {"Symbolbibliothek bearbeiten...", {}, run(&TmainForm::bcompClick)},
+       {"MagLine konfigurieren...", {}, run(&TmainForm::AutoLineconfigurieren1Click)},
        {"-", {}, {}},
        {"size1", {}, [this] { chooseSize(SizeChoice::Size1); }},
        {"size2", {}, [this] { chooseSize(SizeChoice::Size2); }},
@@ -664,6 +666,37 @@ void TmainForm::srClick() { editor_->rotateSymbol(); }
 void TmainForm::ssClick() { editor_->mirrorSymbol(); }
 
 void TmainForm::comploadClick() { loadLibrary(); }
+
+void TmainForm::bcompClick() {
+  if (!symbolEditor_) {
+    SymbolEditorLinks links;
+    links.mainListNames = [this] {
+      std::vector<std::string> names;
+      for (int i = 0; i < listBox_->count(); ++i) names.push_back(document_.symbols.name(i + 1));
+      return names;
+    };
+    links.reloadLibrary = [this] { comploadClick(); };
+    links.showMessage = [this](std::string_view text) { showMessage(text); };
+    links.reimport = [this] {
+      const AscImporter::Reimport result = ascImporter_.reimportLastFile(document_);
+      for (const AscMessage& message : result.import.messages) showMessage(message.text);
+      for (const std::string& message : result.replay.messages) showMessage(message);
+      afterEvent();
+    };
+    symbolEditor_ = new TSeditform(document_, folder_, std::move(links), this);
+  }
+  symbolEditor_->show();
+  symbolEditor_->raise();
+  symbolEditor_->activateWindow();
+}
+
+void TmainForm::AutoLineconfigurieren1Click() {
+  if (!maglineSettings_) {
+    maglineSettings_ = new TmaglineF(document_, folder_,
+                                     [this](std::string_view text) { showMessage(text); }, this);
+  }
+  maglineSettings_->exec();
+}
 
 void TmainForm::TempCharButtonClick(int button) {
   static constexpr char kCharacters[] = "+o#/\\|-()'. ";

@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/host.h"
+#include "import/asc_import.h"
 
 class QAction;
 class QActionGroup;
@@ -25,6 +26,8 @@ namespace ombrex {
 
 class DrawingSurface;
 class TcommandF;
+class TSeditform;
+class TmaglineF;
 
 // The main window: menus, tool buttons, the symbol list, the drawing surface and the status
 // bar. It turns Qt events into calls on the editor and shows what the core's models say; it
@@ -66,6 +69,8 @@ class TmainForm : public QMainWindow, public Host {
   void ffnen1Click();
   void UnDo1Click();
   void comploadClick();
+  void bcompClick();
+  void AutoLineconfigurieren1Click();
   void neuzeichnen1Click();
   void CommandsExpertsonly1Click();
   void srClick();
@@ -138,6 +143,10 @@ class TmainForm : public QMainWindow, public Host {
   std::vector<std::pair<Tool, QToolButton*>> toolButtons_;
   std::array<QToolButton*, 4> lineButtons_{};
   QPointer<TcommandF> commandWindow_;
+  QPointer<TSeditform> symbolEditor_;
+  QPointer<TmaglineF> maglineSettings_;
+  // Remembers the last imported file for the symbol editor's re-import.
+  AscImporter ascImporter_;
   QTimer* blink_ = nullptr;
 };
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "document/document.h"
+#include "lines/magline_editor_model.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace ombrex {
+
+class CellBox;
+
+// `TmaglineF`, "MagLine Settings": shows and edits the live MagLine table entry by entry, adds
+// entries and writes "autoline.ini". Modal, without OK or Cancel; one instance lives as long as
+// the main window, so the matrix cursor and the typing flag keep their values between openings.
+class TmaglineF : public QDialog {
+  Q_OBJECT
+
+ public:
+  TmaglineF(Document& document, std::filesystem::path programFolder,
+            std::function<void(std::string_view)> showMessage, QWidget* parent = nullptr);
+  ~TmaglineF() override;
+
+  const MagLineEditorModel& model() const { return model_; }
+
+  // Handlers, named after their controls.
+  void FormShow();
+  void udindexClick();
+  void Button2Click();
+  void MLBoxMouseDown(QPoint position);
+  void starteditChange(const QString& text);
+  void starteditClick();
+  void RGClick(int item);
+  void Button3Click();
+  void Button1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  // Show the selected entry: the matrix, the start char field and the start direction.
+  void showSelectedEntry();
+  void renderEntry(const MagLineEntryView& view);
+  void drawMatrixCursor(const QColor& colour);
+  void applyUpDownRange();
+  // `FormKeyPress`; whether the key was consumed.
+  bool FormKeyPress(const QString& text, int qtKey);
+
+  Document& document_;
+  std::filesystem::path folder_;
+  std::function<void(std::string_view)> showMessage_;
+  MagLineEditorModel model_;
+
+  QSpinBox* index_ = nullptr;
+  QLineEdit* startChar_ = nullptr;
+  QGroupBox* directions_ = nullptr;
+  QButtonGroup* directionButtons_ = nullptr;
+  QGroupBox* matrixGroup_ = nullptr;
+  CellBox* matrix_ = nullptr;
+  QPushButton* refresh_ = nullptr;
+};
+
+}  // namespace ombrex
