@@ -19,7 +19,7 @@ constexpr long long kMaxCoordinate = 255;
 // The replay reads 255 characters of a line and at most 21 commas of a `text` line. Texts are
 // cut so their commands stay readable: past 200 characters nothing would be visible anyway.
 constexpr std::size_t kMaxTextLength = 200;
-constexpr int kMaxTextCommas = 19;
+constexpr int kMaxCommasInText = kMaxTextCommas - 2;  // the two before X and Y
 
 enum class LineKind : std::uint8_t { Other, Symbol, Wire, Flag, Text, InstName, Value };
 
@@ -151,6 +151,61 @@ std::string badLineMessage(const AscLine& line) {
          std::string(line.kind == LineKind::Wire ? kBadWireSuffix : kBadLineSuffix);
 }
 
+unsigned char lowerByte(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A' + 'a');
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
+  return c;
+}
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Letters and digits, the accented letters of the code page included.
+bool isWordByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+bool containsWord(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos;
+       at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    const bool starts = at == 0 || !isWordByte(static_cast<unsigned char>(text[at - 1]));
+    const bool ends = end == text.size() || !isWordByte(static_cast<unsigned char>(text[end]));
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// The library's names lowercased once, for the lookups of one import.
+class NameIndex {
+ public:
+  explicit NameIndex(const SymbolTable& symbols) {
+    for (int n = 1; n <= symbols.count(); ++n) names_.push_back(lowered(symbols.name(n)));
+  }
+
+  int find(std::string_view name) const {
+    const std::string wanted = lowered(symbolNameComponent(name));
+    if (wanted.empty()) return -1;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (containsWord(names_[i], wanted)) return static_cast<int>(i) + 1;
+    }
+    // Inside a word only a name of two or more characters: a single letter such as LTspice's
+    // "e" or "f" would match nearly every entry.
+    if (wanted.size() < 2) return -1;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (names_[i].find(wanted) != std::string::npos) return static_cast<int>(i) + 1;
+    }
+    return -1;
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
 struct Cell {
   long long x = 0;
   long long y = 0;
@@ -169,7 +224,7 @@ Cell blockCorner(const AscLine& line, const PickPoint& pick) {
 // otherwise fall outside the drawing and be lost. Without any symbol or wire the flags and
 // texts decide, so a file of labels and notes still comes in.
 std::optional<Cell> findMinimum(const std::vector<AscLine>& lines, const SymbolTable& symbols,
-                                std::vector<AscMessage>& messages) {
+                                const NameIndex& index, std::vector<AscMessage>& messages) {
   std::optional<Cell> minimum;
   auto take = [&minimum](long long x, long long y) {
     if (!minimum) minimum = Cell{x, y};
@@ -188,7 +243,7 @@ std::optional<Cell> findMinimum(const std::vector<AscLine>& lines, const SymbolT
     take(line.x1, line.y1);
     if (line.kind == LineKind::Wire) take(line.x2, line.y2);
     if (line.kind == LineKind::Symbol) {
-      if (const int number = findSymbolByName(symbols, line.name); number > 0) {
+      if (const int number = index.find(line.name); number > 0) {
         const Cell corner =
             blockCorner(line, symbols.symbol(number).pickPoints[line.orientation.number - 1]);
         take(corner.x, corner.y);
@@ -249,7 +304,7 @@ class CommandWriter {
     text = text.substr(0, kMaxTextLength);
     int commas = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == ',' && ++commas > kMaxTextCommas) {
+      if (text[i] == ',' && ++commas > kMaxCommasInText) {
         text = text.substr(0, i);
         ++cutTexts_;
         break;
@@ -300,35 +355,6 @@ class CommandWriter {
   int dropped_ = 0;
 };
 
-unsigned char lowerByte(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A' + 'a');
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
-  return c;
-}
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// Letters and digits, the accented letters of the code page included.
-bool isWordByte(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-         (c >= 0xC0 && c != 0xD7 && c != 0xF7);
-}
-
-bool containsWord(std::string_view text, std::string_view word) {
-  for (std::size_t at = text.find(word); at != std::string_view::npos;
-       at = text.find(word, at + 1)) {
-    const std::size_t end = at + word.size();
-    const bool starts = at == 0 || !isWordByte(static_cast<unsigned char>(text[at - 1]));
-    const bool ends = end == text.size() || !isWordByte(static_cast<unsigned char>(text[end]));
-    if (starts && ends) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 long long quarter(long long v) {
@@ -374,18 +400,7 @@ std::string symbolNameComponent(std::string_view name) {
 }
 
 int findSymbolByName(const SymbolTable& symbols, std::string_view name) {
-  const std::string wanted = lowered(symbolNameComponent(name));
-  if (wanted.empty()) return -1;
-  for (int n = 1; n <= symbols.count(); ++n) {
-    if (containsWord(lowered(symbols.name(n)), wanted)) return n;
-  }
-  // Inside a word only a name of two or more characters: a single letter such as LTspice's
-  // "e" or "f" would match nearly every entry.
-  if (wanted.size() < 2) return -1;
-  for (int n = 1; n <= symbols.count(); ++n) {
-    if (lowered(symbols.name(n)).find(wanted) != std::string::npos) return n;
-  }
-  return -1;
+  return NameIndex(symbols).find(name);
 }
 
 AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
@@ -395,7 +410,8 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
   lines.reserve(texts.size());
   for (const std::string& text : texts) lines.push_back(readLine(text));
 
-  const std::optional<Cell> minimum = findMinimum(lines, symbols, result.messages);
+  const NameIndex index(symbols);
+  const std::optional<Cell> minimum = findMinimum(lines, symbols, index, result.messages);
   const Cell origin = minimum ? Cell{minimum->x - 6, minimum->y - 1} : Cell{};
   CommandWriter writer(result);
 
@@ -423,7 +439,7 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
           result.messages.push_back({AscMessageKind::BadLine, badLineMessage(line)});
           break;
         }
-        const int number = findSymbolByName(symbols, line.name);
+        const int number = index.find(line.name);
         if (number < 0) {
           result.messages.push_back({AscMessageKind::MissingSymbol,
                                      "Couldn't find " + symbolNameComponent(line.name) +
