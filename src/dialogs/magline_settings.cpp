@@ -27,6 +27,8 @@ namespace {
 const QColor kGrey(128, 128, 128);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
+// White, like the drawing, so the matrix reads as a field to type into.
+const QColor kMatrixBackground(255, 255, 255);
 constexpr int kMatrixBoxSize = 41;
 
 // The up-down: its arrows show the entry at once, a typed number only after "refresh".
@@ -43,13 +45,13 @@ class IndexUpDown : public QSpinBox {
 
 // The picture of `SpeedButton1`: a MagLine from a terminal round a corner.
 QIcon magLinePicture() {
-  QPixmap pixmap(40, 32);
+  QPixmap pixmap(40, 36);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   QFont font = cellFont();
   font.setBold(true);
   p.setFont(font);
-  p.drawText(pixmap.rect(), Qt::AlignCenter, "o--.\n   |\n   +");
+  p.drawText(pixmap.rect(), Qt::AlignCenter, "o--.\n   |");
   return QIcon(pixmap);
 }
 
@@ -82,7 +84,7 @@ void TmaglineF::buildControls() {
   auto* picture = new QToolButton(this);
   picture->setObjectName("SpeedButton1");
   picture->setIcon(magLinePicture());
-  picture->setIconSize(QSize(40, 32));
+  picture->setIconSize(QSize(40, 36));
   picture->setAutoRaise(true);
   picture->setFocusPolicy(Qt::NoFocus);
   heading->addWidget(picture);
@@ -147,8 +149,7 @@ void TmaglineF::buildControls() {
   matrixGroup_->setFocusPolicy(Qt::ClickFocus);
   auto* matrixLayout = new QVBoxLayout(matrixGroup_);
   matrix_ = new CellBox("MLBox", matrixGroup_);
-  matrix_->reset(QSize(kMatrixBoxSize, kMatrixBoxSize), document_.metrics,
-                 palette().color(QPalette::Window));
+  matrix_->reset(QSize(kMatrixBoxSize, kMatrixBoxSize), document_.metrics, kMatrixBackground);
   connect(matrix_, &CellBox::pressed, this,
           [this](Qt::MouseButton, QPoint position) { MLBoxMouseDown(position); });
   matrixLayout->addWidget(matrix_, 0, Qt::AlignCenter);
@@ -191,7 +192,7 @@ void TmaglineF::FormShow() {
   const CellMetrics m = document_.metrics;
   matrix_->reset(
       QSize(std::max(kMatrixBoxSize, 3 * m.width + 2), std::max(kMatrixBoxSize, 3 * m.height + 2)),
-      m, palette().color(QPalette::Window));
+      m, kMatrixBackground);
   model_.setIndex(model_.index());
   applyUpDownRange();
   showSelectedEntry();
@@ -204,7 +205,9 @@ void TmaglineF::showSelectedEntry() {
 
 void TmaglineF::renderEntry(const MagLineEntryView& view) {
   const CellMetrics m = matrix_->metrics();
-  matrix_->fill(QRect(0, 0, 3 * m.width, 3 * m.height), palette().color(QPalette::Window));
+  // One pixel more than the nine cells, so no cursor frame is left standing at the right or
+  // bottom edge.
+  matrix_->fill(QRect(0, 0, 3 * m.width + 1, 3 * m.height + 1), kMatrixBackground);
   for (int p = 0; p < 9; ++p) {
     matrix_->drawChar(p % 3 * m.width, p / 3 * m.height, view.matrix[p], kBlack);
   }
