@@ -157,15 +157,35 @@ std::string asShown(const std::string& rendered, bool withTrailer) {
   return windows1252ToUtf8(text);
 }
 
+// The <pre> elements of a page: attribute text and body. Found by plain search, since a
+// regular expression over a whole drawing recurses once per character.
+struct Pre {
+  std::string attributes;
+  std::string body;
+};
+
+std::vector<Pre> preElements(const std::string& html) {
+  std::vector<Pre> found;
+  for (std::size_t at = html.find("<pre"); at != std::string::npos;
+       at = html.find("<pre", at + 1)) {
+    const std::size_t tagEnd = html.find('>', at);
+    const std::size_t close = html.find("</pre>", tagEnd);
+    if (tagEnd == std::string::npos || close == std::string::npos) {
+      ADD_FAILURE() << "unclosed <pre>";
+      break;
+    }
+    found.push_back(
+        {html.substr(at + 4, tagEnd - at - 4), html.substr(tagEnd + 1, close - tagEnd - 1)});
+  }
+  return found;
+}
+
 TEST(Manual, EveryDrawingIsWhatRenderMakesOfItsExampleFile) {
-  const std::regex pre("<pre\\b([^>]*)>([\\s\\S]*?)</pre>");
   int drawings = 0;
   for (const fs::path& page : pages()) {
-    const std::string html = pageText(page);
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), pre);
-         it != std::sregex_iterator(); ++it) {
-      const std::string attributes = (*it)[1].str();
-      std::string body = (*it)[2].str();
+    for (const Pre& element : preElements(pageText(page))) {
+      const std::string& attributes = element.attributes;
+      std::string body = element.body;
       if (body.starts_with("\n")) body.erase(0, 1);  // as the browser drops it
       const std::string shown = unescape(body);
       const auto example = attribute(attributes, "data-render");
