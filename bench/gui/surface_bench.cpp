@@ -80,40 +80,54 @@ void BM_FullPaintEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPaintEvent)->Unit(benchmark::kMicrosecond);
 
-// (c) One mouse move with a preview, handled and painted.
-void moveWithPreview(benchmark::State& state, TmainForm& form) {
+// (c) One mouse move with a preview. "Painted" is measured two ways: our path alone (the
+// handler, the image update and the paint of the changed region onto a window-sized image, as
+// paintEvent does) and through Qt's repaint machinery and the platform's flush.
+enum class Through { OurPaint, QtRepaint };
+
+void moveWithPreview(benchmark::State& state, TmainForm& form, Through through) {
   const CellMetrics m = form.document().metrics;
+  QImage window(form.surface()->size(), QImage::Format_RGB32);
   int step = 0;
   for (auto _ : state) {
     const int column = 20 + (step % 2);  // every move changes the cell
     ++step;
     form.PaintBox1MouseMove(column * m.width + 1, 30 * m.height + 1);
-    QApplication::processEvents();
+    if (through == Through::QtRepaint) {
+      QApplication::processEvents();
+    } else {
+      QPainter p(&window);
+      form.surface()->paintRegion(p, form.surface()->lastChanged());
+    }
   }
+  QApplication::processEvents();
 }
 
-void BM_MouseMoveSymbolPreview(benchmark::State& state) {
+void BM_MouseMoveSymbolPreview(benchmark::State& state, Through through) {
   TmainForm& form = window();
   form.editor().chooseSymbolFromList(14);
-  moveWithPreview(state, form);
+  moveWithPreview(state, form, through);
 }
-BENCHMARK(BM_MouseMoveSymbolPreview)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MouseMoveSymbolPreview, OurPaint, Through::OurPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MouseMoveSymbolPreview, QtRepaint, Through::QtRepaint)->Unit(benchmark::kMicrosecond);
 
-void BM_MouseMoveMagLinePreview(benchmark::State& state) {
+void BM_MouseMoveMagLinePreview(benchmark::State& state, Through through) {
   TmainForm& form = window();
   const CellMetrics m = form.document().metrics;
   form.editor().selectMagLineTool();
   form.PaintBox1MouseDown(Qt::LeftButton, 150 * m.width + 1, 5 * m.height + 1);
-  moveWithPreview(state, form);
+  moveWithPreview(state, form, through);
   form.PaintBox1MouseDown(Qt::RightButton, 1, 1);
 }
-BENCHMARK(BM_MouseMoveMagLinePreview)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, OurPaint, Through::OurPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, QtRepaint, Through::QtRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ombrex
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under Xvfb paints through X11).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <algorithm>
+#include <cstring>
 
 #include "textio/windows1252.h"
 
@@ -71,7 +72,22 @@ const QImage& DrawingSurface::glyph(std::uint8_t ch, Ink ink) {
   p.setPen(kGridLine);
   p.drawLine(0, 0, 0, metrics_.height - 1);
   p.drawLine(0, 0, metrics_.width - 1, 0);
+  p.end();
+  // A packed copy of the pixels, row after row, for the cell copies of paintCells.
+  std::vector<quint32>& packed = packedGlyphs_[ch * 5 + static_cast<int>(ink)];
+  packed.resize(static_cast<std::size_t>(metrics_.width) * metrics_.height);
+  for (int y = 0; y < metrics_.height; ++y) {
+    std::memcpy(packed.data() + static_cast<std::size_t>(y) * metrics_.width, cached.constScanLine(y),
+                static_cast<std::size_t>(metrics_.width) * 4);
+  }
   return cached;
+}
+
+const quint32* DrawingSurface::glyphPixels(std::uint8_t ch, Ink ink) {
+  const std::vector<quint32>& packed = packedGlyphs_[ch * 5 + static_cast<int>(ink)];
+  if (!packed.empty()) return packed.data();
+  glyph(ch, ink);
+  return packedGlyphs_[ch * 5 + static_cast<int>(ink)].data();
 }
 
 QRect DrawingSurface::pixelRect(int left, int top, int right, int bottom) const {
@@ -95,21 +111,35 @@ void DrawingSurface::rebuild() {
 }
 
 void DrawingSurface::paintCells(int left, int top, int right, int bottom) {
+  QPainter p(&image_);
+  paintCells(p, left, top, right, bottom);
+}
+
+bool DrawingSurface::paintCells(QPainter& p, int left, int top, int right, int bottom) {
   const Grid& grid = document_.grid;
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, grid.columns() - 1);
   bottom = std::min(bottom, grid.rows() - 1);
-  if (left > right || top > bottom) return;
-  QPainter p(&image_);
+  if (left > right || top > bottom) return false;
+  p.setClipping(false);
+  // Glyphs are copied straight into the image's pixels: a paint-engine call per cell costs
+  // more than the copy itself.
+  const int w = metrics_.width, h = metrics_.height;
+  auto* const pixels = reinterpret_cast<quint32*>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / 4;
   for (int c = left; c <= right; ++c) {
     for (int r = top; r <= bottom; ++r) {
       const ScreenCell cell = document_.screen.cell(c, r);
-      p.drawImage(c * metrics_.width, r * metrics_.height, glyph(cell.ch, cell.ink));
+      // Glyph images are w x h RGB32 with rows packed w pixels apart (see glyph()).
+      const quint32* source = glyphPixels(cell.ch, cell.ink);
+      quint32* target = pixels + static_cast<qsizetype>(r * h) * stride + c * w;
+      for (int y = 0; y < h; ++y, target += stride, source += w) {
+        for (int x = 0; x < w; ++x) target[x] = source[x];
+      }
     }
   }
   // The last grid line on the right and at the bottom, and the black frame of the active area.
-  const int w = metrics_.width, h = metrics_.height;
   const int width = grid.columns() * w, height = grid.rows() * h;
   p.setPen(kGridLine);
   if (right == grid.columns() - 1) p.drawLine(width, top * h, width, (bottom + 1) * h);
@@ -141,19 +171,44 @@ void DrawingSurface::paintCells(int left, int top, int right, int bottom) {
       }
     }
   }
+  return true;
 }
 
 void DrawingSurface::sync() {
-  const CellRect dirty = document_.screen.takeDirty();
-  if (dirty.empty()) return;
-  paintCells(dirty.left, dirty.top, dirty.right, dirty.bottom);
-  update(pixelRect(dirty.left, dirty.top, dirty.right, dirty.bottom));
+  // Run by run, so a row band and a column band repaint two stripes, not their bounding box.
+  document_.screen.takeDirtyRuns(runs_);
+  if (runs_.empty()) return;
+  // Runs of the same columns in consecutive rows join into one rectangle: a column band is one
+  // tall stripe, painted and flushed at once.
+  rects_.clear();
+  for (const auto& run : runs_) {
+    auto open = std::find_if(rects_.begin(), rects_.end(), [&](const CellRect& r) {
+      return r.left == run.left && r.right == run.right && r.bottom == run.row - 1;
+    });
+    if (open != rects_.end()) {
+      open->bottom = run.row;
+    } else {
+      rects_.push_back({run.left, run.row, run.right, run.row});
+    }
+  }
+  QRegion changed;
+  QPainter p(&image_);
+  for (const CellRect& r : rects_) {
+    if (paintCells(p, r.left, r.top, r.right, r.bottom)) changed += pixelRect(r.left, r.top, r.right, r.bottom);
+  }
+  p.end();
+  lastChanged_ = changed;
+  if (!changed.isEmpty()) update(changed);
+}
+
+void DrawingSurface::paintRegion(QPainter& p, const QRegion& region) const {
+  // The region, not its bounding rectangle: a preview's two thin stripes stay two stripes.
+  for (const QRect& r : region) p.drawImage(r.topLeft(), image_, r);
 }
 
 void DrawingSurface::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  const QRect r = event->rect();
-  p.drawImage(r.topLeft(), image_, r);
+  paintRegion(p, event->region());
 }
 
 void DrawingSurface::mousePressEvent(QMouseEvent* event) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "document/canvas.h"
 #include "document/document.h"
@@ -28,6 +30,10 @@ class DrawingSurface : public QWidget {
   void rebuild();
 
   const QImage& image() const { return image_; }
+  // Paints the part of the image that lies in `region` (what paintEvent does).
+  void paintRegion(QPainter& p, const QRegion& region) const;
+  // The region the last sync changed.
+  const QRegion& lastChanged() const { return lastChanged_; }
 
  signals:
   void pressed(Qt::MouseButton button, int x, int y);
@@ -40,7 +46,11 @@ class DrawingSurface : public QWidget {
 
  private:
   const QImage& glyph(std::uint8_t ch, Ink ink);
+  const quint32* glyphPixels(std::uint8_t ch, Ink ink);
   void paintCells(int left, int top, int right, int bottom);
+  // Paints the cells of a rectangle (clipped to the active area) with their grid lines, the
+  // frame and the marks; false when nothing of it is active.
+  bool paintCells(QPainter& p, int left, int top, int right, int bottom);
   QRect pixelRect(int left, int top, int right, int bottom) const;
 
   Document& document_;
@@ -48,6 +58,10 @@ class DrawingSurface : public QWidget {
   CellMetrics metrics_;
   QImage image_;
   std::array<QImage, 256 * 5> glyphs_;
+  std::array<std::vector<quint32>, 256 * 5> packedGlyphs_;
+  std::vector<Screen::CellRun> runs_;
+  std::vector<CellRect> rects_;
+  QRegion lastChanged_;
 };
 
 }  // namespace ombrex

@@ -1,6 +1,7 @@
 #include "document/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace ombrex {
@@ -17,7 +18,60 @@ void CellRect::unite(const CellRect& other) {
   bottom = std::max(bottom, other.bottom);
 }
 
+namespace {
+
+// Sets the bits of columns left..right in one row.
+void setBits(std::array<std::uint64_t, 4>& row, int left, int right) {
+  for (int word = left / 64; word <= right / 64; ++word) {
+    const int from = std::max(left, word * 64) - word * 64;
+    const int to = std::min(right, word * 64 + 63) - word * 64;
+    const std::uint64_t upTo = to == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (to + 1)) - 1;
+    row[word] |= upTo & ~((std::uint64_t{1} << from) - 1);
+  }
+}
+
+}  // namespace
+
+void Screen::markDirty(const CellRect& rect) {
+  const CellRect r{std::max(rect.left, 0), std::max(rect.top, 0),
+                   std::min(rect.right, kGridColumns - 1), std::min(rect.bottom, kGridRows - 1)};
+  if (r.empty()) return;
+  dirty_.unite(r);
+  for (int row = r.top; row <= r.bottom; ++row) setBits(dirtyBits_[row], r.left, r.right);
+}
+
+void Screen::takeDirtyRuns(std::vector<CellRun>& runs) {
+  runs.clear();
+  if (!dirty_.empty()) {
+    for (int row = dirty_.top; row <= dirty_.bottom; ++row) {
+      const auto& bits = dirtyBits_[row];
+      int c = 0;
+      while (c < kGridColumns) {
+        // Skip clear bits, then take the run of set ones.
+        const std::uint64_t word = bits[c / 64] >> (c % 64);
+        if (word == 0) {
+          c = (c / 64 + 1) * 64;
+          continue;
+        }
+        c += std::countr_zero(word);
+        const int left = c;
+        while (c < kGridColumns) {
+          // Set bits from c on; the shifted-in zeros at the top end the count at the word's end.
+          const int offset = c % 64;
+          const int n = std::countr_zero(~(bits[c / 64] >> offset));
+          c += n;
+          if (offset + n < 64) break;
+        }
+        runs.push_back({row, left, c - 1});
+      }
+    }
+  }
+  dirtyBits_ = {};
+  dirty_ = CellRect{};
+}
+
 void Screen::touch(int column, int row) {
+  dirtyBits_[row][column / 64] |= std::uint64_t{1} << (column % 64);
   if (dirty_.empty()) {
     dirty_ = {column, row, column, row};
     return;
@@ -40,7 +94,7 @@ void Screen::repaintRange(const Grid& grid, int x1, int y1, int x2, int y2) {
   for (int c = x1; c <= x2; ++c) {
     for (int r = y1; r <= y2; ++r) cells_[index(c, r)] = {grid.at(c, r), Ink::Normal};
   }
-  dirty_.unite({x1, y1, x2, y2});
+  markDirty({x1, y1, x2, y2});
   // The lines of a band lie in the cells of its row or column and of the next one.
   if (guides_) {
     const int first = guides_->index;
@@ -75,7 +129,7 @@ void Screen::touchRange(int x1, int y1, int x2, int y2) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kGridColumns - 1);
   y2 = std::min(y2, kGridRows - 1);
-  dirty_.unite({x1, y1, x2, y2});
+  markDirty({x1, y1, x2, y2});
 }
 
 void Screen::touchGuides() {
@@ -103,6 +157,7 @@ void Screen::setCursorBox(std::optional<CursorBox> box) {
 }
 
 CellRect Screen::takeDirty() {
+  dirtyBits_ = {};
   return std::exchange(dirty_, CellRect{});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <optional>
 
@@ -93,16 +94,28 @@ class Screen {
 
   // The rectangle changed since the last call; the widget paints it and the model forgets it.
   CellRect takeDirty();
+  // The same change cell by cell, as runs of changed cells within a row, so that a row band and
+  // a column band stay two thin stripes instead of their bounding box. Taking them forgets the
+  // change, as takeDirty does. `runs` is cleared first.
+  struct CellRun {
+    int row = 0;
+    int left = 0;
+    int right = 0;
+  };
+  void takeDirtyRuns(std::vector<CellRun>& runs);
   const CellRect& dirty() const { return dirty_; }
 
  private:
   static constexpr int index(int column, int row) { return column * kGridRows + row; }
   void touch(int column, int row);
+  void markDirty(const CellRect& rect);
   void touchGuides();
 
   std::array<ScreenCell, kGridColumns * kGridRows> cells_{};
   Ink ink_ = Ink::Normal;
   CellRect dirty_;
+  // One bit per cell, row by row: 200 columns in four words.
+  std::array<std::array<std::uint64_t, 4>, kGridRows> dirtyBits_{};
   std::optional<GuideLines> guides_;
   std::optional<CursorBox> cursorBox_;
 };

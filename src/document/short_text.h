@@ -14,6 +14,8 @@ class ShortText {
  public:
   ShortText& operator<<(std::string_view text) {
     const std::size_t n = std::min(text.size(), buffer_.size() - size_);
+    // An empty view may carry a null pointer, which memcpy must not be given.
+    if (n == 0) return *this;
     std::memcpy(buffer_.data() + size_, text.data(), n);
     size_ += n;
     return *this;
