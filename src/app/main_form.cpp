@@ -21,6 +21,10 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -41,6 +45,7 @@
 #include "lines/magline_table.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
+#include "textio/qt/printing.h"
 
 namespace ombrex {
 namespace {
@@ -71,6 +76,8 @@ TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
   // Main window creation: active size, cursors, caption, editor state, MagLine table, language
   // file, symbol library, in this order.
   document_.grid.setActiveSize(72, 36);
+  printFont_ = QFont("Courier New", 10);
+  printFont_.setStyleHint(QFont::TypeWriter);
   registerCrossCursors();
   setWindowTitle(kWindowCaption);
   resize(803, 593);
@@ -370,10 +377,10 @@ void TmainForm::buildMenus() {
                      {"ASCII ö&ffnen", {}, run(&TmainForm::ffnen1Click)},
                      {"ASCII speichern &unter...", {}, run(&TmainForm::Speichernunter1Click)},
                      {"-", {}, {}},
-                     {"Import *.asc  (LTSpice)", {}, later},
+                     {"Import *.asc  (LTSpice)", {}, run(&TmainForm::IMPORTascLTSpice1Click)},
                      {"-", {}, {}},
-                     {"Drucken...", {}, later},
-                     {"Druckereinstellungen...", {}, later},
+                     {"Drucken...", {}, run(&TmainForm::Drucken1Click)},
+                     {"Druckereinstellungen...", {}, run(&TmainForm::Druckereinstellungen1Click)},
                      {"-", {}, {}},
                      {"&Beenden", {}, run(&TmainForm::Beenden1Click)}});
   addMenu("&Zwischenablage",
@@ -579,6 +586,7 @@ void TmainForm::Circuitffnen1Click() {
     if (read.ok) {
       commands = std::move(read.commands);
       circuitName_ = QFileInfo(name).fileName();
+      circuitPath_ = QFileInfo(name).absoluteFilePath();
       dialogFolder_ = QFileInfo(name).absolutePath();
     } else {
       showMessage(read.error);
@@ -622,6 +630,7 @@ void TmainForm::Circuitspeichernunter1Click() {
     return;
   }
   circuitName_ = QFileInfo(name).fileName();
+  circuitPath_ = QFileInfo(name).absoluteFilePath();
   editor_->markSaved();
 }
 
@@ -635,6 +644,62 @@ void TmainForm::Speichernunter1Click() {
   }
   asciiName_ = QFileInfo(name).fileName();
   editor_->markSaved();
+}
+
+void TmainForm::IMPORTascLTSpice1Click() {
+  if (!importNoticeShown_) {
+    importNoticeShown_ = true;
+    showMessage(kAscImportNotice);
+  }
+  const QString name = askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  if (name.isEmpty()) return;
+  const AscFileImport result = ascImporter_.importFile(document_, name.toStdString());
+  showImportMessages(result.messages);
+  if (result.imported) editor_->redraw();
+}
+
+void TmainForm::showImportMessages(const std::vector<AscMessage>& messages) {
+  bool silent = false;
+  for (const AscMessage& message : messages) {
+    if (message.kind != AscMessageKind::MissingSymbol || scripted_) {
+      showMessage(message.text);
+      continue;
+    }
+    if (silent) continue;
+    // A file full of vendor parts must not mean one box after another.
+    QMessageBox box(QMessageBox::NoIcon, toQString(messages::kApplicationTitle),
+                    toQString(message.text, true), QMessageBox::Ok, this);
+    auto* quiet = new QCheckBox("Nicht mehr anzeigen / Don't show again", &box);
+    box.setCheckBox(quiet);
+    box.exec();
+    silent = quiet->isChecked();
+  }
+}
+
+bool TmainForm::askPrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, this);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool TmainForm::printTo(QPrinter& printer) {
+  const QString header = printHeader(QDateTime::currentDateTime(), circuitPath_);
+  if (!printDrawing(printer, printFont_, document_.grid, header)) {
+    showMessage("Druckauftrag konnte nicht gestartet werden.\rThe print job could not be started.");
+    return false;
+  }
+  return true;
+}
+
+void TmainForm::Drucken1Click() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!askPrinter(printer)) return;
+  printTo(printer);
+}
+
+void TmainForm::Druckereinstellungen1Click() {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, printFont_, this);
+  if (ok) printFont_ = font;
 }
 
 void TmainForm::Beenden1Click() { close(); }
@@ -679,7 +744,7 @@ void TmainForm::bcompClick() {
     links.showMessage = [this](std::string_view text) { showMessage(text); };
     links.reimport = [this] {
       const AscImporter::Reimport result = ascImporter_.reimportLastFile(document_);
-      for (const AscMessage& message : result.import.messages) showMessage(message.text);
+      showImportMessages(result.import.messages);
       for (const std::string& message : result.replay.messages) showMessage(message);
       afterEvent();
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -11,6 +12,7 @@
 #include "editor/editor.h"
 #include "editor/host.h"
 #include "import/asc_import.h"
+#include "import/asc_import.h"
 
 class QAction;
 class QActionGroup;
@@ -19,6 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QScrollArea;
+class QPrinter;
 class QTimer;
 class QToolButton;
 
@@ -61,6 +64,12 @@ class TmainForm : public QMainWindow, public Host {
   void Neu1Click();
   void Circuitffnen1Click();
   void Circuitspeichernunter1Click();
+  void IMPORTascLTSpice1Click();
+  void Drucken1Click();
+  void Druckereinstellungen1Click();
+  // Prints the drawing on a printer already set up (the print dialog's result).
+  bool printTo(QPrinter& printer);
+  const QFont& printFont() const { return printFont_; }
   void Speichernunter1Click();
   void Beenden1Click();
   void CopytoClipClick();
@@ -97,6 +106,8 @@ class TmainForm : public QMainWindow, public Host {
  protected:
   // The file dialogs; tests override them. An empty name means cancelled.
   virtual QString askOpenFile(const QString& filter, const QString& folder);
+  // The print dialog; false when cancelled.
+  virtual bool askPrinter(QPrinter& printer);
   virtual QString askSaveFile(const QString& filter, const QString& suggested,
                               const QString& suffix);
 
@@ -111,6 +122,8 @@ class TmainForm : public QMainWindow, public Host {
   void applyLanguageFile();
   void loadLibrary();
   void afterEvent();
+  // Shows import messages; "Couldn't find" boxes offer to stay silent for the rest of it.
+  void showImportMessages(const std::vector<AscMessage>& messages);
   void showStatus();
   QToolButton* toolButton(const char* name, const QString& glyph, const QString& hint,
                           void (TmainForm::*handler)());
@@ -126,6 +139,11 @@ class TmainForm : public QMainWindow, public Host {
   bool firstShown_ = false;
   QString dialogFolder_;
   QString circuitName_ = "unnamed.obx";
+  // "unnamed.obx" until a circuit file is saved or opened, then its full path (the printout's
+  // header names it).
+  QString circuitPath_ = "unnamed.obx";
+  QFont printFont_;
+  bool importNoticeShown_ = false;
   QString asciiName_ = "unnamed.txt";
   QString bigSymbolFolder_;
 

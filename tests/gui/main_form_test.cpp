@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <cstdio>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -205,6 +208,71 @@ TEST_F(MainFormTest, CloseAsksOnlyWithUnsavedChanges) {
   EXPECT_EQ(host_.questions[0], "Wirklich beenden?\rClose program?");
   host_.answer = Answer::Yes;
   EXPECT_TRUE(form_->close());
+}
+
+// Words of a PDF with their boxes, as poppler's pdftotext -bbox reports them (points).
+struct PdfWord {
+  std::string text;
+  double xMin = 0, yMin = 0;
+};
+std::vector<PdfWord> pdfWords(const fs::path& pdf) {
+  const fs::path html = pdf.string() + ".html";
+  const std::string command = "pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'";
+  if (std::system(command.c_str()) != 0) return {};
+  const QString text = QString::fromStdString(readFile(html).bytes);
+  static const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+  std::vector<PdfWord> words;
+  for (auto match = word.globalMatch(text); match.hasNext();) {
+    const auto m = match.next();
+    words.push_back({m.captured(3).toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble()});
+  }
+  return words;
+}
+
+TEST_F(MainFormTest, PrintsTheHeaderAndEveryRowAtItsPlace) {
+  click(3, 1);  // "[]" at (3, 1)
+  click(0, 5);  // "[]" at (0, 5)
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const fs::path pdf = folder_ / "print.pdf";
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  ASSERT_TRUE(form_->printTo(printer));
+  const std::vector<PdfWord> words = pdfWords(pdf);
+  ASSERT_FALSE(words.empty()) << "pdftotext found no text";
+  const double pt = 72.0 / printer.resolution();  // printer pixels to points
+  const int h = static_cast<int>(std::lround(10.0 * printer.resolution() / 72.0));
+  auto find = [&](const std::string& text) {
+    for (const auto& w : words) if (w.text == text) return w;
+    ADD_FAILURE() << "no word " << text;
+    return PdfWord{};
+  };
+  // The header ends with the circuit file name; its top is at y = 50.
+  const PdfWord name = find("unnamed.obx");
+  EXPECT_NEAR(name.yMin, 50 * pt, 2.0);
+  // Rows at (200, 100 + r x (h + 10)); blank rows keep their place.
+  std::vector<PdfWord> boxes;
+  for (const auto& w : words) if (w.text == "[]") boxes.push_back(w);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NEAR(boxes[0].yMin, (100 + 1 * (h + 10)) * pt, 2.0);
+  EXPECT_NEAR(boxes[1].yMin, (100 + 5 * (h + 10)) * pt, 2.0);
+  EXPECT_NEAR(boxes[1].xMin, 200 * pt, 1.0);
+  EXPECT_GT(boxes[0].xMin, boxes[1].xMin);  // three blank columns stay
+}
+
+TEST_F(MainFormTest, ImportsAnLTspiceFileAndReplaysIt) {
+  const fs::path asc = folder_ / "two.asc";
+  writeFileAtomically(asc, "Version 4\nSHEET 1 880 680\nWIRE 32 64 96 64\nWIRE 96 64 96 128\nSYMBOL res 80 48 R0\n");
+  form_->openName = QString::fromStdString(asc.string());
+  form_->IMPORTascLTSpice1Click();
+  ASSERT_GE(commands().size(), 3u);
+  EXPECT_EQ(commands()[0].substr(0, 9), "line:0,6,");  // the leftmost wire end lands in column 6
+  ASSERT_FALSE(host_.messages.empty());
+  EXPECT_NE(host_.messages[0].find("This feature is new"), std::string::npos);
+  // The notice comes once per run.
+  const std::size_t shown = host_.messages.size();
+  form_->IMPORTascLTSpice1Click();
+  EXPECT_EQ(host_.messages.size(), shown);
 }
 
 }  // namespace

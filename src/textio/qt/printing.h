@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+
+#include "document/grid.h"
+
+class QPrinter;
+
+namespace ombrex {
+
+// The print job's title in the system's queue.
+inline constexpr const char* kPrintJobTitle = "Ombrex v1.28.7 beta 02/28/13";
+
+// "dddd, mmmm d, yyyy, hh:mm AM/PM " in the system's language, then the circuit file name.
+QString printHeader(const QDateTime& when, const QString& circuitFile);
+
+// The print font's height in printer pixels: its point size at the printer's resolution.
+int printFontHeight(const QFont& font, const QPrinter& printer);
+
+// Prints the drawing on one portrait page: the header, then the rows (no scaling, no page
+// break). Returns false when the job could not be started.
+bool printDrawing(QPrinter& printer, const QFont& font, const Grid& grid, const QString& header);
+
+}  // namespace ombrex
