@@ -156,7 +156,8 @@ bool DrawingSurface::paintCells(QPainter& p, int left, int top, int right, int b
     const QRect cell(box->column * w, box->row * h, w, h);
     p.fillRect(cell, kBackground);
     p.setPen(inkColour(Ink::Blue));
-    p.drawRect(cell);
+    // The outline stays inside the cell, as the platform's rectangle excludes its far edges.
+    p.drawRect(cell.adjusted(0, 0, -1, -1));
   }
 
   // The row or column guide lines of the shift tools, where they cross the painted cells.

@@ -545,19 +545,21 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Enter: key = Key::Return; break;
     default: break;
   }
+  // As on the platform the design comes from, a consumed key-down still produces its
+  // character: key-down and key-press are separate steps.
   const bool consumed = editor_->keyDown(key);
   const QString text = keyEvent->text();
   const bool inTextEdit = QApplication::focusWidget() == textEdit_;
+  const KeyFocus focus = inTextEdit ? KeyFocus::TextEdit : KeyFocus::Elsewhere;
   bool eaten = consumed;
-  if (!consumed && !text.isEmpty() && text[0].isPrint() &&
+  if (!text.isEmpty() && text[0].isPrint() &&
       !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     const std::string bytes = toBytes(text.left(1));
-    editor_->keyPress(static_cast<std::uint8_t>(bytes[0]),
-                      inTextEdit ? KeyFocus::TextEdit : KeyFocus::Elsewhere);
+    editor_->keyPress(static_cast<std::uint8_t>(bytes[0]), focus);
     // The symbol list never searches by typed letters; the text box keeps its characters.
-    eaten = !inTextEdit;
-  } else if (!consumed && (key == Key::Return || key == Key::Backspace)) {
-    editor_->keyPress(key == Key::Return ? 13 : 8, inTextEdit ? KeyFocus::TextEdit : KeyFocus::Elsewhere);
+    eaten = eaten || !inTextEdit;
+  } else if (key == Key::Return || key == Key::Backspace) {
+    editor_->keyPress(key == Key::Return ? 13 : 8, focus);
   }
   afterEvent();
   return eaten;

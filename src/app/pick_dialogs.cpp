@@ -33,7 +33,7 @@ Tselectform::Tselectform(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("selectform");
   setWindowTitle("move, copy or delete selection?");
-  setFixedSize(252, 95);
+  setMinimumSize(252, 95);
   auto* layout = new QGridLayout(this);
   struct Choice {
     const char* name;
@@ -58,6 +58,7 @@ Tselectform::Tselectform(QWidget* parent)
   auto* warning = new QLabel("warning: move and delete can't do \"UnDo\" yet", this);
   warning->setObjectName("Label6");
   warning->setStyleSheet("color: rgb(255, 0, 0);");
+  warning->setWordWrap(true);
   layout->addWidget(warning, 1, 0, 1, 4);
 }
 
