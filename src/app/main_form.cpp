@@ -159,11 +159,11 @@ void TmainForm::buildPanels() {
   auto* topLayout = new QHBoxLayout(top);
   topLayout->setContentsMargins(4, 2, 4, 2);
   topLayout->setSpacing(2);
-  const char* const characters[] = {"+", "o", "#", "/", "\\", "|", "-", "(", ")", "'", ".", " "};
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < static_cast<int>(kCharacterButtons.size()); ++i) {
+    const CharacterButton& entry = kCharacterButtons[i];
     auto* button = new QToolButton(top);
-    button->setObjectName(QString("CharButton%1").arg(i + 1));
-    button->setText(QString::fromLatin1(characters[i]));
+    button->setObjectName(QString("CharButton%1").arg(entry.number));
+    button->setText(QString(QChar(static_cast<char16_t>(entry.ch))));
     button->setFixedSize(24, 24);
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, [this, i] { TempCharButtonClick(i); });
@@ -766,8 +766,7 @@ void TmainForm::AutoLineconfigurieren1Click() {
 }
 
 void TmainForm::TempCharButtonClick(int button) {
-  static constexpr char kCharacters[] = "+o#/\\|-()'. ";
-  editor_->selectCharacterTool(static_cast<std::uint8_t>(kCharacters[button]));
+  editor_->selectCharacterTool(kCharacterButtons[button].ch);
   afterEvent();
 }
 

@@ -157,6 +157,7 @@ bool readPlainNumbers(std::string_view fields, int* out, int count, bool skipFir
     int value = 0;
     const std::size_t start = pos;
     while (pos < n && static_cast<unsigned char>(fields[pos]) - unsigned{'0'} <= 9) {
+      if (pos - start == 3) return false;  // four digits or more: the careful reading decides
       value = value * 10 + (fields[pos] - '0');
       ++pos;
     }
