@@ -196,8 +196,11 @@ TEST_F(TextModeTest, TheCursorBoxBlinksOnlyInEditorMode) {
   for (int i = 0; i < 4; ++i) {
     editor.blinkTick();
     shown.push_back(doc.screen.cursorBox().has_value());
-    if (shown.back()) EXPECT_EQ(*doc.screen.cursorBox(), (CursorBox{5, 5}));
-    if (!shown.back()) EXPECT_EQ(doc.screen.cell(5, 5).ch, 'Q') << "the cell shows again";
+    if (shown.back()) {
+      EXPECT_EQ(*doc.screen.cursorBox(), (CursorBox{5, 5}));
+    } else {
+      EXPECT_EQ(doc.screen.cell(5, 5).ch, 'Q') << "the cell shows again";
+    }
   }
   EXPECT_NE(shown[0], shown[1]);
   EXPECT_NE(shown[1], shown[2]);

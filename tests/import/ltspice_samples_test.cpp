@@ -85,10 +85,14 @@ TEST(LTspiceSamples, ImportReplayToTheEndAndFindEveryStockPart) {
     bool clipped = false;
     for (const AscMessage& message : result.messages) {
       // Only tool-edited texts with decimal coordinates are bad lines in these files.
-      if (message.kind == AscMessageKind::BadLine) EXPECT_TRUE(message.text.starts_with("TEXT "));
+      if (message.kind == AscMessageKind::BadLine) {
+        EXPECT_TRUE(message.text.starts_with("TEXT "));
+      }
       if (message.kind == AscMessageKind::Notice) clipped = true;
     }
-    if (!clipped) EXPECT_EQ(drawn, expected);
+    if (!clipped) {
+      EXPECT_EQ(drawn, expected);
+    }
 
     for (const bool mark : {true, false}) {
       if (const auto utf16 = asUtf16(bytes, mark)) {
