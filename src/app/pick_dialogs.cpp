@@ -20,6 +20,11 @@ Tsresult::Tsresult(QWidget* parent) : QDialog(parent) {
   connect(list_, &QListWidget::itemClicked, this, [this] { accept(); });  // `LBClick`
 }
 
+void Tsresult::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  list_->clearSelection();  // no entry preselected: only a click chooses
+}
+
 std::optional<std::size_t> Tsresult::choose(const std::vector<std::string>& entries) {
   list_->clear();
   for (const auto& entry : entries) list_->addItem(toQString(entry));

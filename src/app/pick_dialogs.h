@@ -20,6 +20,9 @@ class Tsresult : public QDialog {
   std::optional<std::size_t> choose(const std::vector<std::string>& entries);
   QListWidget* list() const { return list_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QListWidget* list_;
 };
