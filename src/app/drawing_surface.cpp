@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/qt_text.h"
 #include "textio/windows1252.h"
 
 namespace ombrex {
@@ -27,23 +28,11 @@ QColor inkColour(Ink ink) {
   return Qt::black;
 }
 
-QFont surfaceFont() {
-  // "Courier" at 11 pixels; fontconfig gives the nearest fixed-pitch face.
-  QFont font("Courier");
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setPixelSize(11);
-  if (!QFontInfo(font).fixedPitch()) {
-    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(11);
-  }
-  return font;
-}
 
 }  // namespace
 
 DrawingSurface::DrawingSurface(Document& document, QWidget* parent)
-    : QWidget(parent), document_(document), font_(surfaceFont()) {
+    : QWidget(parent), document_(document), font_(cellFont()) {
   setObjectName("PaintBox1");
   setCursor(Qt::CrossCursor);
   setMouseTracking(true);

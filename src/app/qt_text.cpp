@@ -1,10 +1,24 @@
 #include "app/qt_text.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QList>
 
 #include "textio/windows1252.h"
 
 namespace ombrex {
+
+QFont cellFont() {
+  QFont font("Courier");
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPixelSize(11);
+  if (!QFontInfo(font).fixedPitch()) {
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(11);
+  }
+  return font;
+}
 
 QString toQString(std::string_view bytes, bool carriageReturnToNewline) {
   QString text;

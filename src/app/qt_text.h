@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -11,5 +12,8 @@ namespace ombrex {
 QString toQString(std::string_view bytes, bool carriageReturnToNewline = false);
 // A QString to Windows-1252 bytes; a character the code page lacks becomes "?".
 std::string toBytes(const QString& text);
+
+// The drawing's font: "Courier" at 11 pixels, or the nearest fixed-pitch face fontconfig gives.
+QFont cellFont();
 
 }  // namespace ombrex

@@ -7,21 +7,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "app/qt_text.h"
 #include "textio/windows1252.h"
 
 namespace ombrex {
 
-QFont cellFont() {
-  QFont font("Courier");
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setPixelSize(11);
-  if (!QFontInfo(font).fixedPitch()) {
-    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(11);
-  }
-  return font;
-}
 
 CellBox::CellBox(const char* name, QWidget* parent) : QWidget(parent), font_(cellFont()) {
   setObjectName(name);

@@ -6,13 +6,10 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "app/qt_text.h"
 #include "document/canvas.h"
 
 namespace ombrex {
-
-// The fixed-pitch font the drawing surface uses, so the dialogs show characters as the
-// drawing does.
-QFont cellFont();
 
 // A paint box of the dialogs: what is drawn on it stays drawn, in an image the widget shows,
 // until it is drawn over. Characters are placed by cell, with the main window's cell metrics.

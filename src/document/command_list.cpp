@@ -1,5 +1,7 @@
 #include "document/command_list.h"
 
+#include "document/file_io.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,28 +20,12 @@ CommandList::CommandList(std::size_t count, std::string_view line) {
 CommandList CommandList::fromText(std::string_view text) {
   CommandList list;
   list.text_.assign(text);
-  const char* const begin = list.text_.data();
-  const char* const end = begin + list.text_.size();
-  // Command lines are about twenty characters long; the estimate spares most regrowth.
-  list.spans_.reserve(list.text_.size() / 16 + 1);
-  // The next CR and the next LF, each found with one vectorised search and looked for again
-  // only once the scan has passed it. The line ends stay in the buffer, unused.
-  auto find = [end](const char* from, char c) {
-    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
-    return hit ? static_cast<const char*>(hit) : end;
-  };
-  const char* start = begin;
-  const char* cr = find(start, '\r');
-  const char* lf = find(start, '\n');
-  while (start < end) {
-    if (cr < start) cr = find(start, '\r');
-    if (lf < start) lf = find(start, '\n');
-    const char* stop = std::min(cr, lf);
-    list.spans_.push_back({static_cast<std::uint32_t>(start - begin),
-                           static_cast<std::uint32_t>(stop - start)});
-    if (stop == end) break;
-    start = stop + (stop == cr && stop + 1 == lf ? 2 : 1);
-  }
+  // Command lines are about twenty characters long; the estimate spares most regrowth. The
+  // line ends stay in the buffer, unused.
+  list.spans_.reserve(text.size() / 16 + 1);
+  forEachLine(list.text_, [&list](std::size_t start, std::size_t length) {
+    list.spans_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
+  });
   return list;
 }
 

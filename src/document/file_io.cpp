@@ -82,29 +82,10 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& path
 
 std::vector<std::string> splitLines(std::string_view text) {
   std::vector<std::string> lines;
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  lines.reserve(static_cast<std::size_t>(std::count(begin, end, '\n')) + 1);
-  // The next CR and the next LF, each found with one vectorised search and looked for again
-  // only once the scan has passed it.
-  auto find = [end](const char* from, char c) {
-    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
-    return hit ? static_cast<const char*>(hit) : end;
-  };
-  const char* start = begin;
-  const char* cr = find(start, '\r');
-  const char* lf = find(start, '\n');
-  while (start < end) {
-    if (cr < start) cr = find(start, '\r');
-    if (lf < start) lf = find(start, '\n');
-    const char* stop = std::min(cr, lf);
-    if (stop == end) {
-      lines.emplace_back(start, end);
-      break;
-    }
-    lines.emplace_back(start, stop);
-    start = stop + (stop == cr && stop + 1 == lf ? 2 : 1);
-  }
+  lines.reserve(text.size() / 16 + 1);
+  forEachLine(text, [&](std::size_t start, std::size_t length) {
+    lines.emplace_back(text.substr(start, length));
+  });
   return lines;
 }
 

@@ -1,25 +1,17 @@
 #include "import/asc_encoding.h"
 
+#include "textio/windows1252.h"
+
 #include <array>
 #include <cstdint>
 
 namespace ombrex {
 namespace {
 
-// The code points of the bytes 0x80..0x9F; every other byte is its own code point.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
+// The byte for a decoded character; "?" for one the code page lacks.
 char toWindows1252(char32_t codePoint) {
-  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
-    return static_cast<char>(codePoint);
-  }
-  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == codePoint) return static_cast<char>(0x80 + i);
-  }
-  return '?';
+  const auto byte = unicodeToWindows1252(codePoint);
+  return byte ? static_cast<char>(*byte) : '?';
 }
 
 std::string fromUtf16(std::string_view bytes, bool littleEndian) {
