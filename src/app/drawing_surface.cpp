@@ -165,6 +165,8 @@ bool DrawingSurface::paintCells(QPainter& p, int left, int top, int right, int b
 }
 
 void DrawingSurface::sync() {
+  // Before the window is first shown there is no image yet; the first rebuild paints it all.
+  if (image_.isNull()) return;
   // Run by run, so a row band and a column band repaint two stripes, not their bounding box.
   document_.screen.takeDirtyRuns(runs_);
   if (runs_.empty()) return;
