@@ -154,11 +154,40 @@ void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write wri
     const int pxLast = std::max(px1, px2);
     int pixelCellX = pxFirst / cellWidth;
     int insideX = pxFirst % cellWidth;
-    int previousY = roundHalfEven(static_cast<double>(py1) - slope * (pxFirst - px1));
+    // The line's height at a pixel column is py1 - (py1 - py2) (px - px1) / (px2 - px1), a
+    // fraction num / den. It is carried exactly, as quotient and remainder that each pixel
+    // column advances by a constant, and rounded to the nearest row with halves to even:
+    // exact arithmetic, so no half case depends on floating-point error.
+    long long den = px2 - px1;
+    long long num = static_cast<long long>(py1) * den -
+                    static_cast<long long>(py1 - py2) * (pxFirst - px1);
+    long long step = -static_cast<long long>(py1 - py2);
+    if (den < 0) {
+      den = -den;
+      num = -num;
+      step = -step;
+    }
+    auto floorDiv = [](long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    long long quotient = floorDiv(num, den);
+    long long remainder = num - quotient * den;
+    const long long stepQuotient = floorDiv(step, den);
+    const long long stepRemainder = step - stepQuotient * den;
+    auto rounded = [&] {
+      const long long twice = 2 * remainder;
+      if (twice > den || (twice == den && (quotient & 1) != 0)) return static_cast<int>(quotient + 1);
+      return static_cast<int>(quotient);
+    };
+    int previousY = rounded();
     int pixelCellY = previousY / cellHeight;
     int insideY = previousY % cellHeight;
     for (int px = pxFirst; px <= pxLast; ++px) {
-      const int y = roundHalfEven(static_cast<double>(py1) - slope * static_cast<double>(px - px1));
+      const int y = rounded();
+      quotient += stepQuotient;
+      remainder += stepRemainder;
+      if (remainder >= den) {
+        remainder -= den;
+        ++quotient;
+      }
       insideY += y - previousY;
       previousY = y;
       while (insideY >= cellHeight) {
