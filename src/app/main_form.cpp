@@ -340,7 +340,7 @@ void TmainForm::buildMenus() {
   struct Item {
     const char* caption;
     QKeySequence shortcut;
-    std::function<void()> handler;  // empty: a separator; nullptr handler with caption: not yet
+    std::function<void()> handler;  // empty for a separator
   };
   auto run = [this](void (TmainForm::*handler)()) {
     return std::function<void()>([this, handler] {
@@ -348,7 +348,6 @@ void TmainForm::buildMenus() {
       afterEvent();
     });
   };
-  const std::function<void()> later;  // a command that arrives with its own work
   auto addMenu = [&](const char* caption, const std::vector<Item>& items) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
     menus_.push_back(menu);
@@ -360,11 +359,7 @@ void TmainForm::buildMenus() {
       }
       QAction* action = menu->addAction(QString::fromUtf8(item.caption));
       action->setShortcut(item.shortcut);
-      if (item.handler) {
-        connect(action, &QAction::triggered, this, item.handler);
-      } else {
-        action->setEnabled(false);
-      }
+      connect(action, &QAction::triggered, this, item.handler);
       menuEntries_.push_back(action);
     }
     return menu;
