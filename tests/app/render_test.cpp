@@ -62,5 +62,23 @@ TEST(Render, SizesAndArguments) {
   EXPECT_EQ(render("").status, 2);
 }
 
+TEST(Render, AnLTspiceSchematicGetsTheLargestDrawingUnlessASizeIsGiven) {
+  const std::string asc = testing::TempDir() + "ombrex-render-default.asc";
+  {
+    std::FILE* f = std::fopen(asc.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("Version 4\nWIRE 32 64 96 64\n", f);
+    std::fclose(f);
+  }
+  auto rows = [](const std::string& text) {
+    int n = 0;
+    for (std::size_t i = text.find("\r\n"); i != std::string::npos; i = text.find("\r\n", i + 2)) ++n;
+    return n - 1;  // the trailer line
+  };
+  EXPECT_EQ(rows(render(kData + asc).out), 70);
+  EXPECT_EQ(rows(render(kData + "--size 1 " + asc).out), 36);
+  std::remove(asc.c_str());
+}
+
 }  // namespace
 }  // namespace ombrex

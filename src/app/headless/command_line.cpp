@@ -38,7 +38,8 @@ constexpr std::string_view kUsage =
     "        standard output, one command per line ending in CR LF: a circuit file.\n"
     "\n"
     "  --size S       the active size: 1 = 72x36 (default), 2 = 72x49, 3 = 100x49,\n"
-    "                 4 = 200x70, or columns x rows such as 120x40 (at most 200x70)\n"
+    "                 4 = 200x70 (the default for an .asc file), or columns x rows such as\n"
+    "                 120x40 (at most 200x70)\n"
     "  --cell WxH     cell width and height in pixels used by direction lines (default 7x13;\n"
     "                 the editor measures its own from its font)\n"
     "  --library F    the symbol library to use (default: component<n>.ini of the program\n"
@@ -53,6 +54,7 @@ constexpr std::string_view kUsage =
 struct RenderOptions {
   int columns = 72;
   int rows = 36;
+  bool sizeGiven = false;
   CellMetrics metrics;
   std::optional<std::string> library;
   std::optional<std::string> autoline;
@@ -92,6 +94,7 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
       static constexpr std::pair<int, int> kSizes[] = {{72, 36}, {72, 49}, {100, 49}, {200, 70}};
       if (v->size() == 1 && (*v)[0] >= '1' && (*v)[0] <= '4') {
         std::tie(options.columns, options.rows) = kSizes[(*v)[0] - '1'];
+        options.sizeGiven = true;
         continue;
       }
       const auto pair = parsePair(*v);
@@ -101,6 +104,7 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
                std::string(*v) + "'";
       }
       std::tie(options.columns, options.rows) = *pair;
+      options.sizeGiven = true;
     } else if (arg == "--cell") {
       const auto v = value();
       const auto pair = v ? parsePair(*v) : std::nullopt;
@@ -199,6 +203,11 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (auto problem = parseRenderOptions(argc, argv, options)) {
     err << "ombrex render: " << *problem << "\n\n" << kUsage;
     return 2;
+  }
+  // LTspice schematics are large: without a size they get the largest drawing.
+  if (!options.sizeGiven && isAscFile(options.file)) {
+    options.columns = kGridColumns;
+    options.rows = kGridRows;
   }
   Document document;
   document.grid.setActiveSize(options.columns, options.rows);
