@@ -31,6 +31,9 @@ TclipbForm::TclipbForm(std::function<QString()> chooseFile,
   auto* another = new QPushButton("Load another file", this);
   auto* ok = new QPushButton("OK", this);
   auto* abort = new QPushButton("Abort", this);
+  // Return confirms the file shown; loading another one is the exception.
+  another->setAutoDefault(false);
+  ok->setDefault(true);
   buttons->addWidget(another);
   buttons->addStretch(1);
   buttons->addWidget(ok);
