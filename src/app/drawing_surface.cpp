@@ -45,38 +45,30 @@ CellMetrics DrawingSurface::measureCellMetrics() const {
   return {std::max(1, fm.horizontalAdvance(QStringLiteral("H"))), std::max(1, fm.height())};
 }
 
-const QImage& DrawingSurface::glyph(std::uint8_t ch, Ink ink) {
-  QImage& cached = glyphs_[ch * 5 + static_cast<int>(ink)];
-  if (!cached.isNull()) return cached;
-  // An opaque cell as the canvas draws one character, with its left and top grid lines.
-  cached = QImage(metrics_.width, metrics_.height, QImage::Format_RGB32);
-  cached.fill(kBackground);
-  QPainter p(&cached);
+const quint32* DrawingSurface::glyphPixels(std::uint8_t ch, Ink ink) {
+  std::vector<quint32>& packed = glyphs_[ch * 5 + static_cast<int>(ink)];
+  if (!packed.empty()) return packed.data();
+  // An opaque cell as the canvas draws one character, with its left and top grid lines,
+  // rendered once and kept as packed pixels, row after row, for the copies of paintCells.
+  QImage cell(metrics_.width, metrics_.height, QImage::Format_RGB32);
+  cell.fill(kBackground);
+  QPainter p(&cell);
   p.setFont(font_);
   p.setPen(inkColour(ink));
-  const QFontMetrics fm(font_);
   if (ch != 0 && ch != ' ') {
-    p.drawText(0, fm.ascent(), QString(QChar(static_cast<char16_t>(windows1252ToUnicode(ch)))));
+    p.drawText(0, QFontMetrics(font_).ascent(),
+               QString(QChar(static_cast<char16_t>(windows1252ToUnicode(ch)))));
   }
   p.setPen(kGridLine);
   p.drawLine(0, 0, 0, metrics_.height - 1);
   p.drawLine(0, 0, metrics_.width - 1, 0);
   p.end();
-  // A packed copy of the pixels, row after row, for the cell copies of paintCells.
-  std::vector<quint32>& packed = packedGlyphs_[ch * 5 + static_cast<int>(ink)];
   packed.resize(static_cast<std::size_t>(metrics_.width) * metrics_.height);
   for (int y = 0; y < metrics_.height; ++y) {
-    std::memcpy(packed.data() + static_cast<std::size_t>(y) * metrics_.width, cached.constScanLine(y),
+    std::memcpy(packed.data() + static_cast<std::size_t>(y) * metrics_.width, cell.constScanLine(y),
                 static_cast<std::size_t>(metrics_.width) * 4);
   }
-  return cached;
-}
-
-const quint32* DrawingSurface::glyphPixels(std::uint8_t ch, Ink ink) {
-  const std::vector<quint32>& packed = packedGlyphs_[ch * 5 + static_cast<int>(ink)];
-  if (!packed.empty()) return packed.data();
-  glyph(ch, ink);
-  return packedGlyphs_[ch * 5 + static_cast<int>(ink)].data();
+  return packed.data();
 }
 
 QRect DrawingSurface::pixelRect(int left, int top, int right, int bottom) const {
@@ -120,7 +112,7 @@ bool DrawingSurface::paintCells(QPainter& p, int left, int top, int right, int b
   for (int c = left; c <= right; ++c) {
     for (int r = top; r <= bottom; ++r) {
       const ScreenCell cell = document_.screen.cell(c, r);
-      // Glyph images are w x h RGB32 with rows packed w pixels apart (see glyph()).
+      // Glyphs are w x h pixels with rows packed w apart (see glyphPixels()).
       const quint32* source = glyphPixels(cell.ch, cell.ink);
       quint32* target = pixels + static_cast<qsizetype>(r * h) * stride + c * w;
       for (int y = 0; y < h; ++y, target += stride, source += w) {

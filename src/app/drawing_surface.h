@@ -45,7 +45,6 @@ class DrawingSurface : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  const QImage& glyph(std::uint8_t ch, Ink ink);
   const quint32* glyphPixels(std::uint8_t ch, Ink ink);
   void paintCells(int left, int top, int right, int bottom);
   // Paints the cells of a rectangle (clipped to the active area) with their grid lines, the
@@ -57,8 +56,7 @@ class DrawingSurface : public QWidget {
   QFont font_;
   CellMetrics metrics_;
   QImage image_;
-  std::array<QImage, 256 * 5> glyphs_;
-  std::array<std::vector<quint32>, 256 * 5> packedGlyphs_;
+  std::array<std::vector<quint32>, 256 * 5> glyphs_;
   std::vector<Screen::CellRun> runs_;
   std::vector<CellRect> rects_;
   QRegion lastChanged_;

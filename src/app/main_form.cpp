@@ -560,8 +560,6 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
   return eaten;
 }
 
-void TmainForm::keyPressEvent(QKeyEvent* event) { QMainWindow::keyPressEvent(event); }
-
 void TmainForm::closeEvent(QCloseEvent* event) {
   if (editor_->hasUnsavedChanges() &&
       confirm("Wirklich beenden?\rClose program?", "Ombrex v1.28.7 beta 02/28/13",
