@@ -3,8 +3,8 @@
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
+#include "../support/run_binary.h"
 #include "document/file_io.h"
 
 namespace ombrex {
@@ -12,22 +12,10 @@ namespace {
 
 const std::string kFixtures = std::string(OMBREX_FIXTURES) + "/render/";
 
-struct RenderRun {
-  int status = -1;
-  std::string out;
-};
+using testing_support::BinaryRun;
 
-RenderRun render(const std::string& arguments) {
-  const std::string command = std::string(OMBREX_BINARY) + " render " + arguments + " 2>/dev/null";
-  RenderRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+BinaryRun render(const std::string& arguments) {
+  return testing_support::runOmbrex("render " + arguments);
 }
 
 const std::string kData =
@@ -36,20 +24,20 @@ const std::string kData =
 
 TEST(Render, PrintsTheDrawingExactlyAsTheTextExportWritesIt) {
   // Rectangle, MagLine and straight lines: the pictures of the worked examples.
-  const RenderRun run = render(kData + kFixtures + "examples.obx");
+  const BinaryRun run = render(kData + kFixtures + "examples.obx");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, readFile(kFixtures + "examples.txt").bytes);
 }
 
 TEST(Render, StopsAtABadLineWritingWhatWasDrawnAndFailsWithStatusOne) {
-  const RenderRun run = render(kData + kFixtures + "stops.obx");
+  const BinaryRun run = render(kData + kFixtures + "stops.obx");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.substr(0, 11), "\r\n + .-.\r\n ");  // earlier lines drawn, later ones not
   EXPECT_EQ(run.out.find("\r\n  +"), std::string::npos);
 }
 
 TEST(Render, SizesAndArguments) {
-  const RenderRun big = render(kData + "--size 4 " + kFixtures + "examples.obx");
+  const BinaryRun big = render(kData + "--size 4 " + kFixtures + "examples.obx");
   EXPECT_EQ(big.status, 0);
   int lines = 0;
   for (std::size_t i = big.out.find("\r\n"); i != std::string::npos; i = big.out.find("\r\n", i + 2)) ++lines;

@@ -4,7 +4,6 @@
 // table or drawing routine shows up here instead of in a stale manual.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/run_binary.h"
 #include "document/file_io.h"
 #include "textio/windows1252.h"
 
@@ -116,24 +116,12 @@ TEST(Manual, PagesLinkOnlyToFilesAndAnchorsOfTheHelpFolder) {
   }
 }
 
-struct RenderRun {
-  int status = -1;
-  std::string out;
-};
+using testing_support::BinaryRun;
 
-RenderRun render(const std::string& arguments) {
-  const std::string command = std::string(OMBREX_BINARY) + " render --library '" +
-                              (kData / "component2.ini").string() + "' --autoline '" +
-                              (kData / "autoline.ini").string() + "' " + arguments + " 2>/dev/null";
-  RenderRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+BinaryRun render(const std::string& arguments) {
+  return testing_support::runOmbrex("render --library '" + (kData / "component2.ini").string() +
+                                    "' --autoline '" + (kData / "autoline.ini").string() + "' " +
+                                    arguments);
 }
 
 // What the clipboard copy gives for a rendered drawing: the rows without the empty ones at the
@@ -199,7 +187,7 @@ TEST(Manual, EveryDrawingIsWhatRenderMakesOfItsExampleFile) {
         std::string arguments;
         if (const auto size = attribute(attributes, "data-size"))
           arguments += "--size " + *size + " ";
-        const RenderRun run = render(arguments + "'" + (kHelp / *example).string() + "'");
+        const BinaryRun run = render(arguments + "'" + (kHelp / *example).string() + "'");
         ASSERT_EQ(run.status, 0) << *example << " does not render cleanly";
         const std::string expected =
             asShown(run.out, attribute(attributes, "data-trailer").has_value());

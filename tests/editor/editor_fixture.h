@@ -7,22 +7,11 @@
 
 #include "../support/grid_text.h"
 #include "editor/editor.h"
+#include "../support/symbol_blocks.h"
 #include "scripted_host.h"
 
 namespace ombrex::testing_support {
 
-// Rows of a block, '.' for an empty cell.
-inline SymbolBlock blockOf(std::initializer_list<std::string> rows) {
-  SymbolBlock block;
-  int r = 0;
-  for (const std::string& text : rows) {
-    for (int c = 0; c < static_cast<int>(text.size()); ++c) {
-      if (text[c] != '.') block.set(c, r, static_cast<std::uint8_t>(text[c]));
-    }
-    ++r;
-  }
-  return block;
-}
 
 // Symbol 1 fills its whole 9 x 6 box (the "x" in the far corner) and tells its orientation in
 // its first cell; symbol 2 is small.

@@ -2,11 +2,11 @@
 // bytes, its messages and its exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "../support/run_binary.h"
 #include "document/file_io.h"
 #include "import/asc_import.h"
 #include "symbols/library_file.h"
@@ -17,22 +17,10 @@ namespace {
 const std::string kFixtures = std::string(OMBREX_FIXTURES) + "/import/";
 const std::string kLibrary = std::string(OMBREX_DATA) + "/component2.ini";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
+using Outcome = testing_support::BinaryRun;
 
 Outcome run(const std::string& arguments, const std::string& errFile = "/dev/null") {
-  const std::string command = std::string(OMBREX_BINARY) + " " + arguments + " 2>" + errFile;
-  Outcome result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return testing_support::runOmbrex(arguments, errFile);
 }
 
 TEST(ImportAscCommand, PrintsTheCommandListOfTheImportAsACircuitFile) {

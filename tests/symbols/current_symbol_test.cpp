@@ -4,20 +4,12 @@
 
 #include <string>
 
+#include "../support/symbol_blocks.h"
+
 namespace ombrex {
 namespace {
 
-SymbolBlock blockOf(std::initializer_list<std::string> rows) {
-  SymbolBlock block;
-  int r = 0;
-  for (const std::string& text : rows) {
-    for (int c = 0; c < static_cast<int>(text.size()); ++c) {
-      if (text[c] != '.') block.set(c, r, static_cast<std::uint8_t>(text[c]));
-    }
-    ++r;
-  }
-  return block;
-}
+using testing_support::blockOf;
 
 // Two symbols whose four orientations all differ and hold every character of the mirror map.
 SymbolTable twoSymbols() {
