@@ -4,13 +4,15 @@
 
 #include "app/headless/language_file.h"
 #include "app/main_form.h"
+#include "app/qt_text.h"
+#include "document/version.h"
 
 namespace ombrex {
 
 int runEditor(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Ombrex 1.28.7 beta");
-  QApplication::setApplicationDisplayName("Ombrex 1.28.7 beta");
+  QApplication::setApplicationName(toQString(kApplicationTitle));
+  QApplication::setApplicationDisplayName(toQString(kApplicationTitle));
   TmainForm window(programFolder());
   if (window.startupFailed()) return 1;
   window.show();

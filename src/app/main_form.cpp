@@ -42,6 +42,7 @@
 #include "document/circuit_file.h"
 #include "document/file_io.h"
 #include "document/messages.h"
+#include "document/version.h"
 #include "lines/magline_table.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
@@ -50,8 +51,8 @@
 namespace ombrex {
 namespace {
 
-const QString kWindowCaption = QStringLiteral(
-    "Ombrex v1.28.7 beta 02/28/13                    drawn by the Ombrex developers");
+const QString kWindowCaption =
+    toQString(kDatedName) + QStringLiteral("                    drawn by the Ombrex developers");
 
 // A tool button's glyph: the characters the tool draws, in the drawing's own font.
 QIcon glyphIcon(const QString& text) {
@@ -483,7 +484,7 @@ void TmainForm::toolChanged() {
 
 void TmainForm::showMessage(std::string_view text) {
   if (scripted_) return scripted_->showMessage(text);
-  QMessageBox box(QMessageBox::NoIcon, toQString(messages::kApplicationTitle),
+  QMessageBox box(QMessageBox::NoIcon, toQString(kApplicationTitle),
                   toQString(text, true), QMessageBox::Ok, isVisible() ? this : nullptr);
   box.exec();
 }
@@ -562,7 +563,7 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TmainForm::closeEvent(QCloseEvent* event) {
   if (editor_->hasUnsavedChanges() &&
-      confirm("Wirklich beenden?\rClose program?", "Ombrex v1.28.7 beta 02/28/13",
+      confirm("Wirklich beenden?\rClose program?", kDatedName,
               MessageIcon::Question) != Answer::Yes) {
     event->ignore();
     return;
@@ -662,7 +663,7 @@ void TmainForm::showImportMessages(const std::vector<AscMessage>& messages) {
     }
     if (silent) continue;
     // A file full of vendor parts must not mean one box after another.
-    QMessageBox box(QMessageBox::NoIcon, toQString(messages::kApplicationTitle),
+    QMessageBox box(QMessageBox::NoIcon, toQString(kApplicationTitle),
                     toQString(message.text, true), QMessageBox::Ok, this);
     auto* quiet = new QCheckBox("Nicht mehr anzeigen / Don't show again", &box);
     box.setCheckBox(quiet);

@@ -7,7 +7,6 @@
 // window converts them when it shows them. German first, then "\r", then English.
 namespace ombrex::messages {
 
-inline constexpr std::string_view kApplicationTitle = "Ombrex 1.28.7 beta";
 inline constexpr std::string_view kMissingFilePrefix =
     "Fehlende Datei im Verzeichnis : \rMissing file path:\r";
 inline constexpr std::string_view kProgramTerminates =

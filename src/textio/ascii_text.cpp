@@ -1,11 +1,14 @@
 #include "textio/ascii_text.h"
 
 #include "document/file_io.h"
+#include "document/version.h"
 
 namespace ombrex {
 
 std::string trailerLine() {
-  std::string line = "(created by Ombrex v1.28.7 beta 02/28/13 ";
+  std::string line = "(created by ";
+  line += kDatedName;
+  line += " ";
   line += kWebAddress;
   line += ")";
   return line;

@@ -6,6 +6,7 @@
 
 #include "../support/run_binary.h"
 #include "document/file_io.h"
+#include "document/version.h"
 
 namespace ombrex {
 namespace {
@@ -48,6 +49,12 @@ TEST(Render, SizesAndArguments) {
   EXPECT_EQ(render(kData + kFixtures + "no-such-file.obx").status, 2);
   EXPECT_EQ(render("--library /no/such/library.ini " + kFixtures + "examples.obx").status, 2);
   EXPECT_EQ(render("").status, 2);
+}
+
+TEST(CommandLine, VersionIsTheBuildsOwn) {
+  const BinaryRun run = testing_support::runOmbrex("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string(kApplicationTitle) + "\n");
 }
 
 TEST(Render, AnLTspiceSchematicGetsTheLargestDrawingUnlessASizeIsGiven) {

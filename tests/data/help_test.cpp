@@ -14,6 +14,7 @@
 
 #include "../support/run_binary.h"
 #include "document/file_io.h"
+#include "document/version.h"
 #include "textio/windows1252.h"
 
 namespace ombrex {
@@ -88,6 +89,20 @@ std::set<std::string> ids(const std::string& html) {
     found.insert((*it)[1].str());
   }
   return found;
+}
+
+TEST(Manual, NamesTheVersionTheProgramIsBuiltAs) {
+  // The manual is static text: a version bump in CMakeLists.txt must reach it too.
+  const std::regex named("Ombrex v?([0-9]+\\.[0-9]+\\.[0-9]+)");
+  int mentions = 0;
+  for (const fs::path& page : pages()) {
+    const std::string html = pageText(page);
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), named);
+         it != std::sregex_iterator(); ++it, ++mentions) {
+      EXPECT_EQ((*it)[1].str(), kVersion) << page.filename();
+    }
+  }
+  EXPECT_GT(mentions, 0);
 }
 
 TEST(Manual, PagesLinkOnlyToFilesAndAnchorsOfTheHelpFolder) {

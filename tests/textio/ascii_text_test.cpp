@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/version.h"
+
 namespace ombrex {
 namespace {
 
@@ -14,7 +16,7 @@ TEST(AsciiText, ExportWritesEveryActiveRowTrimmedThenTheTrailer) {
   for (int r = 2; r < 36; ++r) expected += "\r\n";
   expected += trailerLine() + "\r\n";
   EXPECT_EQ(exportText(grid), expected);
-  EXPECT_EQ(trailerLine(), "(created by Ombrex v1.28.7 beta 02/28/13 https://ombrex.org)");
+  EXPECT_EQ(trailerLine(), "(created by " + std::string(kDatedName) + " https://ombrex.org)");
 
   const std::vector<std::string> clip = clipboardLines(grid);
   EXPECT_EQ(clip, (std::vector<std::string>{"", "   X", trailerLine()}));

@@ -10,6 +10,7 @@
 #include "document/circuit_file.h"
 #include "document/document.h"
 #include "document/file_io.h"
+#include "document/version.h"
 #include "import/asc_import.h"
 #include "lines/magline_table.h"
 #include "symbols/library_file.h"
@@ -25,6 +26,7 @@ constexpr std::string_view kUsage =
     "                     [--autoline FILE] FILE\n"
     "       ombrex import-asc [--library FILE] FILE.asc\n"
     "       ombrex --help\n"
+    "       ombrex --version\n"
     "\n"
     "render  replays the circuit file FILE (one draw command per line) onto an empty drawing\n"
     "        and writes it to standard output exactly as \"ASCII save as\" writes a text\n"
@@ -251,13 +253,17 @@ int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 
 bool isHeadlessCommand(std::string_view firstArgument) {
   return firstArgument == "render" || firstArgument == "import-asc" || firstArgument == "--help" ||
-         firstArgument == "-h" || firstArgument == "help";
+         firstArgument == "-h" || firstArgument == "help" || firstArgument == "--version";
 }
 
 int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const std::string_view command = argv[1];
   if (command == "render") return render(argc, argv, out, err);
   if (command == "import-asc") return importAscCommand(argc, argv, out, err);
+  if (command == "--version") {
+    out << kApplicationTitle << "\n";
+    return 0;
+  }
   out << kUsage;
   return 0;
 }

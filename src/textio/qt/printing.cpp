@@ -33,7 +33,7 @@ int printFontHeight(const QFont& font, const QPrinter& printer) {
 
 bool printDrawing(QPrinter& printer, const QFont& font, const Grid& grid, const QString& header) {
   printer.setPageOrientation(QPageLayout::Portrait);
-  printer.setDocName(kPrintJobTitle);
+  printer.setDocName(QString::fromLatin1(kPrintJobTitle.data(), static_cast<qsizetype>(kPrintJobTitle.size())));
   // Positions are printer pixels from the page's top left corner, not from the printable area.
   printer.setFullPage(true);
   QPainter p;

@@ -5,13 +5,14 @@
 #include <QString>
 
 #include "document/grid.h"
+#include "document/version.h"
 
 class QPrinter;
 
 namespace ombrex {
 
 // The print job's title in the system's queue.
-inline constexpr const char* kPrintJobTitle = "Ombrex v1.28.7 beta 02/28/13";
+inline constexpr std::string_view kPrintJobTitle = kDatedName;
 
 // "dddd, mmmm d, yyyy, hh:mm AM/PM " in the system's language, then the circuit file name.
 QString printHeader(const QDateTime& when, const QString& circuitFile);
