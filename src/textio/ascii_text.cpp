@@ -1,7 +1,7 @@
 #include "textio/ascii_text.h"
 
-#include "document/file_io.h"
 #include "document/version.h"
+#include "textio/export_options.h"
 
 namespace ombrex {
 
@@ -27,13 +27,7 @@ std::string trimmedRowText(const Grid& grid, int row) {
   return text;
 }
 
-std::string exportText(const Grid& grid) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(grid.rows()) + 1);
-  for (int r = 0; r < grid.rows(); ++r) lines.push_back(trimmedRowText(grid, r));
-  lines.push_back(trailerLine());
-  return joinLinesCrLf(lines);
-}
+std::string exportText(const Grid& grid) { return exportText(grid, ExportOptions{}); }
 
 std::vector<std::string> clipboardLines(const Grid& grid) {
   std::vector<std::string> lines;

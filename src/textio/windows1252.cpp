@@ -53,4 +53,28 @@ std::string windows1252ToUtf8(std::string_view bytes, bool carriageReturnToNewli
   return out;
 }
 
+std::string utf8ToWindows1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                      : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return std::string(text);
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<std::uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::string(text);
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    // Overlong forms are not UTF-8 either.
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[length] || cp > 0x10FFFF) return std::string(text);
+    const auto byte = unicodeToWindows1252(cp);
+    out += byte ? static_cast<char>(*byte) : '?';
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
 }  // namespace ombrex

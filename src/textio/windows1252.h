@@ -16,4 +16,8 @@ std::optional<std::uint8_t> unicodeToWindows1252(char32_t codePoint);
 // Bytes to UTF-8; "\r" (the line break of message texts) becomes "\n" when asked.
 std::string windows1252ToUtf8(std::string_view bytes, bool carriageReturnToNewline = false);
 
+// UTF-8 text to bytes, "?" for a character the code page lacks. Text that is not valid UTF-8 is
+// taken as Windows-1252 already and returned as it is.
+std::string utf8ToWindows1252(std::string_view text);
+
 }  // namespace ombrex

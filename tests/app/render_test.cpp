@@ -75,5 +75,41 @@ TEST(Render, AnLTspiceSchematicGetsTheLargestDrawingUnlessASizeIsGiven) {
   std::remove(asc.c_str());
 }
 
+TEST(Render, ExportOptionsShapeTheText) {
+  const std::string file = kFixtures + "examples.obx";
+  const BinaryRun markdown = render(kData + "--lf --utf8 --no-trailer --crop --wrap markdown " + file);
+  EXPECT_EQ(markdown.status, 0);
+  EXPECT_EQ(markdown.out.substr(0, 12), "```\n.-----.\n");
+  EXPECT_EQ(markdown.out.substr(markdown.out.size() - 16), "\n         +\n```\n");
+  EXPECT_EQ(markdown.out.find('\r'), std::string::npos);
+
+  // A typed prefix arrives as UTF-8 and is written in the chosen encoding.
+  const BinaryRun latin = render(kData + "--crop --wrap 'comment:\xc2\xb5 ' " + file);
+  EXPECT_EQ(latin.out.substr(0, 11), "\xb5 .-----.\r\n");
+  const BinaryRun utf8 = render(kData + "--crop --utf8 --wrap 'comment:\xc2\xb5 ' " + file);
+  EXPECT_EQ(utf8.out.substr(0, 12), "\xc2\xb5 .-----.\r\n");
+
+  // --out writes the same bytes as standard output would get.
+  const std::string out = testing::TempDir() + "ombrex-render-out.txt";
+  EXPECT_EQ(render(kData + "--crop --wrap c --out " + out + " " + file).status, 0);
+  EXPECT_EQ(readFile(out).bytes, render(kData + "--crop --wrap c " + file).out);
+  std::remove(out.c_str());
+  EXPECT_EQ(render(kData + "--out /no/such/folder/x.txt " + file).status, 2);
+
+  for (const char* wrong : {"--wrap", "--wrap python", "--wrap comment:", "--format gif",
+                            "--format svg --lf", "--format svg --wrap c", "--grid", "--out"}) {
+    EXPECT_EQ(render(kData + wrong + " " + file).status, 2) << wrong;
+  }
+}
+
+TEST(Render, TheReadmesPictureIsWhatRenderMakes) {
+  const std::string source = std::string(OMBREX_DATA) + "/..";
+  const BinaryRun svg =
+      render("--crop --format svg " + source + "/data/help/examples/amplifier.obx");
+  EXPECT_EQ(svg.status, 0);
+  EXPECT_EQ(svg.out, readFile(source + "/docs/amplifier.svg").bytes)
+      << "refresh it with scripts/export-pictures.sh";
+}
+
 }  // namespace
 }  // namespace ombrex

@@ -15,6 +15,8 @@
 #include "lines/magline_table.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
+#include "textio/export_options.h"
+#include "textio/svg_export.h"
 #include "textio/windows1252.h"
 
 namespace ombrex {
@@ -23,7 +25,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: ombrex                 open the editor window\n"
     "       ombrex render [--size 1|2|3|4|CxR] [--cell WxH] [--library FILE]\n"
-    "                     [--autoline FILE] FILE\n"
+    "                     [--autoline FILE] [EXPORT OPTIONS] FILE\n"
     "       ombrex import-asc [--library FILE] FILE.asc\n"
     "       ombrex --help\n"
     "       ombrex --version\n"
@@ -42,16 +44,37 @@ constexpr std::string_view kUsage =
     "  --size S       the active size: 1 = 72x36 (default), 2 = 72x49, 3 = 100x49,\n"
     "                 4 = 200x70 (the default for an .asc file), or columns x rows such as\n"
     "                 120x40 (at most 200x70)\n"
-    "  --cell WxH     cell width and height in pixels used by direction lines (default 7x13;\n"
-    "                 the editor measures its own from its font)\n"
+    "  --cell WxH     cell width and height in pixels used by direction lines and by the SVG\n"
+    "                 picture (default 7x13; the editor measures its own from its font)\n"
     "  --library F    the symbol library to use (default: component<n>.ini of the program\n"
     "                 folder, n the language number of menu.ini, German as fallback)\n"
     "  --autoline F   the MagLine table to use (default: autoline.ini of the program folder)\n"
     "\n"
+    "Export options of render:\n"
+    "  --lf           end lines with LF instead of CR LF\n"
+    "  --utf8         write UTF-8 instead of Windows-1252\n"
+    "  --no-trailer   leave out the trailer line\n"
+    "  --crop         only the rows and columns that hold characters, not the whole\n"
+    "                 active area\n"
+    "  --wrap W       markdown: inside a ``` code block; comment:PREFIX: PREFIX before every\n"
+    "                 line (for example comment:'# '); c: inside a /* ... */ comment\n"
+    "  --format F     txt (the default), or svg: a picture in which every character stays\n"
+    "                 text, one row per line, each at its cell\n"
+    "  --grid         svg: draw the grid lines\n"
+    "  --transparent  svg: no white background\n"
+    "  --out FILE     write FILE instead of standard output (whole, replacing it safely)\n"
+    "\n"
+    "Examples:\n"
+    "  ombrex render --lf --utf8 --no-trailer --crop --wrap markdown amp.obx\n"
+    "  ombrex render --crop --wrap 'comment:# ' --out amp.txt amp.obx\n"
+    "  ombrex render --crop --wrap c --lf amp.obx\n"
+    "  ombrex render --crop --format svg --grid --out amp.svg amp.obx\n"
+    "\n"
     "Messages go to standard error. Exit status: 0 done without a message; 1 the import or\n"
     "the replay reported something (a symbol not found in the library, a bad line; the\n"
-    "drawing or the commands are written as far as they got); 2 a file could not be read or\n"
-    "the arguments are wrong.\n";
+    "drawing or the commands are written as far as they got), or a \"*/\" in the drawing\n"
+    "ends the C comment of --wrap c early; 2 a file could not be read or written, or the\n"
+    "arguments are wrong.\n";
 
 struct RenderOptions {
   int columns = 72;
@@ -61,6 +84,10 @@ struct RenderOptions {
   std::optional<std::string> library;
   std::optional<std::string> autoline;
   std::string file;
+  ExportOptions exported;
+  std::optional<std::string> out;
+  bool textOption = false;   // an option that only a text export uses
+  bool imageOption = false;  // an option that only a picture uses
 };
 
 std::optional<std::pair<int, int>> parsePair(std::string_view text) {
@@ -75,6 +102,62 @@ std::optional<std::pair<int, int>> parsePair(std::string_view text) {
     return std::nullopt;
   }
   return std::pair{a, b};
+}
+
+// The export options of render. Returns nothing when `arg` is not one of them, an empty text when
+// it was taken, and the error text when its value is wrong.
+template <class Value>
+std::optional<std::string> parseExportOption(std::string_view arg, Value&& value,
+                                             RenderOptions& options) {
+  ExportOptions& e = options.exported;
+  if (arg == "--lf") {
+    e.lineEnd = LineEnd::Lf;
+    options.textOption = true;
+  } else if (arg == "--utf8") {
+    e.encoding = TextEncoding::Utf8;
+    options.textOption = true;
+  } else if (arg == "--no-trailer") {
+    e.trailer = false;
+    options.textOption = true;
+  } else if (arg == "--crop") {
+    e.crop = ExportCrop::Drawing;
+  } else if (arg == "--grid") {
+    e.gridLines = true;
+    options.imageOption = true;
+  } else if (arg == "--transparent") {
+    e.background = ExportBackground::Transparent;
+    options.imageOption = true;
+  } else if (arg == "--wrap") {
+    const auto v = value();
+    constexpr std::string_view kComment = "comment:";
+    if (v && *v == "markdown") {
+      e.wrap = ExportWrap::Markdown;
+    } else if (v && *v == "c") {
+      e.wrap = ExportWrap::CComment;
+    } else if (v && v->starts_with(kComment) && v->size() > kComment.size()) {
+      e.wrap = ExportWrap::CommentPrefix;
+      e.commentPrefix = utf8ToWindows1252(v->substr(kComment.size()));
+    } else {
+      return std::string("--wrap: expected markdown, comment:PREFIX or c");
+    }
+    options.textOption = true;
+  } else if (arg == "--format") {
+    const auto v = value();
+    if (v && *v == "txt") {
+      e.format = ExportFormat::Text;
+    } else if (v && *v == "svg") {
+      e.format = ExportFormat::Svg;
+    } else {
+      return std::string("--format: expected txt or svg");
+    }
+  } else if (arg == "--out") {
+    const auto v = value();
+    if (!v || v->empty()) return std::string("--out needs a file");
+    options.out = std::string(*v);
+  } else {
+    return std::nullopt;
+  }
+  return std::string();
 }
 
 // Returns the error text for bad arguments. `import-asc` takes only --library and the file.
@@ -122,6 +205,8 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
       const auto v = value();
       if (!v) return "--autoline needs a file";
       options.autoline = std::string(*v);
+    } else if (auto problem = parseExportOption(arg, value, options)) {
+      if (!problem->empty()) return *problem;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + std::string(arg);
     } else if (options.file.empty()) {
@@ -131,6 +216,12 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
     }
   }
   if (options.file.empty()) return std::string(command) + " needs a FILE";
+  if (options.exported.format == ExportFormat::Text && options.imageOption) {
+    return "--grid and --transparent need --format svg";
+  }
+  if (options.exported.format != ExportFormat::Text && options.textOption) {
+    return "--lf, --utf8, --no-trailer and --wrap apply to --format txt only";
+  }
   return std::nullopt;
 }
 
@@ -229,9 +320,22 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   const ReplayResult result = replay(document);
   report(err, result.messages);
-  out << exportText(document.grid);
-  out.flush();
-  return result.messages.empty() && !imported ? 0 : 1;
+  const ExportOptions& exported = options.exported;
+  const std::string bytes = exported.format == ExportFormat::Svg
+                                ? exportSvg(document.grid, exported, document.metrics)
+                                : exportText(document.grid, exported);
+  const auto warning = exportWarning(document.grid, exported);
+  if (warning) report(err, {*warning});
+  if (options.out) {
+    if (auto error = writeFileAtomically(*options.out, bytes)) {
+      err << "ombrex render: cannot write " << *error << "\n";
+      return 2;
+    }
+  } else {
+    out << bytes;
+    out.flush();
+  }
+  return result.messages.empty() && !imported && !warning ? 0 : 1;
 }
 
 int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {

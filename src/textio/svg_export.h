@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "document/canvas.h"
+#include "document/grid.h"
+#include "textio/export_options.h"
+
+namespace ombrex {
+
+// The drawing as an SVG picture, written as text: one text element per row in a monospace
+// family, each character placed at its cell so the picture keeps its columns in any font, and
+// stays searchable and sharp at any scale. Uses the crop, grid-line and background options;
+// the cell is `metrics` pixels.
+std::string exportSvg(const Grid& grid, const ExportOptions& options, CellMetrics metrics);
+
+}  // namespace ombrex
