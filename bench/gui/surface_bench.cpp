@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "app/drawing_surface.h"
@@ -63,15 +64,19 @@ void BM_DrawTextPerCellBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextPerCellBaseline)->Unit(benchmark::kMillisecond);
 
-// (a) The whole 200 x 70 image rebuilt after a replay.
+// (a) The whole 200 x 70 image rebuilt after a replay, at the zoom given in percent (the glyphs
+// are rendered at that size once, before the timing).
 void BM_RebuildSurface(benchmark::State& state) {
   TmainForm& form = window();
+  form.setZoom(static_cast<int>(state.range(0)));
+  form.surface()->rebuild();
   for (auto _ : state) {
     form.surface()->rebuild();
     benchmark::DoNotOptimize(form.surface()->image().constBits());
   }
+  form.setZoom(100);
 }
-BENCHMARK(BM_RebuildSurface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildSurface)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // (b) A full paint event of the surface.
 void BM_FullPaintEvent(benchmark::State& state) {
@@ -128,6 +133,9 @@ BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, QtRepaint, Through::QtRepaint)->Un
 int main(int argc, char** argv) {
   // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under Xvfb paints through X11).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window's zoom and geometry go to a folder of this run's own, not the user's settings.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

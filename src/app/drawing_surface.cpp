@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "app/qt_text.h"
@@ -15,7 +16,8 @@ namespace ombrex {
 namespace {
 
 const QColor kBackground(255, 255, 255);
-const QColor kGridLine(192, 192, 192);
+// Light enough that the characters, not the cells, catch the eye.
+const QColor kGridLine(222, 222, 222);
 
 QColor inkColour(Ink ink) {
   switch (ink) {
@@ -23,67 +25,130 @@ QColor inkColour(Ink ink) {
     case Ink::Red: return QColor(255, 0, 0);
     case Ink::Green: return QColor(0, 128, 0);
     case Ink::Blue: return QColor(0, 0, 255);
-    case Ink::Silver: return kGridLine;
+    case Ink::Silver: return QColor(192, 192, 192);
+    // A bright orange, far from black and from the marks' red, green and blue.
+    case Ink::Preview: return QColor(230, 120, 0);
   }
   return Qt::black;
+}
+
+int scaled(int value, int percent) {
+  return std::max(1, static_cast<int>(std::lround(value * percent / 100.0)));
+}
+
+// The font the glyphs are drawn in: the cell font at the zoomed size, without antialiasing, so
+// a stroke is solid black pixels instead of a thin grey blur.
+QFont glyphFont(const QFont& base, int percent) {
+  QFont font = base;
+  font.setPixelSize(scaled(base.pixelSize(), percent));
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
 }
 
 
 }  // namespace
 
 DrawingSurface::DrawingSurface(Document& document, QWidget* parent)
-    : QWidget(parent), document_(document), font_(cellFont()) {
+    : QWidget(parent), document_(document), baseFont_(cellFont()), font_(glyphFont(baseFont_, 100)) {
   setObjectName("PaintBox1");
   setCursor(Qt::CrossCursor);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  metrics_ = measureCellMetrics();
+  base_ = measureCellMetrics();
+  cell_ = base_;
 }
 
 CellMetrics DrawingSurface::measureCellMetrics() const {
-  const QFontMetrics fm(font_);
+  const QFontMetrics fm(baseFont_);
   return {std::max(1, fm.horizontalAdvance(QStringLiteral("H"))), std::max(1, fm.height())};
 }
 
+void DrawingSurface::setZoom(int percent) {
+  percent = std::clamp(percent, kMinZoom, kMaxZoom);
+  if (percent == zoom_) return;
+  zoom_ = percent;
+  // The cell scales as a whole, so columns and rows line up at every zoom; the glyphs come from
+  // the font at the zoomed size, not from scaled bitmaps.
+  cell_ = {scaled(base_.width, percent), scaled(base_.height, percent)};
+  font_ = glyphFont(baseFont_, percent);
+  forgetGlyphs();
+  // Before the first show there is nothing to size; the show does it.
+  if (!image_.isNull()) applyActiveSize();
+}
+
+void DrawingSurface::setGridLinesShown(bool shown) {
+  if (shown == gridLines_) return;
+  gridLines_ = shown;
+  forgetGlyphs();
+  if (!image_.isNull()) rebuild();
+}
+
+void DrawingSurface::forgetGlyphs() {
+  for (auto& glyph : glyphs_) glyph.clear();
+}
+
+QPoint DrawingSurface::toBasePixel(QPoint p) const {
+  // The cell is kept exactly; the offset inside it is scaled.
+  auto map = [](int v, int zoomed, int base) {
+    const int cell = v >= 0 ? v / zoomed : -((-v + zoomed - 1) / zoomed);
+    return cell * base + (v - cell * zoomed) * base / zoomed;
+  };
+  return {map(p.x(), cell_.width, base_.width), map(p.y(), cell_.height, base_.height)};
+}
+
+QPoint DrawingSurface::fromBasePixel(QPoint p) const {
+  return {p.x() * cell_.width / base_.width, p.y() * cell_.height / base_.height};
+}
+
 const quint32* DrawingSurface::glyphPixels(std::uint8_t ch, Ink ink) {
-  std::vector<quint32>& packed = glyphs_[ch * 5 + static_cast<int>(ink)];
+  std::vector<quint32>& packed = glyphs_[ch * kInkCount + static_cast<int>(ink)];
   if (!packed.empty()) return packed.data();
   // An opaque cell as the canvas draws one character, with its left and top grid lines,
   // rendered once and kept as packed pixels, row after row, for the copies of paintCells.
-  QImage cell(metrics_.width, metrics_.height, QImage::Format_RGB32);
+  const int w = cell_.width, h = cell_.height;
+  QImage cell(w, h, QImage::Format_RGB32);
   cell.fill(kBackground);
   QPainter p(&cell);
   p.setFont(font_);
   p.setPen(inkColour(ink));
   if (ch != 0 && ch != ' ') {
-    p.drawText(0, QFontMetrics(font_).ascent(),
-               QString(QChar(static_cast<char16_t>(windows1252ToUnicode(ch)))));
+    // Centred in the cell: at a zoom the font's advance and the scaled cell differ by a pixel.
+    const QFontMetrics fm(font_);
+    const QString text(QChar(static_cast<char16_t>(windows1252ToUnicode(ch))));
+    const int x = std::max(0, (w - fm.horizontalAdvance(text)) / 2);
+    const int y = std::max(0, (h - fm.height()) / 2) + fm.ascent();
+    p.drawText(x, y, text);
   }
-  p.setPen(kGridLine);
-  p.drawLine(0, 0, 0, metrics_.height - 1);
-  p.drawLine(0, 0, metrics_.width - 1, 0);
+  if (gridLines_) {
+    p.setPen(kGridLine);
+    p.drawLine(0, 0, 0, h - 1);
+    p.drawLine(0, 0, w - 1, 0);
+  }
   p.end();
-  packed.resize(static_cast<std::size_t>(metrics_.width) * metrics_.height);
-  for (int y = 0; y < metrics_.height; ++y) {
-    std::memcpy(packed.data() + static_cast<std::size_t>(y) * metrics_.width, cell.constScanLine(y),
-                static_cast<std::size_t>(metrics_.width) * 4);
+  packed.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(packed.data() + static_cast<std::size_t>(y) * w, cell.constScanLine(y),
+                static_cast<std::size_t>(w) * 4);
   }
   return packed.data();
 }
 
 QRect DrawingSurface::pixelRect(int left, int top, int right, int bottom) const {
-  return QRect(left * metrics_.width, top * metrics_.height,
-               (right - left + 1) * metrics_.width + 2, (bottom - top + 1) * metrics_.height + 2);
+  return QRect(left * cell_.width, top * cell_.height, (right - left + 1) * cell_.width + 2,
+               (bottom - top + 1) * cell_.height + 2);
 }
 
 void DrawingSurface::applyActiveSize() {
   const Grid& grid = document_.grid;
-  setFixedSize(grid.columns() * metrics_.width + 2, grid.rows() * metrics_.height + 2);
+  setFixedSize(grid.columns() * cell_.width + 2, grid.rows() * cell_.height + 2);
   rebuild();
 }
 
 void DrawingSurface::rebuild() {
-  const QSize full(kGridColumns * metrics_.width + 2, kGridRows * metrics_.height + 2);
+  // The image covers the active area only: at 400 % the whole grid would take 75 MB.
+  const QSize full(document_.grid.columns() * cell_.width + 2,
+                   document_.grid.rows() * cell_.height + 2);
   if (image_.size() != full) image_ = QImage(full, QImage::Format_RGB32);
   image_.fill(palette().color(QPalette::Window));
   paintCells(0, 0, document_.grid.columns() - 1, document_.grid.rows() - 1);
@@ -106,7 +171,7 @@ bool DrawingSurface::paintCells(QPainter& p, int left, int top, int right, int b
   p.setClipping(false);
   // Glyphs are copied straight into the image's pixels: a paint-engine call per cell costs
   // more than the copy itself.
-  const int w = metrics_.width, h = metrics_.height;
+  const int w = cell_.width, h = cell_.height;
   auto* const pixels = reinterpret_cast<quint32*>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / 4;
   for (int c = left; c <= right; ++c) {
@@ -122,7 +187,7 @@ bool DrawingSurface::paintCells(QPainter& p, int left, int top, int right, int b
   }
   // The last grid line on the right and at the bottom, and the black frame of the active area.
   const int width = grid.columns() * w, height = grid.rows() * h;
-  p.setPen(kGridLine);
+  p.setPen(gridLines_ ? kGridLine : kBackground);
   if (right == grid.columns() - 1) p.drawLine(width, top * h, width, (bottom + 1) * h);
   if (bottom == grid.rows() - 1) p.drawLine(left * w, height, (right + 1) * w, height);
   p.setPen(Qt::black);
@@ -196,12 +261,12 @@ void DrawingSurface::paintEvent(QPaintEvent* event) {
 }
 
 void DrawingSurface::mousePressEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
+  const QPoint pos = toBasePixel(event->position().toPoint());
   emit pressed(event->button(), pos.x(), pos.y());
 }
 
 void DrawingSurface::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
+  const QPoint pos = toBasePixel(event->position().toPoint());
   emit moved(pos.x(), pos.y());
 }
 

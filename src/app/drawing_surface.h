@@ -20,10 +20,28 @@ class DrawingSurface : public QWidget {
  public:
   explicit DrawingSurface(Document& document, QWidget* parent = nullptr);
 
-  // The cell metrics: the text extent of "H" in the surface's font.
+  // The cell metrics: the text extent of "H" in the surface's font at 100 %. Every command is
+  // computed with these, whatever the zoom.
   CellMetrics measureCellMetrics() const;
-  // Sizes the surface to the active area: columns x width + 2 by rows x height + 2 pixels.
+  // Sizes the surface to the active area: columns x width + 2 by rows x height + 2 pixels, the
+  // cell zoomed.
   void applyActiveSize();
+
+  // The view scale in percent. Glyphs are rendered anew at the zoomed size, so they stay sharp;
+  // presses and moves reach the editor in unzoomed pixels.
+  static constexpr int kMinZoom = 50;
+  static constexpr int kMaxZoom = 400;
+  int zoom() const { return zoom_; }
+  void setZoom(int percent);
+  // The size of one cell on the screen at the current zoom.
+  CellMetrics zoomedCell() const { return cell_; }
+  // A pixel of the surface in the unzoomed pixels the editor works in; the cell stays the same.
+  QPoint toBasePixel(QPoint surfacePixel) const;
+  QPoint fromBasePixel(QPoint basePixel) const;
+
+  // Grid lines between the cells; off shows the characters alone (the frame stays).
+  bool gridLinesShown() const { return gridLines_; }
+  void setGridLinesShown(bool shown);
   // Brings the image up to date with what the screen model changed, and schedules the paint.
   void sync();
   // Rebuilds the whole image (after a change of size or metrics).
@@ -46,6 +64,7 @@ class DrawingSurface : public QWidget {
 
  private:
   const quint32* glyphPixels(std::uint8_t ch, Ink ink);
+  void forgetGlyphs();
   void paintCells(int left, int top, int right, int bottom);
   // Paints the cells of a rectangle (clipped to the active area) with their grid lines, the
   // frame and the marks; false when nothing of it is active.
@@ -53,10 +72,14 @@ class DrawingSurface : public QWidget {
   QRect pixelRect(int left, int top, int right, int bottom) const;
 
   Document& document_;
-  QFont font_;
-  CellMetrics metrics_;
+  QFont baseFont_;
+  QFont font_;  // baseFont_ at the zoomed size
+  CellMetrics base_;
+  CellMetrics cell_;
+  int zoom_ = 100;
+  bool gridLines_ = true;
   QImage image_;
-  std::array<std::vector<quint32>, 256 * 5> glyphs_;
+  std::array<std::vector<quint32>, 256 * kInkCount> glyphs_;
   std::vector<Screen::CellRun> runs_;
   std::vector<CellRect> rects_;
   QRegion lastChanged_;

@@ -18,7 +18,10 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QCheckBox>
@@ -28,6 +31,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/about_box.h"
 #include "app/pick_dialogs.h"
@@ -50,6 +54,35 @@
 
 namespace ombrex {
 namespace {
+
+// Zoom steps in percent; Ctrl+Plus, Ctrl+Minus and Ctrl+wheel walk along them.
+constexpr int kZoomSteps[] = {50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300, 350, 400};
+
+// The settings that are not data files: window geometry, zoom, grid lines. The language file
+// stays the only place for the language.
+std::unique_ptr<QSettings> openSettings() {
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "ombrex", "ombrex");
+}
+
+// The View menu is not in the language file (its sections have a fixed set of lines), so its
+// captions follow the language number: German, English, French; English for any other.
+struct ViewCaptions {
+  const char* menu;
+  const char* grid;
+  const char* zoomIn;
+  const char* zoomOut;
+  const char* zoomReset;
+  const char* filter;
+};
+const ViewCaptions& viewCaptions(int language) {
+  static const ViewCaptions german{"&Ansicht", "&Gitterlinien", "Ver&größern",
+                                   "Ver&kleinern", "&Originalgröße", "Symbol suchen"};
+  static const ViewCaptions english{"&View", "&Grid lines", "Zoom &in", "Zoom &out",
+                                    "&Actual size", "Find symbol"};
+  static const ViewCaptions french{"&Affichage", "&Grille", "Zoom &avant", "Zoom a&rrière",
+                                   "Taille &réelle", "Chercher un symbole"};
+  return language == 1 ? german : language == 3 ? french : english;
+}
 
 const QString kWindowCaption =
     toQString(kDatedName) + QStringLiteral("                    drawn by the Ombrex developers");
@@ -97,6 +130,7 @@ TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
 
   buildPanels();
   buildMenus();
+  buildViewMenu();
 
   const FileRead menu = readFile(folder_ / "menu.ini");
   if (!menu.ok) {
@@ -125,7 +159,9 @@ TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
     if (language.hints[i] && hintButtons_[i]) hintButtons_[i]->setToolTip(toQString(*language.hints[i]));
   }
 
+  applyViewCaptions();
   loadLibrary();
+  restoreSettings();
 }
 
 TmainForm::~TmainForm() { qApp->removeEventFilter(this); }
@@ -141,6 +177,9 @@ void TmainForm::loadLibrary() {
   document_.symbols = std::move(library.table);
   listBox_->clear();
   for (const auto& symbol : document_.symbols.symbols()) listBox_->addItem(toQString(symbol.name));
+  // Hidden rows keep their place, so a row stays its symbol's library index.
+  filterSymbolList(symbolFilter_->text());
+  fitSymbolListWidth();
   if (listBox_->count() > 0) {
     listBox_->setCurrentRow(0);
     editor_->chooseSymbolFromList(0);
@@ -170,7 +209,8 @@ void TmainForm::buildPanels() {
     connect(button, &QToolButton::clicked, this, [this, i] { TempCharButtonClick(i); });
     topLayout->addWidget(button);
   }
-  auto* editorButton = new QPushButton("Editor", top);
+  editorButton_ = new QPushButton("Editor", top);
+  auto* editorButton = editorButton_;
   editorButton->setObjectName("editModeB");
   editorButton->setFocusPolicy(Qt::NoFocus);
   connect(editorButton, &QPushButton::clicked, this, [this] { editModeBClick(); });
@@ -180,6 +220,8 @@ void TmainForm::buildPanels() {
   connect(textButton, &QPushButton::clicked, this, [this] { TextmodeBClick(); });
   textEdit_ = new QLineEdit("e.g. BC547", top);
   textEdit_->setObjectName("textedit");
+  // Return in the box takes its text as "Text:" does.
+  connect(textEdit_, &QLineEdit::returnPressed, this, [this] { TextmodeBClick(); });
   topLayout->addSpacing(8);
   topLayout->addWidget(editorButton);
   topLayout->addWidget(textButton);
@@ -192,7 +234,8 @@ void TmainForm::buildPanels() {
 
   // Left panel: clipboard, erasers, cursors.
   auto* left = new QWidget(central);
-  left->setFixedWidth(34);
+  // As wide as its labels need ("Clipb." is wider than a button).
+  left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(1, 2, 1, 2);
   leftLayout->setSpacing(2);
@@ -236,14 +279,21 @@ void TmainForm::buildPanels() {
   scrollBox_->setWidgetResizable(false);
   scrollBox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scrollBox_->setBackgroundRole(QPalette::Window);
+  // A press on the drawing leaves the keyboard focus where it was (the text box or the list).
+  scrollBox_->setFocusPolicy(Qt::NoFocus);
   scrollBox_->installEventFilter(this);
+  // Qt sends the scroll box no Leave when the pointer goes from the surface into the box's
+  // margin or onto a scroll bar; the surface's own Leave covers that.
+  surface_->installEventFilter(this);
+  scrollBox_->viewport()->installEventFilter(this);
   connect(surface_, &DrawingSurface::pressed, this, &TmainForm::PaintBox1MouseDown);
   connect(surface_, &DrawingSurface::moved, this, &TmainForm::PaintBox1MouseMove);
   middle->addWidget(scrollBox_, 1);
 
   // Right panel: tool buttons beside the symbol list.
   auto* right = new QWidget(central);
-  right->setFixedWidth(172);
+  // As wide as the tools and the longest symbol name need (fitSymbolListWidth), no wider.
+  right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* rightLayout = new QHBoxLayout(right);
   rightLayout->setContentsMargins(2, 2, 2, 2);
   rightLayout->setSpacing(2);
@@ -294,8 +344,16 @@ void TmainForm::buildPanels() {
   // The language file's hints come in this order.
   hintButtons_ = {rotate,    mirror,    lineButtons_[0], lineButtons_[1], lineButtons_[2],
                   lineButtons_[3], rect, magLine, insertRow, deleteRow, insertCol, deleteCol,
-                  move,      bclip,     paste,           nullptr,         loadPaste};
+                  move,      bclip,     paste,           editorButton_,   loadPaste};
   rightLayout->addLayout(tools);
+  auto* listColumn = new QVBoxLayout;
+  listColumn->setSpacing(2);
+  symbolFilter_ = new QLineEdit(right);
+  symbolFilter_->setObjectName("symbolFilter");
+  symbolFilter_->setClearButtonEnabled(true);
+  connect(symbolFilter_, &QLineEdit::textChanged, this, &TmainForm::filterSymbolList);
+  connect(symbolFilter_, &QLineEdit::returnPressed, this, &TmainForm::chooseFirstFilteredSymbol);
+  listColumn->addWidget(symbolFilter_);
   listBox_ = new QListWidget(right);
   listBox_->setObjectName("ListBox1");
   connect(listBox_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
@@ -303,7 +361,8 @@ void TmainForm::buildPanels() {
     // Arrow keys in the list select the symbol tool as a click does.
     if (listBox_->hasFocus()) ListBox1Click();
   });
-  rightLayout->addWidget(listBox_, 1);
+  listColumn->addWidget(listBox_, 1);
+  rightLayout->addLayout(listColumn, 1);
   middle->addWidget(right);
 
   setCentralWidget(central);
@@ -317,6 +376,9 @@ void TmainForm::buildPanels() {
     panels_[i]->setFrameStyle(i == 2 ? (QFrame::Panel | QFrame::Raised) : (QFrame::Panel | QFrame::Sunken));
     statusBar()->addWidget(panels_[i]);
   }
+  zoomLabel_ = new QLabel("100 %", statusBar());
+  zoomLabel_->setObjectName("zoomPanel");
+  statusBar()->addPermanentWidget(zoomLabel_);
   qApp->installEventFilter(this);
 }
 
@@ -506,9 +568,13 @@ void TmainForm::setClipboardText(std::string_view bytes) {
 }
 
 void TmainForm::PaintBox1MouseDown(Qt::MouseButton button, int x, int y) {
-  const MouseButton b = button == Qt::RightButton  ? MouseButton::Right
-                        : button == Qt::MiddleButton ? MouseButton::Middle
-                                                     : MouseButton::Left;
+  MouseButton b = MouseButton::Left;
+  switch (button) {
+    case Qt::LeftButton: b = MouseButton::Left; break;
+    case Qt::RightButton: b = MouseButton::Right; break;
+    case Qt::MiddleButton: b = MouseButton::Middle; break;
+    default: return;  // Back, Forward and the other extra buttons draw nothing
+  }
   editor_->mouseDown(b, x, y);
   afterEvent();
 }
@@ -518,16 +584,37 @@ void TmainForm::PaintBox1MouseMove(int x, int y) {
   afterEvent();
 }
 
+bool TmainForm::isTextBox(const QWidget* widget) const {
+  return widget && (widget == textEdit_ || widget == symbolFilter_);
+}
+
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == scrollBox_ && event->type() == QEvent::Leave) {
+  if ((watched == scrollBox_ || watched == surface_) && event->type() == QEvent::Leave) {
     editor_->mouseLeftSurface();
     afterEvent();
     return false;
+  }
+  if ((watched == surface_ || (scrollBox_ && watched == scrollBox_->viewport())) &&
+      event->type() == QEvent::Wheel) {
+    // Over the surface as over the margin around it.
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+    wheelDelta_ += wheel->angleDelta().y();
+    const int steps = wheelDelta_ / 120;  // a touchpad's small deltas add up to one notch
+    wheelDelta_ -= steps * 120;
+    const QPoint at = static_cast<QWidget*>(watched)->mapTo(scrollBox_->viewport(),
+                                                             wheel->position().toPoint());
+    if (steps != 0) zoomBy(steps, at);
+    return true;
   }
   if (event->type() != QEvent::KeyPress) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this || !isActiveWindow()) return false;
   auto* keyEvent = static_cast<QKeyEvent*>(event);
+  const bool inTextBox = isTextBox(QApplication::focusWidget());
+  // In editor mode the typing goes to the drawing, unless the person clicked into a text box:
+  // then the box gets its keys, as any text field does.
+  if (inTextBox && editor_->tool() == Tool::EditorMode) return false;
   // The window sees every key before its controls.
   Key key = Key::Other;
   switch (keyEvent->key()) {
@@ -545,15 +632,16 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
   // character: key-down and key-press are separate steps.
   const bool consumed = editor_->keyDown(key);
   const QString text = keyEvent->text();
-  const bool inTextEdit = QApplication::focusWidget() == textEdit_;
-  const KeyFocus focus = inTextEdit ? KeyFocus::TextEdit : KeyFocus::Elsewhere;
+  const KeyFocus focus = inTextBox ? KeyFocus::TextEdit : KeyFocus::Elsewhere;
   bool eaten = consumed;
+  // Control characters (Escape among them) are never typed into the drawing: an invisible
+  // byte in an exported text is a fault.
   if (!text.isEmpty() && text[0].isPrint() &&
       !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     const std::string bytes = toBytes(text.left(1));
     editor_->keyPress(static_cast<std::uint8_t>(bytes[0]), focus);
-    // The symbol list never searches by typed letters; the text box keeps its characters.
-    eaten = eaten || !inTextEdit;
+    // The symbol list never searches by typed letters; a text box keeps its characters.
+    eaten = eaten || !inTextBox;
   } else if (key == Key::Return || key == Key::Backspace) {
     editor_->keyPress(key == Key::Return ? 13 : 8, focus);
   }
@@ -568,6 +656,7 @@ void TmainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  saveSettings();
   if (commandWindow_) commandWindow_->close();
   event->accept();
 }
@@ -854,6 +943,140 @@ void TmainForm::spracheclick(int number) {
     return;
   }
   showMessage("Programm neu starten um \xc4" "nderungen zu aktivieren!\rPlease restart program to apply changes");
+}
+
+void TmainForm::buildViewMenu() {
+  viewMenu_ = new QMenu(this);
+  viewMenu_->setObjectName("viewMenu");
+  // Between "Bearbeiten" and "Symbol": the first five menus keep their order for the language
+  // file.
+  menuBar()->insertMenu(menus_[3]->menuAction(), viewMenu_);
+  gridAction_ = viewMenu_->addAction(QString());
+  gridAction_->setObjectName("gridLines");
+  gridAction_->setCheckable(true);
+  gridAction_->setChecked(true);
+  connect(gridAction_, &QAction::toggled, this, &TmainForm::setGridLinesShown);
+  viewMenu_->addSeparator();
+  zoomActions_[0] = viewMenu_->addAction(QString(), this, &TmainForm::zoomIn);
+  // Ctrl+= as well: on many keyboards "+" needs Shift.
+  zoomActions_[0]->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
+  zoomActions_[1] = viewMenu_->addAction(QString(), this, &TmainForm::zoomOut);
+  zoomActions_[1]->setShortcuts({QKeySequence::ZoomOut});
+  zoomActions_[2] = viewMenu_->addAction(QString(), this, &TmainForm::zoomReset);
+  zoomActions_[2]->setShortcut(QKeySequence("Ctrl+0"));
+  zoomActions_[0]->setObjectName("zoomIn");
+  zoomActions_[1]->setObjectName("zoomOut");
+  zoomActions_[2]->setObjectName("zoomReset");
+}
+
+void TmainForm::applyViewCaptions() {
+  const ViewCaptions& captions = viewCaptions(document_.languageNumber);
+  viewMenu_->setTitle(QString::fromUtf8(captions.menu));
+  gridAction_->setText(QString::fromUtf8(captions.grid));
+  zoomActions_[0]->setText(QString::fromUtf8(captions.zoomIn));
+  zoomActions_[1]->setText(QString::fromUtf8(captions.zoomOut));
+  zoomActions_[2]->setText(QString::fromUtf8(captions.zoomReset));
+  symbolFilter_->setPlaceholderText(QString::fromUtf8(captions.filter));
+}
+
+void TmainForm::zoomBy(int steps, std::optional<QPoint> anchor) {
+  const int current = surface_->zoom();
+  const int count = static_cast<int>(std::size(kZoomSteps));
+  // The step at or just below the current zoom, so a zoom between steps lands on one.
+  int index = 0;
+  while (index + 1 < count && kZoomSteps[index + 1] <= current) ++index;
+  if (steps < 0 && kZoomSteps[index] < current) ++index;
+  index = std::clamp(index + steps, 0, count - 1);
+  setZoom(kZoomSteps[index], anchor);
+}
+
+void TmainForm::setZoom(int percent, std::optional<QPoint> anchor) {
+  QScrollBar* h = scrollBox_->horizontalScrollBar();
+  QScrollBar* v = scrollBox_->verticalScrollBar();
+  // The point of the drawing under the anchor (or the viewport's centre), in unzoomed pixels.
+  const QPoint at = anchor.value_or(scrollBox_->viewport()->rect().center());
+  const QPoint base = surface_->toBasePixel(surface_->mapFrom(scrollBox_->viewport(), at));
+  surface_->setZoom(percent);
+  const QPoint after = surface_->fromBasePixel(base);
+  h->setValue(after.x() - at.x());
+  v->setValue(after.y() - at.y());
+  zoomLabel_->setText(QString("%1 %").arg(surface_->zoom()));
+  if (firstShown_) openSettings()->setValue("view/zoom", surface_->zoom());
+}
+
+void TmainForm::setGridLinesShown(bool shown) {
+  surface_->setGridLinesShown(shown);
+  if (gridAction_->isChecked() != shown) gridAction_->setChecked(shown);
+  if (firstShown_) openSettings()->setValue("view/gridLines", shown);
+}
+
+void TmainForm::restoreSettings() {
+  const auto settings = openSettings();
+  setGridLinesShown(settings->value("view/gridLines", true).toBool());
+  setZoom(settings->value("view/zoom", 100).toInt());
+  const QByteArray geometry = settings->value("window/geometry").toByteArray();
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+    resize(initialSize());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      move(screen->availableGeometry().center() - rect().center());
+    }
+  }
+}
+
+void TmainForm::saveSettings() const {
+  const auto settings = openSettings();
+  settings->setValue("window/geometry", saveGeometry());
+  settings->setValue("view/zoom", surface_->zoom());
+  settings->setValue("view/gridLines", surface_->gridLinesShown());
+}
+
+QSize TmainForm::initialSize() const {
+  // The surface at the current zoom, plus everything around the scroll box.
+  const CellMetrics cell = surface_->zoomedCell();
+  const QSize drawing(document_.grid.columns() * cell.width + 2,
+                      document_.grid.rows() * cell.height + 2);
+  const QSize around = sizeHint() - scrollBox_->sizeHint();
+  const int frame = 2 * scrollBox_->frameWidth() + 4;
+  QSize wanted(drawing.width() + around.width() + frame, drawing.height() + around.height() + frame);
+  wanted = wanted.expandedTo(QSize(803, 593)).expandedTo(minimumSizeHint());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize room = screen->availableGeometry().size() * 0.9;
+    wanted = wanted.boundedTo(room.expandedTo(minimumSizeHint()));
+  }
+  return wanted;
+}
+
+void TmainForm::filterSymbolList(const QString& text) {
+  const QString wanted = text.trimmed();
+  for (int i = 0; i < listBox_->count(); ++i) {
+    QListWidgetItem* item = listBox_->item(i);
+    item->setHidden(!wanted.isEmpty() && !item->text().contains(wanted, Qt::CaseInsensitive));
+  }
+}
+
+void TmainForm::chooseFirstFilteredSymbol() {
+  for (int i = 0; i < listBox_->count(); ++i) {
+    if (listBox_->item(i)->isHidden()) continue;
+    {
+      const QSignalBlocker block(listBox_);
+      listBox_->setCurrentRow(i);
+    }
+    ListBox1Click();
+    // The list takes the keys again, so "r" and "s" turn the chosen symbol.
+    listBox_->setFocus();
+    return;
+  }
+}
+
+void TmainForm::fitSymbolListWidth() {
+  const QFontMetrics fm(listBox_->font());
+  int widest = fm.horizontalAdvance(symbolFilter_->placeholderText());
+  for (int i = 0; i < listBox_->count(); ++i) {
+    widest = std::max(widest, fm.horizontalAdvance(listBox_->item(i)->text()));
+  }
+  // Item padding, the frame and a vertical scroll bar.
+  listBox_->setFixedWidth(widest + 2 * listBox_->frameWidth() +
+                          listBox_->verticalScrollBar()->sizeHint().width() + 16);
 }
 
 void TmainForm::Help1Click() {

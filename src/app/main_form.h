@@ -12,8 +12,8 @@
 #include "editor/editor.h"
 #include "editor/host.h"
 #include "import/asc_import.h"
-#include "import/asc_import.h"
 
+class QAbstractButton;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -22,6 +22,7 @@ class QListWidget;
 class QMenu;
 class QScrollArea;
 class QPrinter;
+class QPushButton;
 class QTimer;
 class QToolButton;
 
@@ -98,6 +99,14 @@ class TmainForm : public QMainWindow, public Host {
   void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
   void PaintBox1MouseMove(int x, int y);
 
+  // View: the zoom of the drawing surface (a view scale only) and its grid lines; both are
+  // remembered between runs, as is the window's geometry.
+  void zoomIn() { zoomBy(1); }
+  void zoomOut() { zoomBy(-1); }
+  void zoomReset() { setZoom(100); }
+  void setZoom(int percent, std::optional<QPoint> anchor = std::nullopt);
+  void setGridLinesShown(bool shown);
+
   // Folder the circuit and text dialogs start in; tests point them at scratch folders.
   void setDialogFolder(const QString& folder) { dialogFolder_ = folder; }
   // Tests answer the editor's questions themselves; nullptr restores the real dialogs.
@@ -121,6 +130,19 @@ class TmainForm : public QMainWindow, public Host {
   void applyLanguageFile();
   void loadLibrary();
   void afterEvent();
+  void buildViewMenu();
+  void applyViewCaptions();
+  // One step along the zoom ladder; `anchor` (a point of the scroll box's viewport) stays over
+  // the same place of the drawing.
+  void zoomBy(int steps, std::optional<QPoint> anchor = std::nullopt);
+  void restoreSettings();
+  void saveSettings() const;
+  // The size that shows the whole active area, but not more than 90 % of the screen.
+  QSize initialSize() const;
+  void filterSymbolList(const QString& text);
+  void chooseFirstFilteredSymbol();
+  void fitSymbolListWidth();
+  bool isTextBox(const QWidget* widget) const;
   // Shows import messages; "Couldn't find" boxes offer to stay silent for the rest of it.
   void showImportMessages(const std::vector<AscMessage>& messages);
   void showStatus();
@@ -154,7 +176,14 @@ class TmainForm : public QMainWindow, public Host {
   std::array<std::string, StatusPanels::kCount> shownStatus_;
   std::vector<QMenu*> menus_;          // the first five menus, whose captions the file replaces
   std::vector<QAction*> menuEntries_;  // captions in file order (separators included)
-  std::vector<QToolButton*> hintButtons_;  // in the file's hint order
+  std::vector<QAbstractButton*> hintButtons_;  // in the file's hint order
+  QPushButton* editorButton_ = nullptr;
+  QLineEdit* symbolFilter_ = nullptr;
+  QLabel* zoomLabel_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
+  QAction* gridAction_ = nullptr;
+  std::array<QAction*, 3> zoomActions_{};
+  int wheelDelta_ = 0;
   QActionGroup* languageGroup_ = nullptr;
   std::array<QAction*, 4> sizeActions_{};
   std::vector<std::pair<Tool, QToolButton*>> toolButtons_;

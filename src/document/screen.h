@@ -10,8 +10,10 @@
 namespace ombrex {
 
 // The colour a cell is drawn in. Normal is the surface's default text colour; the others are
-// the colours the editor's previews and marks use.
-enum class Ink : std::uint8_t { Normal, Red, Green, Blue, Silver };
+// the colours the editor's previews and marks use. Preview is what follows the mouse and is not
+// yet part of the drawing (a symbol, line, text or block about to be placed).
+enum class Ink : std::uint8_t { Normal, Red, Green, Blue, Silver, Preview };
+inline constexpr int kInkCount = 6;
 
 struct ScreenCell {
   std::uint8_t ch = 0;

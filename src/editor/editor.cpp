@@ -322,6 +322,8 @@ void Editor::showPreview(Cell c) {
   const Cell p = preview_;
   const int columns = grid.columns();
   const int rows = grid.rows();
+  // What follows the mouse is drawn in its own ink, so it stands apart from the drawing.
+  screen.setInk(Ink::Preview);
 
   if (tool_ == Tool::Symbol) {
     screen.repaintRange(grid, p.column, p.row, p.column + kBlockColumns - 1,
@@ -358,7 +360,7 @@ void Editor::showPreview(Cell c) {
     screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
     screen.setInk(Ink::Green);
     DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
-    screen.setInk(Ink::Normal);
+    screen.setInk(Ink::Preview);
   }
   if ((tool_ == Tool::StraightLine || tool_ == Tool::MagLine) && !waitingForFirstPoint_) {
     // The row and column bands through both ends of the old line hold every cell it drew.
@@ -390,6 +392,7 @@ void Editor::showPreview(Cell c) {
                         p.row + r.bottom - r.top);
     drawPasteBufferPreview(screen, grid, pasteBuffer_, c.column, c.row);
   }
+  screen.setInk(Ink::Normal);
 }
 
 void Editor::erasePreview() {

@@ -4,7 +4,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <cstdio>
@@ -12,6 +18,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/drawing_surface.h"
 #include "app/main_form.h"
@@ -72,6 +79,8 @@ class MainFormTest : public testing::Test {
     std::vector<std::string> menu = {"language=1", "<1=Deutsch>"};
     for (int i = 0; i < 39; ++i) menu.push_back(i == 0 ? "&Datei" : "c" + std::to_string(i));
     writeFileAtomically(folder_ / "menu.ini", joinLinesCrLf(menu));
+    // Every test starts at 100 % with the grid shown, whatever an earlier one remembered.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "ombrex", "ombrex").clear();
     form_ = std::make_unique<TestForm>(folder_);
     form_->setScriptedHost(&host_);
     form_->show();
@@ -275,11 +284,203 @@ TEST_F(MainFormTest, ImportsAnLTspiceFileAndReplaysIt) {
   EXPECT_EQ(host_.messages.size(), shown);
 }
 
+// --- Focus, keys and the pointer as a Linux desktop user expects them. The window is larger
+// than the drawing, so there is an empty margin around the surface.
+class WindowInputTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    form_->resize(1400, 1000);
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+  QLineEdit* textEdit() { return form_->findChild<QLineEdit*>("textedit"); }
+  // A point of the scroll box's viewport right of the drawing.
+  void moveIntoMargin() {
+    QWidget* viewport = form_->findChild<QScrollArea*>("SB")->viewport();
+    QTest::mouseMove(viewport, QPoint(form_->surface()->width() + 40, 20));
+  }
+  bool showsGrid(int column, int row) {
+    const Document& d = form_->document();
+    return d.screen.cell(column, row) == ScreenCell{d.grid.at(column, row), Ink::Normal};
+  }
+};
+
+TEST_F(WindowInputTest, LeavingTheSurfaceIntoTheMarginTakesThePreviewAwayAndFlushesTypedText) {
+  QTest::mouseMove(form_->surface(), cellPoint(10, 4));
+  EXPECT_FALSE(showsGrid(10, 4));
+  moveIntoMargin();
+  EXPECT_TRUE(showsGrid(10, 4));
+
+  QTest::mouseClick(form_->findChild<QPushButton*>("editModeB"), Qt::LeftButton);
+  click(3, 2);
+  QTest::keyClicks(form_.get(), "ab");
+  EXPECT_TRUE(commands().empty());
+  moveIntoMargin();
+  EXPECT_EQ(commands(), (CommandList{"text:ab,3,2"}));
+}
+
+TEST_F(WindowInputTest, TextEditGetsItsCharactersInEditorMode) {
+  QTest::mouseClick(form_->findChild<QPushButton*>("editModeB"), Qt::LeftButton);
+  click(3, 2);
+  textEdit()->setFocus();
+  textEdit()->clear();
+  QTest::keyClicks(textEdit(), "Q1");
+  QTest::keyClick(textEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(textEdit()->text(), "Q");
+  EXPECT_EQ(form_->document().grid.at(3, 2), 0);
+}
+
+TEST_F(WindowInputTest, ExtraMouseButtonsDrawNothing) {
+  for (const Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton, Qt::ExtraButton3}) {
+    QTest::mouseClick(form_->surface(), button, {}, cellPoint(10, 4));
+  }
+  EXPECT_TRUE(commands().empty());
+  EXPECT_FALSE(form_->editor().hasUnsavedChanges());
+}
+
+TEST_F(WindowInputTest, APressOnTheDrawingLeavesTheFocusWhereItWas) {
+  textEdit()->setFocus();
+  click(10, 4);
+  EXPECT_EQ(QApplication::focusWidget(), textEdit());
+  // So "r" is typed into the box instead of turning the symbol.
+  textEdit()->clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+  EXPECT_EQ(textEdit()->text(), "r");
+  click(20, 4);
+  EXPECT_EQ(commands().back(), "comp:1,1,20,4,n,Box (res)");
+
+  QWidget* list = form_->findChild<QListWidget*>("ListBox1");
+  list->setFocus();
+  click(10, 10);
+  EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
+TEST_F(WindowInputTest, ReturnInTheTextBoxArmsTheTextTool) {
+  textEdit()->setFocus();
+  textEdit()->setText("Q1");
+  QTest::keyClick(textEdit(), Qt::Key_Return);
+  EXPECT_EQ(form_->editor().tool(), Tool::Text);
+  click(5, 5);
+  EXPECT_EQ(commands(), (CommandList{"text:Q1,5,5"}));
+}
+
+TEST_F(MainFormTest, EveryButtonOfTheHintListGetsItsHint) {
+  std::vector<std::string> menu = {"language=1", "<1=Deutsch>"};
+  for (int i = 0; i < 39; ++i) menu.push_back("c" + std::to_string(i));
+  menu.push_back("<SpeedButton.hints>");
+  for (int i = 0; i < 17; ++i) menu.push_back("hint " + std::to_string(i));
+  writeFileAtomically(folder_ / "menu.ini", joinLinesCrLf(menu));
+  TestForm form(folder_);
+  std::set<QString> hints;
+  for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+    if (button->toolTip().startsWith("hint ")) hints.insert(button->toolTip());
+  }
+  EXPECT_EQ(hints.size(), 17u);
+  EXPECT_EQ(form.findChild<QPushButton*>("editModeB")->toolTip(), "hint 15");
+}
+
+// --- The canvas: preview ink, zoom as a view scale, remembered view settings.
+TEST_F(MainFormTest, ThePreviewHasItsOwnInkUntilPlaced) {
+  QTest::mouseMove(form_->surface(), cellPoint(10, 4));
+  EXPECT_EQ(form_->document().screen.cell(10, 4), (ScreenCell{'[', Ink::Preview}));
+  click(10, 4);
+  EXPECT_EQ(form_->document().screen.cell(10, 4), (ScreenCell{'[', Ink::Normal}));
+}
+
+TEST_F(MainFormTest, ZoomScalesTheViewOnlyAndStaysWithinItsRange) {
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  DrawingSurface* surface = form_->surface();
+  const QSize at100 = surface->size();
+  QTest::keyClick(form_.get(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_GT(surface->zoom(), 100);
+  QTest::keyClick(form_.get(), Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(surface->zoom(), 100);
+  for (int i = 0; i < 20; ++i) QTest::keyClick(form_.get(), Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(surface->zoom(), DrawingSurface::kMinZoom);
+  // Ctrl+wheel over the surface zooms in, one step a notch, up to the largest zoom.
+  for (int i = 0; i < 20; ++i) {
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, surface->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(surface, &wheel);
+  }
+  EXPECT_EQ(surface->zoom(), DrawingSurface::kMaxZoom);
+
+  form_->setZoom(200);
+  EXPECT_EQ(surface->size(), QSize(2 * (at100.width() - 2) + 2, 2 * (at100.height() - 2) + 2));
+  // Presses land in the cell under the pointer, and every command is the one drawn at 100 %:
+  // a direction line, which depends on the cell's pixel size, replays to the same cells.
+  const CellMetrics m = form_->document().metrics;
+  auto zoomedClick = [&](int column, int row) {
+    const QPoint p(2 * column * m.width + m.width, 2 * row * m.height + m.height);
+    QTest::mouseMove(surface, p);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, p);
+  };
+  zoomedClick(10, 4);
+  press("SpeedButton1");
+  zoomedClick(30, 20);
+  zoomedClick(41, 25);
+  ASSERT_EQ(commands(), (CommandList{"comp:1,1,10,4,n,Box (res)", "DirL:0,30,20,41,25"}));
+  const Grid drawn = form_->document().grid;
+  form_->neuzeichnen1Click();
+  for (int c = 0; c < 72; ++c) {
+    for (int r = 0; r < 36; ++r) ASSERT_EQ(form_->document().grid.at(c, r), drawn.at(c, r)) << c << "," << r;
+  }
+}
+
+TEST_F(MainFormTest, ZoomGridLinesAndGeometryAreRememberedBetweenRuns) {
+  form_->setZoom(200);
+  form_->setGridLinesShown(false);
+  form_->resize(900, 640);
+  ASSERT_TRUE(form_->close());
+  form_ = std::make_unique<TestForm>(folder_);
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  EXPECT_EQ(form_->surface()->zoom(), 200);
+  EXPECT_FALSE(form_->surface()->gridLinesShown());
+  EXPECT_EQ(form_->size(), QSize(900, 640));
+}
+
+TEST_F(MainFormTest, FitsASmallScreen) {
+  const QSize smallest = form_->minimumSizeHint();
+  EXPECT_LE(smallest.width(), 1024);
+  EXPECT_LE(smallest.height(), 600);
+}
+
+TEST_F(MainFormTest, SymbolFilterHidesOtherNamesAndEnterChoosesTheFirstMatch) {
+  SymbolTable table;
+  for (const char* name : {"Widerstand (res)", "Kondensator (cap)", "Elko (polcap)"}) {
+    Symbol symbol;
+    symbol.name = name;
+    for (auto& block : symbol.blocks) block.set(0, 0, name[0]);
+    table.append(symbol);
+  }
+  writeFileAtomically(folder_ / "component1.ini", formatLibrary(table));
+  form_->comploadClick();
+  auto* filter = form_->findChild<QLineEdit*>("symbolFilter");
+  auto* list = form_->findChild<QListWidget*>("ListBox1");
+  filter->setFocus();
+  QTest::keyClicks(filter, "CAP");
+  EXPECT_EQ(filter->text(), "CAP");  // typed letters reach the box, not the drawing
+  EXPECT_TRUE(list->item(0)->isHidden());
+  EXPECT_FALSE(list->item(1)->isHidden());
+  EXPECT_FALSE(list->item(2)->isHidden());
+  QTest::keyClick(filter, Qt::Key_Return);
+  click(4, 4);
+  // The symbol keeps its library number.
+  EXPECT_EQ(commands().back(), "comp:2,1,4,4,n,Kondensator (cap)");
+}
+
 }  // namespace
 }  // namespace ombrex
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Window geometry and zoom go to a folder of this run's own, not the user's settings.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
