@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the shipped symbol libraries data/component1.ini (German names) and
-data/component2.ini (English names) from the pictures below.
+"""Writes the shipped symbol libraries data/component1.ini (German names),
+data/component2.ini (English names) and data/component3.ini (French names, FRENCH below) from
+the pictures below. The three hold the same pictures and pick points in the same order.
 
 Each symbol is drawn as six rows holding its four orientation blocks side by side, each block
 exactly 9 characters between "@" marks: orientation 1, then turned 90, 180 and 270 degrees
@@ -24,7 +25,7 @@ any other symbol the pick point is the cell of its first pin; the import places 
 block 9 columns further left and subtracts mx, so its mirrored partner is mx = -(x + 1),
 my = y.
 
-Usage: make_libraries.py            write both libraries
+Usage: make_libraries.py            write the three libraries
        make_libraries.py --preview  print every symbol in its four orientations, plain and
                                     mirrored, with the pick point marked
 """
@@ -714,14 +715,84 @@ def suffix(point):
     return "".join(f"{n:+d}" for n in point[:2]) + " " + "".join(f"{n:+d}" for n in point[2:])
 
 
+# French names by English name. The LTspice word in brackets stays as it is: the import finds
+# symbols by it. The eraser keeps "Eraser" in its name, which is how the loader knows it.
+FRENCH = {
+    "Resistor (res)": "R\xe9sistance (res)",
+    "Potentiometer": "Potentiom\xe8tre",
+    "Variable resistor": "R\xe9sistance variable",
+    "Capacitor (cap)": "Condensateur (cap)",
+    "Polarized capacitor (polcap)": "\xc9lectrolytique (polcap)",
+    "Variable capacitor": "Condensateur variable",
+    "Inductor (ind)": "Bobine (ind)",
+    "Transformer": "Transformateur",
+    "Diode (diode)": "Diode (diode)",
+    "Zener diode (zener)": "Diode Zener (zener)",
+    "Schottky diode (schottky)": "Diode Schottky (schottky)",
+    "Light-emitting diode (LED)": "Diode lumineuse (LED)",
+    "Photodiode": "Photodiode",
+    "Thyristor (SCR)": "Thyristor (SCR)",
+    "NPN transistor (npn)": "Transistor NPN (npn)",
+    "PNP transistor (pnp)": "Transistor PNP (pnp)",
+    "N-MOSFET (nmos)": "MOSFET canal N (nmos)",
+    "P-MOSFET (pmos)": "MOSFET canal P (pmos)",
+    "N-JFET (njf)": "JFET canal N (njf)",
+    "P-JFET (pjf)": "JFET canal P (pjf)",
+    "Op-amp (opamp)": "Ampli op\xe9rationnel (opamp)",
+    "Schmitt trigger": "Trigger de Schmitt",
+    "Voltage source (voltage)": "Source de tension (voltage)",
+    "AC voltage source": "Source alternative",
+    "Current source (current)": "Source de courant (current)",
+    "Battery": "Pile",
+    "Ground": "Masse",
+    "Chassis ground": "Masse ch\xe2ssis",
+    "Supply rail": "Alimentation",
+    "Switch (sw)": "Interrupteur (sw)",
+    "Push button": "Bouton-poussoir",
+    "Changeover switch": "Inverseur",
+    "Relay coil": "Bobine de relais",
+    "Lamp": "Lampe",
+    "Fuse": "Fusible",
+    "Crystal": "Quartz",
+    "Motor": "Moteur",
+    "Voltmeter": "Voltm\xe8tre",
+    "Ammeter": "Amp\xe8rem\xe8tre",
+    "Speaker": "Haut-parleur",
+    "Microphone": "Microphone",
+    "Antenna": "Antenne",
+    "AND gate": "Porte ET",
+    "OR gate": "Porte OU",
+    "NOT gate (inverter)": "Porte NON (inverseur)",
+    "NAND gate": "Porte NON-ET",
+    "NOR gate": "Porte NON-OU",
+    "XOR gate": "Porte OU exclusif",
+    "Buffer": "Tampon (buffer)",
+    "Junction": "Jonction (T)",
+    "Wire crossing": "Croisement de fils",
+    "Test point": "Point de test",
+    "Connector (2-pin)": "Connecteur (2 broches)",
+}
+ERASERS = {1: "Radierer", 2: "Eraser", 3: "Gomme (Eraser)"}
+
+
+def local_name(english, german, language):
+    if language == 1:
+        return german
+    if language == 3:
+        if english not in FRENCH:
+            raise SystemExit(f"{english}: no French name")
+        return FRENCH[english]
+    return english
+
+
 def entries(language):
     """(name, blocks, pick points) of every symbol, then the eraser."""
     result = []
     for english, german, pins, art in SYMBOLS:
-        name = german if language == 1 else english
+        name = local_name(english, german, language)
         blocks = parse_art(english, art)
         result.append((name, blocks, pick_points(english, pins, blocks)))
-    eraser = "Radierer" if language == 1 else "Eraser"
+    eraser = ERASERS[language]
     result.append((eraser, eraser_blocks(), [(0, 0, 0, 0)] * 4))
     return result
 
@@ -767,7 +838,7 @@ def main():
         return
     if len(SYMBOLS) + 1 > 60:
         raise SystemExit("a library holds at most 60 symbols")
-    for language in (1, 2):
+    for language in (1, 2, 3):
         (DATA / f"component{language}.ini").write_bytes(library_text(language))
 
 

@@ -45,8 +45,10 @@ bool crLfOnly(const std::string& bytes) {
 struct Libraries {
   std::string germanBytes = dataFile("component1.ini");
   std::string englishBytes = dataFile("component2.ini");
+  std::string frenchBytes = dataFile("component3.ini");
   LibraryLoad german = parseLibrary(germanBytes);
   LibraryLoad english = parseLibrary(englishBytes);
+  LibraryLoad french = parseLibrary(frenchBytes);
 };
 
 const Libraries& libraries() {
@@ -193,14 +195,18 @@ TEST(ShippedLibrary, TheLastSymbolIsTheEraserWithItsFourBlankRectangles) {
   EXPECT_EQ(libraries().english.table.name(libraries().english.table.count()), "Eraser");
 }
 
-TEST(ShippedLibrary, GermanAndEnglishLibrariesHoldTheSamePictures) {
-  const SymbolTable& german = libraries().german.table;
+TEST(ShippedLibrary, EveryLanguageHoldsTheSamePicturesAndFindsItsEraser) {
   const SymbolTable& english = libraries().english.table;
-  ASSERT_EQ(german.count(), english.count());
-  for (int n = 1; n <= german.count(); ++n) {
-    SCOPED_TRACE(english.name(n));
-    EXPECT_EQ(german.symbol(n).blocks, english.symbol(n).blocks);
-    EXPECT_EQ(german.symbol(n).pickPoints, english.symbol(n).pickPoints);
+  for (const auto* load : {&libraries().german, &libraries().french}) {
+    const SymbolTable& other = load->table;
+    EXPECT_TRUE(load->messages.empty());
+    ASSERT_EQ(other.count(), english.count());
+    EXPECT_EQ(other.eraserNumber(), english.eraserNumber());
+    for (int n = 1; n <= english.count(); ++n) {
+      SCOPED_TRACE(english.name(n));
+      EXPECT_EQ(other.symbol(n).blocks, english.symbol(n).blocks);
+      EXPECT_EQ(other.symbol(n).pickPoints, english.symbol(n).pickPoints);
+    }
   }
 }
 
@@ -258,7 +264,7 @@ TEST(ShippedLibrary, EveryLTspiceSymbolNameFindsTheRightSymbolFirst) {
       if (english.name(n) == c.english) intended = n;
     }
     ASSERT_NE(intended, 0) << "no symbol named " << c.english;
-    for (const auto* load : {&libraries().german, &libraries().english}) {
+    for (const auto* load : {&libraries().german, &libraries().english, &libraries().french}) {
       const SymbolTable& table = load->table;
       EXPECT_EQ(firstContaining(table, c.ltspice, false, false), intended) << table.name(intended);
       EXPECT_EQ(firstContaining(table, c.ltspice, true, false), intended) << table.name(intended);
