@@ -5,6 +5,7 @@
 #include "document/file_io.h"
 #include "lines/cell_coordinate.h"
 #include "textio/text_commands.h"
+#include "textio/windows1252.h"
 
 namespace ombrex {
 namespace {
@@ -19,7 +20,11 @@ PasteBuffer pasteBufferFromClipboard(std::string_view text) {
 }
 
 PasteBuffer pasteBufferFromFile(std::string_view bytes) {
-  PasteBuffer lines = splitLines(bytes);
+  // Linux editors write UTF-8: a file that is valid UTF-8 becomes cells (a character without a
+  // cell becomes "?"), anything else is read as Windows-1252 bytes, as the clipboard is.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  PasteBuffer lines = splitLines(utf8ToWindows1252(bytes));
   if (lines.size() > kMaxFilePasteLines) lines.resize(kMaxFilePasteLines);
   return lines;
 }

@@ -20,6 +20,8 @@ inline constexpr std::size_t kMaxFilePasteLines = 100;
 // Clipboard text split at CR LF, CR and LF; every line is kept.
 PasteBuffer pasteBufferFromClipboard(std::string_view text);
 // A text file's bytes split the same way; the first 100 lines are kept.
+// A file's bytes: valid UTF-8 is decoded into cells ("?" for a character without one), anything
+// else is taken as Windows-1252.
 PasteBuffer pasteBufferFromFile(std::string_view bytes);
 
 // Columns left..right of rows top..bottom (inclusive), an empty cell read as a space, one line

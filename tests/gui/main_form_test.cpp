@@ -25,6 +25,7 @@
 #include "document/file_io.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
+#include "textio/qt/printing.h"
 
 namespace ombrex {
 namespace {
@@ -267,6 +268,22 @@ TEST_F(MainFormTest, PrintsTheHeaderAndEveryRowAtItsPlace) {
   EXPECT_NEAR(boxes[1].yMin, (100 + 5 * (h + 10)) * pt, 2.0);
   EXPECT_NEAR(boxes[1].xMin, 200 * pt, 1.0);
   EXPECT_GT(boxes[0].xMin, boxes[1].xMin);  // three blank columns stay
+}
+
+TEST_F(MainFormTest, PrintHeaderKeepsRussianNamesAndANonLatinPath) {
+  const QString path = QString::fromUtf8("/home/\u044e\u0440\u0438\u0439/\u0441\u0445\u0435\u043c\u0430.obx");
+  const QString header = printHeader(QDateTime(QDate(2026, 12, 15), QTime(9, 5)), path,
+                                     QLocale(QLocale::Russian));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const fs::path pdf = folder_ / "header.pdf";
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  ASSERT_TRUE(printDrawing(printer, form_->printFont(), form_->document().grid, header));
+  std::set<QString> words;
+  for (const PdfWord& word : pdfWords(pdf)) words.insert(QString::fromStdString(word.text));
+  ASSERT_FALSE(words.empty()) << "pdftotext found no text";
+  EXPECT_TRUE(words.count(QString::fromUtf8("\u0432\u0442\u043e\u0440\u043d\u0438\u043a,")));  // Tuesday
+  EXPECT_TRUE(words.count(path)) << header.toStdString();
 }
 
 TEST_F(MainFormTest, ImportsAnLTspiceFileAndReplaysIt) {

@@ -10,8 +10,7 @@
 
 namespace ombrex {
 
-QString printHeader(const QDateTime& when, const QString& circuitFile) {
-  const QLocale locale = QLocale::system();
+QString printHeader(const QDateTime& when, const QString& circuitFile, const QLocale& locale) {
   const QDate date = when.date();
   const QTime time = when.time();
   const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
@@ -41,8 +40,12 @@ bool printDrawing(QPrinter& printer, const QFont& font, const Grid& grid, const 
   p.setFont(font);
   const int height = printFontHeight(font, printer);
   const int ascent = p.fontMetrics().ascent();
-  for (const PrintLine& line : printLayout(grid, toBytes(header), height)) {
-    p.drawText(line.x, line.y + ascent, toQString(line.text));
+  // The header is text, not cells: day and month names and the path in any script, cut at
+  // 255 characters as the cells' lines are.
+  const std::vector<PrintLine> lines = printLayout(grid, {}, height);
+  p.drawText(lines.front().x, lines.front().y + ascent, header.left(255));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    p.drawText(lines[i].x, lines[i].y + ascent, toQString(lines[i].text));
   }
   return p.end();
 }

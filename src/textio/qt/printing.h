@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QLocale>
 #include <QString>
 
 #include "document/grid.h"
@@ -14,8 +15,10 @@ namespace ombrex {
 // The print job's title in the system's queue.
 inline constexpr std::string_view kPrintJobTitle = kDatedName;
 
-// "dddd, mmmm d, yyyy, hh:mm AM/PM " in the system's language, then the circuit file name.
-QString printHeader(const QDateTime& when, const QString& circuitFile);
+// "dddd, mmmm d, yyyy, hh:mm AM/PM " in the system's language, then the circuit file name. It
+// stays text until it is printed: never squeezed through the cells' code page.
+QString printHeader(const QDateTime& when, const QString& circuitFile,
+                    const QLocale& locale = QLocale::system());
 
 // The print font's height in printer pixels: its point size at the printer's resolution.
 int printFontHeight(const QFont& font, const QPrinter& printer);
