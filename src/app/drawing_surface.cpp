@@ -47,7 +47,55 @@ QFont glyphFont(const QFont& base, int percent) {
 }
 
 
+// One cell's character with the cell's top-left corner at (x, y): the one way the program draws
+// a glyph, for the surface and for its pictures.
+void drawCellGlyph(QPainter& p, const QFont& font, int x, int y, CellMetrics cell, std::uint8_t ch,
+                   const QColor& ink) {
+  if (ch == 0 || ch == ' ') return;
+  p.setFont(font);
+  p.setPen(ink);
+  // Centred in the cell: at a zoom the font's advance and the scaled cell differ by a pixel.
+  const QFontMetrics fm(font);
+  const QString text(QChar(static_cast<char16_t>(windows1252ToUnicode(ch))));
+  p.drawText(x + std::max(0, (cell.width - fm.horizontalAdvance(text)) / 2),
+             y + std::max(0, (cell.height - fm.height()) / 2) + fm.ascent(), text);
+}
+
+// The left and top grid lines of a cell.
+void drawCellGridLines(QPainter& p, int x, int y, CellMetrics m) {
+  p.setPen(kGridLine);
+  p.drawLine(x, y, x, y + m.height - 1);
+  p.drawLine(x, y, x + m.width - 1, y);
+}
+
 }  // namespace
+
+QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics) {
+  const int zoom = std::clamp(options.zoomPercent, kMinZoomPercent, kMaxZoomPercent);
+  const QFont font = glyphFont(cellFont(), zoom);
+  const CellMetrics cell{scaled(metrics.width, zoom), scaled(metrics.height, zoom)};
+  const CellArea area = exportArea(grid, options.crop);
+  const int edge = options.gridLines ? 1 : 0;
+  // A picture needs a pixel; an empty cropped drawing gives one blank one.
+  QImage image(std::max(1, area.columns * cell.width + edge), std::max(1, area.rows * cell.height + edge),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(options.background == ExportBackground::White ? kBackground : QColor(Qt::transparent));
+  QPainter p(&image);
+  for (int c = 0; c < area.columns; ++c) {
+    for (int r = 0; r < area.rows; ++r) {
+      const int x = c * cell.width, y = r * cell.height;
+      drawCellGlyph(p, font, x, y, cell, grid.at(area.left + c, area.top + r), inkColour(Ink::Normal));
+      if (options.gridLines) drawCellGridLines(p, x, y, cell);
+    }
+  }
+  if (options.gridLines) {
+    p.setPen(kGridLine);
+    const int width = area.columns * cell.width, height = area.rows * cell.height;
+    p.drawLine(width, 0, width, height);
+    p.drawLine(0, height, width, height);
+  }
+  return image;
+}
 
 DrawingSurface::DrawingSurface(Document& document, QWidget* parent)
     : QWidget(parent), document_(document), baseFont_(cellFont()), font_(glyphFont(baseFont_, 100)) {
@@ -59,10 +107,12 @@ DrawingSurface::DrawingSurface(Document& document, QWidget* parent)
   cell_ = base_;
 }
 
-CellMetrics DrawingSurface::measureCellMetrics() const {
-  const QFontMetrics fm(baseFont_);
+CellMetrics cellMetricsOf(const QFont& font) {
+  const QFontMetrics fm(font);
   return {std::max(1, fm.horizontalAdvance(QStringLiteral("H"))), std::max(1, fm.height())};
 }
+
+CellMetrics DrawingSurface::measureCellMetrics() const { return cellMetricsOf(baseFont_); }
 
 void DrawingSurface::setZoom(int percent) {
   percent = std::clamp(percent, kMinZoom, kMaxZoom);
@@ -110,21 +160,8 @@ const quint32* DrawingSurface::glyphPixels(std::uint8_t ch, Ink ink) {
   QImage cell(w, h, QImage::Format_RGB32);
   cell.fill(kBackground);
   QPainter p(&cell);
-  p.setFont(font_);
-  p.setPen(inkColour(ink));
-  if (ch != 0 && ch != ' ') {
-    // Centred in the cell: at a zoom the font's advance and the scaled cell differ by a pixel.
-    const QFontMetrics fm(font_);
-    const QString text(QChar(static_cast<char16_t>(windows1252ToUnicode(ch))));
-    const int x = std::max(0, (w - fm.horizontalAdvance(text)) / 2);
-    const int y = std::max(0, (h - fm.height()) / 2) + fm.ascent();
-    p.drawText(x, y, text);
-  }
-  if (gridLines_) {
-    p.setPen(kGridLine);
-    p.drawLine(0, 0, 0, h - 1);
-    p.drawLine(0, 0, w - 1, 0);
-  }
+  drawCellGlyph(p, font_, 0, 0, cell_, ch, inkColour(ink));
+  if (gridLines_) drawCellGridLines(p, 0, 0, cell_);
   p.end();
   packed.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y) {

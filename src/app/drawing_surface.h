@@ -8,8 +8,16 @@
 
 #include "document/canvas.h"
 #include "document/document.h"
+#include "textio/export_options.h"
 
 namespace ombrex {
+
+// The drawing as the surface paints it, as a picture: the cells of the export area in black on
+// white (or on nothing), with the grid lines when asked, at the options' zoom. `metrics` is the
+// cell at 100 %.
+QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics);
+// The cell of a font: the text extent of "H".
+CellMetrics cellMetricsOf(const QFont& font);
 
 // `PaintBox1`: shows the screen model. It keeps an image of the whole surface, updated cell by
 // cell from pre-rendered glyphs (each with its grid lines) for the rectangle the model changed,

@@ -1,7 +1,11 @@
 #include "app/editor_main.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QGuiApplication>
+#include <cstdio>
 
+#include "app/drawing_surface.h"
 #include "app/headless/language_file.h"
 #include "app/main_form.h"
 #include "app/qt_text.h"
@@ -17,6 +21,25 @@ int runEditor(int argc, char** argv) {
   if (window.startupFailed()) return 1;
   window.show();
   return app.exec();
+}
+
+std::string renderPng(const Grid& grid, const ExportOptions& options) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Standard error carries the command's own messages; the toolkit's notes about the session
+  // it runs in are no concern of a script.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(text));
+  });
+  static int argc = 1;
+  static char name[] = "ombrex";
+  static char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  const QImage image = drawingImage(grid, options, cellMetricsOf(cellFont()));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return {};
+  return bytes.toStdString();
 }
 
 }  // namespace ombrex

@@ -39,6 +39,7 @@
 #include "app/command_window.h"
 #include "app/cursors.h"
 #include "app/drawing_surface.h"
+#include "app/export_dialog.h"
 #include "app/headless/language_file.h"
 #include "app/qt_text.h"
 #include "dialogs/magline_settings.h"
@@ -434,6 +435,7 @@ void TmainForm::buildMenus() {
                      {"-", {}, {}},
                      {"ASCII ö&ffnen", {}, run(&TmainForm::ffnen1Click)},
                      {"ASCII speichern &unter...", {}, run(&TmainForm::Speichernunter1Click)},
+                     {"&Exportieren...", QKeySequence("Ctrl+E"), run(&TmainForm::Exportieren1Click)},
                      {"-", {}, {}},
                      {"Import *.asc  (LTSpice)", {}, run(&TmainForm::IMPORTascLTSpice1Click)},
                      {"-", {}, {}},
@@ -730,6 +732,26 @@ void TmainForm::Speichernunter1Click() {
   asciiName_ = QFileInfo(name).fileName();
   editor_->markSaved();
 }
+
+void TmainForm::Exportieren1Click() {
+  const auto settings = openSettings();
+  ExportDialog::Services services;
+  services.chooseFile = [this](const QString& filter, const QString& suggested,
+                               const QString& suffix) {
+    const QString name = chooseFileToWrite(filter, suggested, suffix);
+    if (!name.isEmpty()) dialogFolder_ = QFileInfo(name).absolutePath();
+    return name;
+  };
+  services.report = [this](std::string_view text) { showMessage(text); };
+  services.renderPng = [this](const ExportOptions& options) {
+    return drawingImage(document_.grid, options, document_.metrics);
+  };
+  ExportDialog dialog(document_.grid, document_.metrics, document_.languageNumber, *settings,
+                      std::move(services), this);
+  showExportDialog(dialog);
+}
+
+void TmainForm::showExportDialog(ExportDialog& dialog) { dialog.exec(); }
 
 void TmainForm::IMPORTascLTSpice1Click() {
   if (!importNoticeShown_) {

@@ -29,6 +29,7 @@ class QToolButton;
 namespace ombrex {
 
 class DrawingSurface;
+class ExportDialog;
 class TcommandF;
 class TSeditform;
 class TmaglineF;
@@ -72,6 +73,7 @@ class TmainForm : public QMainWindow, public Host {
   bool printTo(QPrinter& printer);
   const QFont& printFont() const { return printFont_; }
   void Speichernunter1Click();
+  void Exportieren1Click();
   void Beenden1Click();
   void CopytoClipClick();
   void pasteclipBClick();
@@ -119,6 +121,8 @@ class TmainForm : public QMainWindow, public Host {
   virtual bool askPrinter(QPrinter& printer);
   virtual QString askSaveFile(const QString& filter, const QString& suggested,
                               const QString& suffix);
+  // Runs the export dialog; tests drive it instead.
+  virtual void showExportDialog(ExportDialog& dialog);
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -16,25 +16,25 @@ std::string section(const std::string& header, int captions, bool hints) {
 }
 
 TEST(LanguageFile, ReadsTheChosenSectionCaptionsAndHints) {
-  const std::string text = "language=2\r\n" + section("<1=Deutsch>", 39, true) +
-                           section("<2=English>", 39, true) + section("<3=Dansk>", 39, false);
+  const std::string text = "language=2\r\n" + section("<1=Deutsch>", kCaptionLines, true) +
+                           section("<2=English>", kCaptionLines, true) + section("<3=Dansk>", kCaptionLines, false);
   const LanguageFile file = parseLanguageFile(text);
   EXPECT_EQ(file.language.number, 2);
   EXPECT_EQ(file.languageNames, (std::vector<std::string>{"Deutsch", "English", "Dansk"}));
-  ASSERT_EQ(file.captions.size(), 39u);
+  ASSERT_EQ(file.captions.size(), static_cast<std::size_t>(kCaptionLines));
   EXPECT_EQ(file.captions[0], "2c0");
-  EXPECT_EQ(file.captions[38], "2c38");
+  EXPECT_EQ(file.captions[kCaptionLines - 1], "2c" + std::to_string(kCaptionLines - 1));
   ASSERT_EQ(file.hints.size(), 17u);
   EXPECT_EQ(file.hints[16], "h16");
 }
 
 TEST(LanguageFile, MissingSectionOrHintsKeepTheBuiltInTexts) {
-  LanguageFile file = parseLanguageFile("language=3\r\n" + section("<1=Deutsch>", 39, true));
-  EXPECT_EQ(file.captions.size(), 39u);
+  LanguageFile file = parseLanguageFile("language=3\r\n" + section("<1=Deutsch>", kCaptionLines, true));
+  EXPECT_EQ(file.captions.size(), static_cast<std::size_t>(kCaptionLines));
   for (const auto& caption : file.captions) EXPECT_FALSE(caption.has_value());
   EXPECT_TRUE(file.hints.empty());
 
-  file = parseLanguageFile("language=1\n" + section("<1=Deutsch>", 39, false));
+  file = parseLanguageFile("language=1\n" + section("<1=Deutsch>", kCaptionLines, false));
   EXPECT_TRUE(file.hints.empty());
   EXPECT_EQ(file.captions[5], "1c5");
 

@@ -96,8 +96,21 @@ TEST(Render, ExportOptionsShapeTheText) {
   std::remove(out.c_str());
   EXPECT_EQ(render(kData + "--out /no/such/folder/x.txt " + file).status, 2);
 
+  // A PNG file, twice as wide at 200 %.
+  const BinaryRun png = render(kData + "--crop --format png " + file);
+  EXPECT_EQ(png.status, 0);
+  EXPECT_EQ(png.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  auto pngWidth = [](const std::string& bytes) {  // from the IHDR chunk, big-endian
+    int width = 0;
+    for (int i = 16; i < 20 && bytes.size() > 20; ++i) width = width * 256 + static_cast<unsigned char>(bytes[i]);
+    return width;
+  };
+  EXPECT_EQ(pngWidth(render(kData + "--crop --format png --zoom 200 " + file).out),
+            2 * pngWidth(png.out));
+
   for (const char* wrong : {"--wrap", "--wrap python", "--wrap comment:", "--format gif",
-                            "--format svg --lf", "--format svg --wrap c", "--grid", "--out"}) {
+                            "--format svg --lf", "--format svg --wrap c", "--grid", "--out",
+                            "--zoom 200", "--format png --zoom 20", "--format png --zoom x"}) {
     EXPECT_EQ(render(kData + wrong + " " + file).status, 2) << wrong;
   }
 }

@@ -392,7 +392,7 @@ TEST(ShippedLanguageFile, ShipsEnglishAndHasEverySectionComplete) {
     for (int i = 0; i < kCaptionLines; ++i) {  // separators stand where the menus have them
       EXPECT_EQ(captions[i] == "-", german[i] == "-") << "caption " << i;
     }
-    for (int i = 27; i <= 30; ++i) EXPECT_NE(captions[i].find(" x "), std::string::npos);
+    for (int i = 28; i <= 31; ++i) EXPECT_NE(captions[i].find(" x "), std::string::npos);
   }
   // The German section repeats the built-in captions, with the sizes named.
   const std::vector<std::string> builtIn = {
@@ -405,6 +405,7 @@ TEST(ShippedLanguageFile, ShipsEnglishAndHasEverySectionComplete) {
       "-",
       "ASCII \xf6&ffnen",
       "ASCII speichern &unter...",
+      "&Exportieren...",
       "-",
       "Import *.asc  (LTSpice)",
       "-",

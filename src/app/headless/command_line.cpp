@@ -50,7 +50,7 @@ constexpr std::string_view kUsage =
     "                 folder, n the language number of menu.ini, German as fallback)\n"
     "  --autoline F   the MagLine table to use (default: autoline.ini of the program folder)\n"
     "\n"
-    "Export options of render:\n"
+    "Export options of render, as in the editor's \"Export...\" dialog:\n"
     "  --lf           end lines with LF instead of CR LF\n"
     "  --utf8         write UTF-8 instead of Windows-1252\n"
     "  --no-trailer   leave out the trailer line\n"
@@ -58,10 +58,12 @@ constexpr std::string_view kUsage =
     "                 active area\n"
     "  --wrap W       markdown: inside a ``` code block; comment:PREFIX: PREFIX before every\n"
     "                 line (for example comment:'# '); c: inside a /* ... */ comment\n"
-    "  --format F     txt (the default), or svg: a picture in which every character stays\n"
-    "                 text, one row per line, each at its cell\n"
-    "  --grid         svg: draw the grid lines\n"
-    "  --transparent  svg: no white background\n"
+    "  --format F     txt (the default); svg: a picture in which every character stays\n"
+    "                 text, one row per line, each at its cell; png: the characters as the\n"
+    "                 editor's drawing shows them, in its font and cell\n"
+    "  --grid         svg, png: draw the grid lines\n"
+    "  --transparent  svg, png: no white background\n"
+    "  --zoom PERCENT png: the size, 25 to 800 percent of the editor's cell (default 100)\n"
     "  --out FILE     write FILE instead of standard output (whole, replacing it safely)\n"
     "\n"
     "Examples:\n"
@@ -69,6 +71,7 @@ constexpr std::string_view kUsage =
     "  ombrex render --crop --wrap 'comment:# ' --out amp.txt amp.obx\n"
     "  ombrex render --crop --wrap c --lf amp.obx\n"
     "  ombrex render --crop --format svg --grid --out amp.svg amp.obx\n"
+    "  ombrex render --crop --format png --zoom 200 --out amp.png amp.obx\n"
     "\n"
     "Messages go to standard error. Exit status: 0 done without a message; 1 the import or\n"
     "the replay reported something (a symbol not found in the library, a bad line; the\n"
@@ -88,6 +91,7 @@ struct RenderOptions {
   std::optional<std::string> out;
   bool textOption = false;   // an option that only a text export uses
   bool imageOption = false;  // an option that only a picture uses
+  bool pngOption = false;    // an option that only a PNG uses
 };
 
 std::optional<std::pair<int, int>> parsePair(std::string_view text) {
@@ -147,9 +151,22 @@ std::optional<std::string> parseExportOption(std::string_view arg, Value&& value
       e.format = ExportFormat::Text;
     } else if (v && *v == "svg") {
       e.format = ExportFormat::Svg;
+    } else if (v && *v == "png") {
+      e.format = ExportFormat::Png;
     } else {
-      return std::string("--format: expected txt or svg");
+      return std::string("--format: expected txt, svg or png");
     }
+  } else if (arg == "--zoom") {
+    const auto v = value();
+    int zoom = 0;
+    const auto parsed = v ? std::from_chars(v->data(), v->data() + v->size(), zoom)
+                          : std::from_chars_result{nullptr, std::errc::invalid_argument};
+    if (!v || parsed.ec != std::errc() || parsed.ptr != v->data() + v->size() ||
+        zoom < kMinZoomPercent || zoom > kMaxZoomPercent) {
+      return std::string("--zoom: expected a percentage from 25 to 800");
+    }
+    e.zoomPercent = zoom;
+    options.pngOption = true;
   } else if (arg == "--out") {
     const auto v = value();
     if (!v || v->empty()) return std::string("--out needs a file");
@@ -217,7 +234,10 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
   }
   if (options.file.empty()) return std::string(command) + " needs a FILE";
   if (options.exported.format == ExportFormat::Text && options.imageOption) {
-    return "--grid and --transparent need --format svg";
+    return "--grid and --transparent need --format svg or png";
+  }
+  if (options.exported.format != ExportFormat::Png && options.pngOption) {
+    return "--zoom needs --format png";
   }
   if (options.exported.format != ExportFormat::Text && options.textOption) {
     return "--lf, --utf8, --no-trailer and --wrap apply to --format txt only";
@@ -291,7 +311,7 @@ bool importAsc(const std::string& file, Document& document, std::ostream& err, b
   return true;
 }
 
-int render(int argc, char** argv, std::ostream& out, std::ostream& err) {
+int render(int argc, char** argv, std::ostream& out, std::ostream& err, const PngRenderer& png) {
   RenderOptions options;
   if (auto problem = parseRenderOptions(argc, argv, options)) {
     err << "ombrex render: " << *problem << "\n\n" << kUsage;
@@ -321,9 +341,20 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const ReplayResult result = replay(document);
   report(err, result.messages);
   const ExportOptions& exported = options.exported;
-  const std::string bytes = exported.format == ExportFormat::Svg
-                                ? exportSvg(document.grid, exported, document.metrics)
-                                : exportText(document.grid, exported);
+  std::string bytes;
+  switch (exported.format) {
+    case ExportFormat::Text: bytes = exportText(document.grid, exported); break;
+    case ExportFormat::Svg: bytes = exportSvg(document.grid, exported, document.metrics); break;
+    case ExportFormat::Png:
+      if (png) bytes = png(document.grid, exported);
+      if (bytes.empty()) {
+        err << "ombrex render: " << (png ? "the PNG picture could not be made"
+                                         : "this build has no editor part to draw a PNG")
+            << "\n";
+        return 2;
+      }
+      break;
+  }
   const auto warning = exportWarning(document.grid, exported);
   if (warning) report(err, {*warning});
   if (options.out) {
@@ -360,9 +391,10 @@ bool isHeadlessCommand(std::string_view firstArgument) {
          firstArgument == "-h" || firstArgument == "help" || firstArgument == "--version";
 }
 
-int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err) {
+int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
+                const PngRenderer& png) {
   const std::string_view command = argv[1];
-  if (command == "render") return render(argc, argv, out, err);
+  if (command == "render") return render(argc, argv, out, err, png);
   if (command == "import-asc") return importAscCommand(argc, argv, out, err);
   if (command == "--version") {
     out << kApplicationTitle << "\n";

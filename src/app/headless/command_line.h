@@ -1,14 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
+#include <string>
 #include <string_view>
+
+#include "document/grid.h"
+#include "textio/export_options.h"
 
 namespace ombrex {
 
 // True for the arguments that select headless work (`render`, `--help`, ...).
 bool isHeadlessCommand(std::string_view firstArgument);
 
+// The drawing as the bytes of a PNG file, drawn as the editor's surface draws it; empty when it
+// cannot be made. Only a build with the editor has one: the text and SVG paths need no toolkit.
+using PngRenderer = std::function<std::string(const Grid&, const ExportOptions&)>;
+
 // Runs a headless subcommand; returns the process exit status.
-int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err);
+int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
+                const PngRenderer& png = {});
 
 }  // namespace ombrex

@@ -11,7 +11,11 @@
 
 int main(int argc, char** argv) {
   if (argc > 1 && ombrex::isHeadlessCommand(argv[1])) {
+#ifdef OMBREX_WITH_GUI
+    return ombrex::runHeadless(argc, argv, std::cout, std::cerr, ombrex::renderPng);
+#else
     return ombrex::runHeadless(argc, argv, std::cout, std::cerr);
+#endif
   }
 #ifdef OMBREX_WITH_GUI
   return ombrex::runEditor(argc, argv);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <functional>
+#include <string>
+
+#include "document/canvas.h"
+#include "document/grid.h"
+#include "textio/export_options.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSettings;
+class QSpinBox;
+
+namespace ombrex {
+
+// "Exportieren... / Export...": the export options with a live preview of the result, which
+// "Copy" puts on the clipboard and "Save..." writes to a file. The options are kept in the
+// settings between runs.
+class ExportDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  struct Services {
+    // Asks for the file to write (filter, suggested name, suffix), with the overwrite question;
+    // empty when cancelled.
+    std::function<QString(const QString&, const QString&, const QString&)> chooseFile;
+    // Shows a message (a file that cannot be written).
+    std::function<void(std::string_view)> report;
+    // The drawing as the surface paints it, for PNG.
+    std::function<QImage(const ExportOptions&)> renderPng;
+  };
+
+  ExportDialog(const Grid& grid, CellMetrics metrics, int languageNumber, QSettings& settings,
+               Services services, QWidget* parent = nullptr);
+
+  const ExportOptions& options() const { return options_; }
+  // What Copy and Save... give for the current options: text and SVG as bytes, PNG as a file.
+  std::string result() const;
+
+  void copyClicked();
+  void saveClicked();
+
+  static ExportOptions loadOptions(QSettings& settings);
+  static void storeOptions(QSettings& settings, const ExportOptions& options);
+
+ private:
+  void readControls();
+  void showOptions();
+  void updatePreview();
+
+  const Grid& grid_;
+  CellMetrics metrics_;
+  bool german_;
+  QSettings& settings_;
+  Services services_;
+  ExportOptions options_;
+  QString lastName_ = "unnamed";
+  bool updating_ = false;
+
+  QComboBox* format_;
+  QComboBox* lineEnd_;
+  QComboBox* encoding_;
+  QCheckBox* trailer_;
+  QComboBox* crop_;
+  QComboBox* wrap_;
+  QComboBox* prefix_;
+  QCheckBox* gridLines_;
+  QSpinBox* zoom_;
+  QCheckBox* transparent_;
+  QPlainTextEdit* preview_;
+  QScrollArea* imageBox_;
+  QLabel* image_;
+  QLabel* warning_;
+  QPushButton* copy_;
+  QPushButton* save_;
+};
+
+}  // namespace ombrex
