@@ -21,6 +21,7 @@
 #include <set>
 
 #include "app/drawing_surface.h"
+#include "app/headless/language_file.h"
 #include "app/main_form.h"
 #include "document/file_io.h"
 #include "symbols/library_file.h"
@@ -384,7 +385,7 @@ TEST_F(WindowInputTest, ReturnInTheTextBoxArmsTheTextTool) {
 
 TEST_F(MainFormTest, EveryButtonOfTheHintListGetsItsHint) {
   std::vector<std::string> menu = {"language=1", "<1=Deutsch>"};
-  for (int i = 0; i < 39; ++i) menu.push_back("c" + std::to_string(i));
+  for (int i = 0; i < kCaptionLines; ++i) menu.push_back("c" + std::to_string(i));
   menu.push_back("<SpeedButton.hints>");
   for (int i = 0; i < 17; ++i) menu.push_back("hint " + std::to_string(i));
   writeFileAtomically(folder_ / "menu.ini", joinLinesCrLf(menu));
