@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,10 +18,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 
 #include "app/drawing_surface.h"
+#include "app/export_dialog.h"
 #include "app/headless/language_file.h"
 #include "app/main_form.h"
 #include "document/file_io.h"
@@ -59,6 +62,14 @@ class TestForm : public TmainForm {
  protected:
   QString askOpenFile(const QString&, const QString&) override { return openName; }
   QString askSaveFile(const QString&, const QString&, const QString&) override { return saveName; }
+
+ public:
+  std::function<void(ExportDialog&)> onExport;
+
+ protected:
+  void showExportDialog(ExportDialog& dialog) override {
+    if (onExport) onExport(dialog);
+  }
 };
 
 class MainFormTest : public testing::Test {
@@ -171,6 +182,31 @@ TEST_F(MainFormTest, ExportWritesTheRowsAndTheTrailer) {
   expected += trailerLine() + "\r\n";
   EXPECT_EQ(readFile(folder_ / "drawing.txt").bytes, expected);
   EXPECT_FALSE(form_->editor().hasUnsavedChanges());
+}
+
+TEST_F(MainFormTest, CtrlEOpensTheExportDialogOverTheDrawingAndSavesThroughTheFileQuestion) {
+  click(3, 1);  // "[]" at (3, 1)
+  form_->saveName = QString::fromStdString((folder_ / "drawing.txt").string());
+  writeFileAtomically(folder_ / "drawing.txt", "old");
+  bool shown = false;
+  form_->onExport = [&](ExportDialog& dialog) {
+    shown = true;
+    EXPECT_EQ(dialog.result(), exportText(form_->document().grid));
+    dialog.findChild<QComboBox*>("crop")->setCurrentIndex(1);
+    host_.answer = Answer::No;  // keep the old file
+    dialog.saveClicked();
+    EXPECT_EQ(readFile(folder_ / "drawing.txt").bytes, "old");
+    host_.answer = Answer::Yes;
+    dialog.saveClicked();
+  };
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QTest::keyClick(form_.get(), Qt::Key_E, Qt::ControlModifier);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(host_.questions.size(), 2u);
+  EXPECT_EQ(readFile(folder_ / "drawing.txt").bytes, "[]\r\n" + trailerLine() + "\r\n");
+  // An export is not the circuit: closing still asks about the drawing.
+  EXPECT_TRUE(form_->editor().hasUnsavedChanges());
 }
 
 TEST_F(MainFormTest, CircuitSaveAndOpenRoundTrip) {
