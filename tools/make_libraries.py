@@ -556,6 +556,26 @@ symbol("Connector (2-pin)", "Steckverbinder (2-polig)", "0,1 6,0 8,3 2,5", r"""
 @         @         @         @  |   |  @
 """)
 
+# Symbols added after the eraser: saved drawings name symbols by number, so the numbers of
+# the symbols above and of the eraser must not move.
+AFTER_ERASER = []
+
+
+def symbol_after_eraser(english, german, pins, art):
+    AFTER_ERASER.append((english, german, pins, art))
+
+
+# LTspice's controlled and behavioural sources (e, g, f, h, bv, bi) share one picture: the
+# diamond with its positive terminal at the top, as LTspice's e draws it.
+symbol_after_eraser("Controlled source (e)", "Gesteuerte Quelle (e)", "4,0 8,2 4,5 0,2", r"""
+@    |    @         @    |    @         @
+@   / \   @   / \   @   / \   @   / \   @
+@  / + \  @--<- +>--@  / - \  @--<+ ->--@
+@  \ - /  @   \ /   @  \ + /  @   \ /   @
+@   \ /   @         @   \ /   @         @
+@    |    @         @    |    @         @
+""")
+
 
 def eraser_blocks():
     """Orientation o is a blank rectangle of o + 2 by o + 1 spaces at the top left."""
@@ -609,6 +629,7 @@ LTSPICE_PINS = {
     "current": [(0, 0, "u"), (0, 20, "d")],
     "sw": [(0, 4, "u"), (0, 24, "d"), (-12, 20, "l"), (-12, 8, "l")],
     "opamp": [(-8, 12, "l"), (-8, 20, "l"), (8, 16, "r")],
+    "e": [(0, 4, "u"), (0, 24, "d")],
 }
 STEP = {"u": (0, -1), "d": (0, 1), "l": (-1, 0), "r": (1, 0)}
 CLOCKWISE = {"u": "r", "r": "d", "d": "l", "l": "u"}
@@ -794,6 +815,10 @@ def entries(language):
         result.append((name, blocks, pick_points(english, pins, blocks)))
     eraser = ERASERS[language]
     result.append((eraser, eraser_blocks(), [(0, 0, 0, 0)] * 4))
+    for english, german, pins, art in AFTER_ERASER:
+        name = german if language == 1 else english
+        blocks = parse_art(english, art)
+        result.append((name, blocks, pick_points(english, pins, blocks)))
     return result
 
 
@@ -807,6 +832,38 @@ def library_text(language):
             if o:
                 out.append(f"<R>{suffix(points[o])}")
             out.extend(blocks[o])
+        out.append("</>")
+    return "".join(line + "\r\n" for line in out).encode("cp1252")
+
+
+def terminal_text():
+    """The terminal cells of every symbol per orientation, for the fitted LTspice import. For a
+    part LTspice has they follow LTspice's pin order ("-" where a pin has no lead of its own);
+    for any other symbol they are the leads at the block's edges, top, bottom, left, right."""
+    out = [
+        "; Terminal cells of the shipped symbols, written by tools/make_libraries.py together",
+        "; with component1.ini and component2.ini. An entry starts with the symbol's names in",
+        "; both libraries, then one line per orientation: the orientation number and the cells",
+        "; (column,row in the 9 x 6 block) of its terminals. A mirrored block reflects them.",
+        "; For a part LTspice has, the cells follow LTspice's pin order and the line ends with",
+        "; the LTspice name: \"1 4,0 4,5 res\". \"-\" stands for a pin without a lead.",
+    ]
+    german = entries(1)
+    english = entries(2)
+    for (gname, _, _), (ename, blocks, _) in zip(german, english):
+        stock = ltspice_name(ename)
+        if ename == "Eraser":
+            continue
+        out.append(f"<{ename}|{gname}>")
+        for o in range(4):
+            if stock:
+                pairs = pair_pins(ltspice_pins(stock, o + 1, False), blocks[o])
+                cells = ["-" if p is None else f"{p[0]},{p[1]}" for p in pairs]
+                out.append(f"{o + 1} " + " ".join(cells) + f" {stock}")
+            else:
+                leads = terminals(blocks[o])
+                cells = [f"{c},{r}" for side in "udlr" for c, r in leads[side]]
+                out.append(f"{o + 1} " + " ".join(cells))
         out.append("</>")
     return "".join(line + "\r\n" for line in out).encode("cp1252")
 
@@ -836,10 +893,11 @@ def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--preview":
         preview()
         return
-    if len(SYMBOLS) + 1 > 60:
+    if len(SYMBOLS) + 1 + len(AFTER_ERASER) > 60:
         raise SystemExit("a library holds at most 60 symbols")
     for language in (1, 2, 3):
         (DATA / f"component{language}.ini").write_bytes(library_text(language))
+    (DATA / "terminals.ini").write_bytes(terminal_text())
 
 
 if __name__ == "__main__":

@@ -438,6 +438,7 @@ void TmainForm::buildMenus() {
                      {"&Exportieren...", QKeySequence("Ctrl+E"), run(&TmainForm::Exportieren1Click)},
                      {"-", {}, {}},
                      {"Import *.asc  (LTSpice)", {}, run(&TmainForm::IMPORTascLTSpice1Click)},
+                     {"Import *.asc eingepasst (LTSpice)...", {}, run(&TmainForm::IMPORTascFitted1Click)},
                      {"-", {}, {}},
                      {"Drucken...", {}, run(&TmainForm::Drucken1Click)},
                      {"Druckereinstellungen...", {}, run(&TmainForm::Druckereinstellungen1Click)},
@@ -763,6 +764,22 @@ void TmainForm::IMPORTascLTSpice1Click() {
   const AscFileImport result = ascImporter_.importFile(document_, name.toStdString());
   showImportMessages(result.messages);
   if (result.imported) editor_->redraw();
+}
+
+// The fitted import: scaled to fit, in the smallest size that holds it, which the size menu then
+// shows. It reads its tables anew each time, so edits to the alias file count at once.
+void TmainForm::IMPORTascFitted1Click() {
+  const QString name = askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  if (name.isEmpty()) return;
+  const AscFittedFileImport result =
+      importAscFittedFile(document_, name.toStdString(), loadAscFitData(folder_));
+  showImportMessages(result.messages);
+  if (!result.imported) return;
+  if (result.sizeNumber >= 1 && result.sizeNumber <= 4) {
+    sizeActions_[result.sizeNumber - 1]->setChecked(true);
+    surface_->applyActiveSize();
+  }
+  editor_->redraw();
 }
 
 void TmainForm::showImportMessages(const std::vector<AscMessage>& messages) {

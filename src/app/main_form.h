@@ -11,6 +11,7 @@
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/host.h"
+#include "import/asc_fit.h"
 #include "import/asc_import.h"
 
 class QAbstractButton;
@@ -67,6 +68,7 @@ class TmainForm : public QMainWindow, public Host {
   void Circuitffnen1Click();
   void Circuitspeichernunter1Click();
   void IMPORTascLTSpice1Click();
+  void IMPORTascFitted1Click();
   void Drucken1Click();
   void Druckereinstellungen1Click();
   // Prints the drawing on a printer already set up (the print dialog's result).

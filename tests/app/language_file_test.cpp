@@ -17,7 +17,8 @@ std::string section(const std::string& header, int captions, bool hints) {
 
 TEST(LanguageFile, ReadsTheChosenSectionCaptionsAndHints) {
   const std::string text = "language=2\r\n" + section("<1=Deutsch>", kCaptionLines, true) +
-                           section("<2=English>", kCaptionLines, true) + section("<3=Dansk>", kCaptionLines, false);
+                           section("<2=English>", kCaptionLines, true) +
+                           section("<3=Dansk>", kCaptionLines, false);
   const LanguageFile file = parseLanguageFile(text);
   EXPECT_EQ(file.language.number, 2);
   EXPECT_EQ(file.languageNames, (std::vector<std::string>{"Deutsch", "English", "Dansk"}));

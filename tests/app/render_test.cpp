@@ -57,12 +57,16 @@ TEST(CommandLine, VersionIsTheBuildsOwn) {
   EXPECT_EQ(run.out, std::string(kApplicationTitle) + "\n");
 }
 
-TEST(Render, AnLTspiceSchematicGetsTheLargestDrawingUnlessASizeIsGiven) {
-  const std::string asc = testing::TempDir() + "ombrex-render-default.asc";
-  {
-    std::FILE* f = std::fopen(asc.c_str(), "wb");
+// The fitted import chooses the smallest size that holds the schematic; the exact import takes
+// the largest; a size given wins over both.
+TEST(Render, AnLTspiceSchematicGetsTheSizeItsImportChoosesUnlessASizeIsGiven) {
+  const std::string small = testing::TempDir() + "ombrex-render-small.asc";
+  const std::string wide = testing::TempDir() + "ombrex-render-wide.asc";
+  for (const auto& [file, text] : {std::pair{small, "Version 4\nWIRE 32 64 96 64\n"},
+                                   std::pair{wide, "Version 4\nWIRE 0 64 700 64\n"}}) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fputs("Version 4\nWIRE 32 64 96 64\n", f);
+    std::fputs(text, f);
     std::fclose(f);
   }
   auto rows = [](const std::string& text) {
@@ -70,9 +74,13 @@ TEST(Render, AnLTspiceSchematicGetsTheLargestDrawingUnlessASizeIsGiven) {
     for (std::size_t i = text.find("\r\n"); i != std::string::npos; i = text.find("\r\n", i + 2)) ++n;
     return n - 1;  // the trailer line
   };
-  EXPECT_EQ(rows(render(kData + asc).out), 70);
-  EXPECT_EQ(rows(render(kData + "--size 1 " + asc).out), 36);
-  std::remove(asc.c_str());
+  EXPECT_EQ(rows(render(kData + small).out), 36);
+  EXPECT_EQ(rows(render(kData + wide).out), 49);  // 89 columns: 100 x 49 holds it
+  EXPECT_EQ(rows(render(kData + "--exact " + small).out), 70);
+  EXPECT_EQ(rows(render(kData + "--size 1 --exact " + small).out), 36);
+  EXPECT_EQ(rows(render(kData + "--size 4 " + small).out), 70);
+  std::remove(small.c_str());
+  std::remove(wide.c_str());
 }
 
 TEST(Render, ExportOptionsShapeTheText) {

@@ -15,6 +15,7 @@
 #include "../lines/line_test_support.h"
 #include "app/headless/language_file.h"
 #include "document/file_io.h"
+#include "import/asc_fit.h"
 #include "lines/magline.h"
 #include "lines/magline_table.h"
 #include "symbols/library_file.h"
@@ -84,7 +85,8 @@ constexpr StockPin kFirstPins[] = {{"res", 4, 4, 0},      {"ind", 4, 4, 0},   {"
                                    {"schottky", 4, 0, 0}, {"LED", 4, 0, 0},   {"voltage", 0, 4, 0},
                                    {"current", 0, 0, 0},  {"sw", 0, 4, 0},    {"npn", 16, 0, 0},
                                    {"pnp", 16, 0, 0},     {"nmos", 12, 0, 0}, {"pmos", 12, 0, 0},
-                                   {"njf", 12, 0, 0},     {"pjf", 12, 0, 0},  {"opamp", -8, 12, 3}};
+                                   {"njf", 12, 0, 0},     {"pjf", 12, 0, 0},  {"opamp", -8, 12, 3},
+                                   {"e", 0, 4, 0}};
 
 const StockPin* stockPin(const std::string& englishName) {
   for (const StockPin& pin : kFirstPins) {
@@ -98,7 +100,8 @@ TEST(ShippedLibrary, EverySymbolHasFourPicturesAUniqueNameAndPickPointsOnATermin
   for (const auto* load : {&libraries().german, &libraries().english}) {
     const SymbolTable& table = load->table;
     std::set<std::string> names;
-    for (int n = 1; n < table.count(); ++n) {  // the eraser, last, is checked below
+    for (int n = 1; n <= table.count(); ++n) {
+      if (n == table.eraserNumber()) continue;  // checked below
       const Symbol& symbol = table.symbol(n);
       SCOPED_TRACE(symbol.name);
       EXPECT_TRUE(names.insert(symbol.name).second) << "duplicate name";
@@ -132,7 +135,7 @@ TEST(ShippedLibrary, EverySymbolHasFourPicturesAUniqueNameAndPickPointsOnATermin
 TEST(ShippedLibrary, StockPartsPutTheirLeadOnLTspicesFirstPinWhereAPickPointCan) {
   const SymbolTable& english = libraries().english.table;
   int checked = 0;
-  for (int n = 1; n < english.count(); ++n) {
+  for (int n = 1; n <= english.count(); ++n) {
     const StockPin* pin = stockPin(english.name(n));
     if (!pin) continue;
     SCOPED_TRACE(english.name(n));
@@ -177,22 +180,56 @@ TEST(ShippedLibrary, StockPartsPutTheirLeadOnLTspicesFirstPinWhereAPickPointCan)
   EXPECT_GE(checked, 50);
 }
 
-TEST(ShippedLibrary, TheLastSymbolIsTheEraserWithItsFourBlankRectangles) {
+// Saved drawings stamp the eraser by its number: symbols added later come after it.
+TEST(ShippedLibrary, TheEraserKeepsNumber54WithItsFourBlankRectangles) {
   for (const auto* load : {&libraries().german, &libraries().english}) {
     const SymbolTable& table = load->table;
-    ASSERT_EQ(table.eraserNumber(), table.count());
+    ASSERT_EQ(table.eraserNumber(), 54);
     for (int o = 1; o <= 4; ++o) {
       for (int r = 0; r < kBlockRows; ++r) {
         for (int c = 0; c < kBlockColumns; ++c) {
           const bool inside = c <= o + 1 && r <= o;
-          EXPECT_EQ(table.block(table.count(), o).at(c, r), inside ? ' ' : 0)
+          EXPECT_EQ(table.block(54, o).at(c, r), inside ? ' ' : 0)
               << "orientation " << o << " cell " << c << "," << r;
         }
       }
     }
   }
-  EXPECT_EQ(libraries().german.table.name(libraries().german.table.count()), "Radierer");
-  EXPECT_EQ(libraries().english.table.name(libraries().english.table.count()), "Eraser");
+  EXPECT_EQ(libraries().german.table.name(54), "Radierer");
+  EXPECT_EQ(libraries().english.table.name(54), "Eraser");
+}
+
+// The fitted LTspice import places symbols by the terminal table written with the libraries:
+// every symbol but the eraser has its entry under both its names, and every cell it lists is
+// a drawn lead on the edge of its block.
+TEST(ShippedLibrary, TerminalTableNamesEverySymbolAndItsLeads) {
+  const AscFitData data = parseAscFitData(dataFile("terminals.ini"), "");
+  EXPECT_TRUE(data.messages.empty()) << data.messages.front();
+  EXPECT_TRUE(crLfOnly(dataFile("terminals.ini")));
+  const SymbolTable& german = libraries().german.table;
+  const SymbolTable& english = libraries().english.table;
+  ASSERT_EQ(static_cast<int>(data.terminals.size()), english.count() - 1);
+  int entry = 0;
+  for (int n = 1; n <= english.count(); ++n) {
+    if (n == english.eraserNumber()) continue;
+    const TerminalEntry& terminals = data.terminals[entry++];
+    SCOPED_TRACE(english.name(n));
+    EXPECT_EQ(terminals.names, (std::vector<std::string>{english.name(n), german.name(n)}));
+    EXPECT_EQ(terminals.ltspiceName.empty(), !stockPin(english.name(n)));
+    for (int o = 1; o <= 4; ++o) {
+      EXPECT_FALSE(terminals.terminals[o - 1].empty()) << "orientation " << o;
+      for (const auto& cell : terminals.terminals[o - 1]) {
+        if (!cell) continue;
+        const std::uint8_t ch = english.block(n, o).at(cell->column, cell->row);
+        EXPECT_TRUE(ch == '|' || ch == '-') << "orientation " << o;
+        EXPECT_TRUE(cell->column == 0 || cell->column == kBlockColumns - 1 || cell->row == 0 ||
+                    cell->row == kBlockRows - 1);
+      }
+    }
+  }
+  const AscFitData aliases = parseAscFitData("", dataFile("asc-aliases.ini"));
+  EXPECT_TRUE(aliases.messages.empty());
+  EXPECT_FALSE(aliases.aliases.empty());
 }
 
 TEST(ShippedLibrary, EveryLanguageHoldsTheSamePicturesAndFindsItsEraser) {
@@ -408,6 +445,7 @@ TEST(ShippedLanguageFile, ShipsEnglishAndHasEverySectionComplete) {
       "&Exportieren...",
       "-",
       "Import *.asc  (LTSpice)",
+      "Import *.asc eingepasst (LTSpice)...",
       "-",
       "Drucken...",
       "Druckereinstellungen...",

@@ -8,6 +8,7 @@
 
 #include "../support/run_binary.h"
 #include "document/file_io.h"
+#include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "symbols/library_file.h"
 
@@ -24,28 +25,38 @@ Outcome run(const std::string& arguments, const std::string& errFile = "/dev/nul
 }
 
 TEST(ImportAscCommand, PrintsTheCommandListOfTheImportAsACircuitFile) {
-  const Outcome imported =
-      run("import-asc --library " + kLibrary + " " + kFixtures + "lowpass.asc");
-  EXPECT_EQ(imported.status, 0);
   const SymbolTable library = parseLibrary(readFile(kLibrary).bytes).table;
-  EXPECT_EQ(imported.out,
-            importAscText(readFile(kFixtures + "lowpass.asc").bytes, library).commands.toText());
-  EXPECT_TRUE(imported.out.ends_with("\r\n"));
-  // UTF-16 gives the same bytes.
-  EXPECT_EQ(run("import-asc --library " + kLibrary + " " + kFixtures + "lowpass-utf16.asc").out,
-            imported.out);
+  const std::string bytes = readFile(kFixtures + "lowpass.asc").bytes;
+  const std::string fitted =
+      importAscFitted(bytes, library, loadAscFitData(OMBREX_DATA)).commands.toText();
+  for (const std::string exact : {"", "--exact "}) {
+    SCOPED_TRACE(exact);
+    const Outcome imported =
+        run("import-asc " + exact + "--library " + kLibrary + " " + kFixtures + "lowpass.asc");
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.out,
+              exact.empty() ? fitted : importAscText(bytes, library).commands.toText());
+    EXPECT_TRUE(imported.out.ends_with("\r\n"));
+    // UTF-16 gives the same bytes.
+    EXPECT_EQ(run("import-asc " + exact + "--library " + kLibrary + " " + kFixtures +
+                  "lowpass-utf16.asc")
+                  .out,
+              imported.out);
 
-  // Rendering the schematic is rendering the circuit file the import writes.
-  const std::filesystem::path circuit =
-      std::filesystem::temp_directory_path() / "ombrex-import-asc-test.obx";
-  ASSERT_FALSE(writeFileAtomically(circuit, imported.out).has_value());
-  const Outcome direct =
-      run("render --size 4 --library " + kLibrary + " " + kFixtures + "lowpass.asc");
-  const Outcome replayed = run("render --size 4 --library " + kLibrary + " " + circuit.string());
-  std::filesystem::remove(circuit);
-  EXPECT_EQ(direct.status, 0);
-  EXPECT_EQ(direct.out, replayed.out);
-  EXPECT_NE(direct.out.find("out"), std::string::npos);
+    // Rendering the schematic is rendering the circuit file the import writes.
+    const std::filesystem::path circuit =
+        std::filesystem::temp_directory_path() / "ombrex-import-asc-test.obx";
+    const Outcome sized = run("import-asc " + exact + "--size 4 --library " + kLibrary + " " +
+                              kFixtures + "lowpass.asc");
+    ASSERT_FALSE(writeFileAtomically(circuit, sized.out).has_value());
+    const Outcome direct =
+        run("render " + exact + "--size 4 --library " + kLibrary + " " + kFixtures + "lowpass.asc");
+    const Outcome replayed = run("render --size 4 --library " + kLibrary + " " + circuit.string());
+    std::filesystem::remove(circuit);
+    EXPECT_EQ(direct.status, 0);
+    EXPECT_EQ(direct.out, replayed.out);
+    EXPECT_NE(direct.out.find("out"), std::string::npos);
+  }
 }
 
 TEST(ImportAscCommand, MessagesGoToStandardErrorWithStatusOne) {
@@ -53,25 +64,36 @@ TEST(ImportAscCommand, MessagesGoToStandardErrorWithStatusOne) {
   const std::string library = std::string(OMBREX_FIXTURES) + "/symbols/lamp.ini";
   const std::filesystem::path err =
       std::filesystem::temp_directory_path() / "ombrex-import-asc-test.err";
-  const Outcome imported =
-      run("import-asc --library " + library + " " + kFixtures + "lowpass.asc", err.string());
+  const Outcome imported = run(
+      "import-asc --exact --library " + library + " " + kFixtures + "lowpass.asc", err.string());
   EXPECT_EQ(imported.status, 1);
   EXPECT_NE(imported.out.find("line:0,"), std::string::npos);
-  const std::string messages = readFile(err).bytes;
-  std::filesystem::remove(err);
+  std::string messages = readFile(err).bytes;
   EXPECT_NE(messages.find("Couldn't find cap in component list. Please edit the component.ini\n"),
+            std::string::npos);
+  EXPECT_EQ(run("render --exact --library " + library + " " + kFixtures + "lowpass.asc").status, 1);
+  // The fitted import draws the parts the library lacks as boxes, and says so.
+  const Outcome fitted =
+      run("import-asc --library " + library + " " + kFixtures + "lowpass.asc", err.string());
+  EXPECT_EQ(fitted.status, 1);
+  EXPECT_NE(fitted.out.find("rect:0,"), std::string::npos);
+  messages = readFile(err).bytes;
+  std::filesystem::remove(err);
+  EXPECT_NE(messages.find("3 parts are not in the symbol library and are drawn as labelled boxes: "
+                          "voltage, res, cap\n"),
             std::string::npos);
   EXPECT_EQ(run("render --library " + library + " " + kFixtures + "lowpass.asc").status, 1);
 }
 
 TEST(ImportAscCommand, BadArgumentsAndUnreadableFilesGiveStatusTwo) {
   EXPECT_EQ(run("import-asc").status, 2);
-  EXPECT_EQ(run("import-asc --size 4 " + kFixtures + "lowpass.asc").status, 2);
+  EXPECT_EQ(run("import-asc --cell 7x13 " + kFixtures + "lowpass.asc").status, 2);
   EXPECT_EQ(run("import-asc " + kFixtures + "lowpass.asc " + kFixtures + "lowpass.asc").status, 2);
   EXPECT_EQ(run("import-asc --library " + kLibrary + " " + kFixtures + "no-such.asc").status, 2);
   EXPECT_EQ(run("render --library " + kLibrary + " " + kFixtures + "no-such.asc").status, 2);
   const Outcome help = run("--help");
-  EXPECT_NE(help.out.find("ombrex import-asc [--library FILE] FILE.asc"), std::string::npos);
+  EXPECT_NE(help.out.find("ombrex import-asc [--size 1|2|3|4|CxR] [--library FILE] [--exact] FILE.asc"),
+            std::string::npos);
 }
 
 }  // namespace

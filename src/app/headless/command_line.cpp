@@ -11,6 +11,7 @@
 #include "document/document.h"
 #include "document/file_io.h"
 #include "document/version.h"
+#include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "lines/magline_table.h"
 #include "symbols/library_file.h"
@@ -25,8 +26,8 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: ombrex                 open the editor window\n"
     "       ombrex render [--size 1|2|3|4|CxR] [--cell WxH] [--library FILE]\n"
-    "                     [--autoline FILE] [EXPORT OPTIONS] FILE\n"
-    "       ombrex import-asc [--library FILE] FILE.asc\n"
+    "                     [--autoline FILE] [--exact] [EXPORT OPTIONS] FILE\n"
+    "       ombrex import-asc [--size 1|2|3|4|CxR] [--library FILE] [--exact] FILE.asc\n"
     "       ombrex --help\n"
     "       ombrex --version\n"
     "\n"
@@ -37,13 +38,20 @@ constexpr std::string_view kUsage =
     "        an LTspice schematic: it is imported first, as import-asc does, and the\n"
     "        commands of the import are replayed.\n"
     "\n"
-    "import-asc  imports the LTspice schematic FILE.asc (Windows-1252 or UTF-16) as the menu\n"
-    "        command \"Import *.asc\" does and writes the command list it produces to\n"
-    "        standard output, one command per line ending in CR LF: a circuit file.\n"
+    "import-asc  imports the LTspice schematic FILE.asc (Windows-1252 or UTF-16) and writes\n"
+    "        the command list it produces to standard output, one command per line ending\n"
+    "        in CR LF: a circuit file. By default it is the fitted import of the menu\n"
+    "        command \"Import *.asc fitted (LTspice)...\": the schematic is scaled to fit the\n"
+    "        smallest active size that holds it (render switches to that size), parts sit\n"
+    "        on their wires, names and values beside them, ground flags as the ground\n"
+    "        symbol, parts the library lacks as labelled boxes.\n"
     "\n"
+    "  --exact        the exact import of the menu command \"Import *.asc  (LTSpice)\":\n"
+    "                 4 LTspice units per cell, parts placed by their pick points; render\n"
+    "                 then uses 200x70 unless --size is given\n"
     "  --size S       the active size: 1 = 72x36 (default), 2 = 72x49, 3 = 100x49,\n"
-    "                 4 = 200x70 (the default for an .asc file), or columns x rows such as\n"
-    "                 120x40 (at most 200x70)\n"
+    "                 4 = 200x70, or columns x rows such as 120x40 (at most 200x70); for an\n"
+    "                 .asc file the fitted import fits the schematic into this size\n"
     "  --cell WxH     cell width and height in pixels used by direction lines and by the SVG\n"
     "                 picture (default 7x13; the editor measures its own from its font)\n"
     "  --library F    the symbol library to use (default: component<n>.ini of the program\n"
@@ -73,16 +81,21 @@ constexpr std::string_view kUsage =
     "  ombrex render --crop --format svg --grid --out amp.svg amp.obx\n"
     "  ombrex render --crop --format png --zoom 200 --out amp.png amp.obx\n"
     "\n"
+    "The fitted import reads terminals.ini (the terminal cells of the shipped symbols) and\n"
+    "asc-aliases.ini (your own \"name pattern = library symbol\" lines) from the program\n"
+    "folder.\n"
+    "\n"
     "Messages go to standard error. Exit status: 0 done without a message; 1 the import or\n"
-    "the replay reported something (a symbol not found in the library, a bad line; the\n"
-    "drawing or the commands are written as far as they got), or a \"*/\" in the drawing\n"
-    "ends the C comment of --wrap c early; 2 a file could not be read or written, or the\n"
-    "arguments are wrong.\n";
+    "the replay reported something (a symbol not found in the library, a bad line, parts\n"
+    "drawn as boxes, items that did not fit; the drawing or the commands are written as far\n"
+    "as they got), or a \"*/\" in the drawing ends the C comment of --wrap c early; 2 a\n"
+    "file could not be read or written, or the arguments are wrong.\n";
 
 struct RenderOptions {
   int columns = 72;
   int rows = 36;
   bool sizeGiven = false;
+  bool exact = false;
   CellMetrics metrics;
   std::optional<std::string> library;
   std::optional<std::string> autoline;
@@ -177,7 +190,8 @@ std::optional<std::string> parseExportOption(std::string_view arg, Value&& value
   return std::string();
 }
 
-// Returns the error text for bad arguments. `import-asc` takes only --library and the file.
+// Returns the error text for bad arguments. `import-asc` takes only --size, --library,
+// --exact and the file.
 std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptions& options) {
   const std::string_view command = argv[1];
   const bool drawing = command == "render";
@@ -187,10 +201,13 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
       if (i + 1 >= argc) return std::nullopt;
       return std::string_view(argv[++i]);
     };
-    if (!drawing && arg != "--library" && arg.size() > 1 && arg[0] == '-') {
+    if (!drawing && arg != "--library" && arg != "--exact" && arg != "--size" && arg.size() > 1 &&
+        arg[0] == '-') {
       return "unknown option " + std::string(arg);
     }
-    if (arg == "--size") {
+    if (arg == "--exact") {
+      options.exact = true;
+    } else if (arg == "--size") {
       const auto v = value();
       if (!v) return "--size needs a value";
       static constexpr std::pair<int, int> kSizes[] = {{72, 36}, {72, 49}, {100, 49}, {200, 70}};
@@ -296,18 +313,32 @@ bool isAscFile(std::string_view file) {
   return extension == ".asc";
 }
 
-// The commands of an LTspice schematic for the loaded library. Returns false when the file
+// The commands of an LTspice schematic for the loaded library, from the exact import or the
+// fitted one. The fitted import sets the active size it chose. Returns false when the file
 // cannot be read; `reported` tells whether the import said anything.
-bool importAsc(const std::string& file, Document& document, std::ostream& err, bool& reported) {
-  const FileRead read = readFile(file);
+bool importAsc(const RenderOptions& options, Document& document, std::ostream& err,
+               bool& reported) {
+  const FileRead read = readFile(options.file);
   if (!read.ok) {
     err << "ombrex: cannot read " << read.error << "\n";
     return false;
   }
-  AscImport imported = importAscText(read.bytes, document.symbols);
-  report(err, imported.messages);
-  reported = !imported.messages.empty();
-  document.commands = std::move(imported.commands);
+  if (options.exact) {
+    AscImport imported = importAscText(read.bytes, document.symbols);
+    report(err, imported.messages);
+    reported = !imported.messages.empty();
+    document.commands = std::move(imported.commands);
+    return true;
+  }
+  const AscFitData data = loadAscFitData(programFolder());
+  report(err, data.messages);
+  std::optional<std::pair<int, int>> size;
+  if (options.sizeGiven) size = std::pair{options.columns, options.rows};
+  AscFitted fitted = importAscFitted(read.bytes, document.symbols, data, size);
+  report(err, fitted.messages);
+  reported = !fitted.messages.empty() || !data.messages.empty();
+  document.commands = std::move(fitted.commands);
+  document.grid.setActiveSize(fitted.columns, fitted.rows);
   return true;
 }
 
@@ -317,8 +348,8 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
     err << "ombrex render: " << *problem << "\n\n" << kUsage;
     return 2;
   }
-  // LTspice schematics are large: without a size they get the largest drawing.
-  if (!options.sizeGiven && isAscFile(options.file)) {
+  // The exact import's schematics are large: without a size they get the largest drawing.
+  if (!options.sizeGiven && options.exact && isAscFile(options.file)) {
     options.columns = kGridColumns;
     options.rows = kGridRows;
   }
@@ -328,7 +359,7 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
   bool imported = false;
   if (isAscFile(options.file)) {
     if (!loadData(options, document, err)) return 2;
-    if (!importAsc(options.file, document, err, imported)) return 2;
+    if (!importAsc(options, document, err, imported)) return 2;
   } else {
     CircuitRead circuit = readCircuitFile(options.file);
     if (!circuit.ok) {
@@ -378,7 +409,7 @@ int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err
   Document document;
   if (!loadSymbols(options, document, err)) return 2;
   bool reported = false;
-  if (!importAsc(options.file, document, err, reported)) return 2;
+  if (!importAsc(options, document, err, reported)) return 2;
   out << document.commands.toText();
   out.flush();
   return reported ? 1 : 0;

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/command_list.h"
+#include "document/document.h"
+#include "import/asc_import.h"
+#include "symbols/symbol_table.h"
+
+namespace ombrex {
+
+// The fitted LTspice import: the schematic scaled to fit one of the four active sizes, every
+// part drawn on its wires, labels in free cells beside their parts. The exact import
+// (asc_import.h) stays as it is beside it.
+
+// A terminal cell of a 9 x 6 symbol block.
+struct BlockCell {
+  int column = 0;
+  int row = 0;
+  friend bool operator==(const BlockCell&, const BlockCell&) = default;
+};
+
+// The terminal cells of one shipped symbol per orientation, from "terminals.ini". For a part
+// LTspice has they follow LTspice's pin order; a pin without a lead of its own is nothing.
+struct TerminalEntry {
+  std::vector<std::string> names;  // the symbol's names in the libraries
+  std::array<std::vector<std::optional<BlockCell>>, 4> terminals;
+  std::string ltspiceName;  // empty for a symbol LTspice does not have
+};
+
+// A user alias from "asc-aliases.ini": an LTspice symbol name pattern and the library symbol
+// it is drawn as, "source-V = voltage".
+struct AscAlias {
+  std::string pattern;  // lowercased; "*" stands for any run of characters
+  std::string symbol;   // looked up in the library like an LTspice name
+};
+
+struct AscFitData {
+  std::vector<TerminalEntry> terminals;
+  std::vector<AscAlias> aliases;
+  std::vector<std::string> messages;  // lines of the data files that could not be read
+};
+
+// Reads "terminals.ini" and "asc-aliases.ini". A missing file gives an empty part.
+AscFitData parseAscFitData(std::string_view terminalBytes, std::string_view aliasBytes);
+// The two files from the program folder.
+AscFitData loadAscFitData(const std::filesystem::path& folder);
+
+// True when an alias pattern matches an LTspice symbol name, without regard to case.
+bool aliasMatches(std::string_view pattern, std::string_view name);
+
+// What the fit did with each part and label, in drawing cells, so a caller can check the
+// drawing: the cells where a part's LTspice pins ended up, and the cells of every instance
+// name, value and flag label.
+struct AscFittedPart {
+  std::vector<std::pair<long long, long long>> pins;
+  bool twoTerminal = false;  // a part with two pins, both drawn with leads
+  bool box = false;          // a part the library lacks, drawn as a box
+};
+struct AscFittedLabel {
+  long long x = 0;
+  long long y = 0;
+  long long length = 0;
+};
+
+struct AscFitted {
+  CommandList commands;
+  std::vector<AscFittedPart> parts;  // one per SYMBOL line, in file order
+  std::vector<AscFittedLabel> labels;
+  std::vector<AscMessage> messages;
+  int columns = 72;  // the active size the drawing was fitted to
+  int rows = 36;
+  int sizeNumber = 1;  // 1 to 4, the size menu's item; 0 for a size given by the caller
+  int unitsPerColumn = 0;  // the scale chosen, LTspice units per cell
+  int unitsPerRow = 0;
+};
+
+// The four active sizes the fit chooses from, smallest first.
+inline constexpr std::array<std::pair<int, int>, 4> kActiveSizes = {
+    {{72, 36}, {72, 49}, {100, 49}, {200, 70}}};
+
+// Turns the text of an `.asc` file into draw commands fitted to the smallest active size that
+// holds it (or to `size` when given). The bytes may be Windows-1252 or UTF-16.
+AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
+                          const AscFitData& data,
+                          std::optional<std::pair<int, int>> size = std::nullopt);
+
+// The fitted import of a file into the document, as the menu command runs it: false when the
+// file does not exist (nothing changes). Otherwise the grid and the command list are emptied,
+// the commands appended and the active size set to the one the fit chose; the caller replays.
+struct AscFittedFileImport {
+  bool imported = false;
+  int sizeNumber = 0;  // 1 to 4, the size the drawing was fitted to
+  std::vector<AscMessage> messages;
+};
+AscFittedFileImport importAscFittedFile(Document& document, const std::filesystem::path& file,
+                                        const AscFitData& data);
+
+}  // namespace ombrex
