@@ -917,14 +917,14 @@ class LayoutBuilder {
   void placeRow(const std::string& text, const std::vector<Point>& candidates) {
     if (text.empty() || candidates.empty()) return;
     const std::size_t length = text.size();
-    // A free cell before and after the row first, so two labels do not run together.
-    for (const long long pad : {1, 0}) {
+    // Free cells before and after the row first, so two labels do not run together.
+    for (const long long pad : {2, 1, 0}) {
       for (long long d = 0; d <= kLabelReach; ++d) {
         for (const Point& c : candidates) {
           const Point moves[] = {{0, d}, {0, -d}, {d, 0}, {-d, 0}};
           for (const Point& m : moves) {
             const Point p{c.x + m.x, c.y + m.y};
-            if (occupied_.rowFree({p.x - pad, p.y}, length + 2 * pad)) {
+            if (labelFits(p, length, pad)) {
               commitRow(text, p);
               return;
             }
@@ -936,9 +936,17 @@ class LayoutBuilder {
     commitRow(text, candidates.front());
   }
 
+  // A label row on free cells, `pad` cells from other labels and at most one from the drawing.
+  bool labelFits(Point p, std::size_t length, long long pad) const {
+    const long long near = std::min<long long>(pad, 1);
+    return occupied_.rowFree({p.x - near, p.y}, length + 2 * near) &&
+           labels_.rowFree({p.x - pad, p.y}, length + 2 * pad);
+  }
+
   void commitRow(const std::string& text, Point p) {
     layout_.rows.push_back({text, p, true});
     occupied_.markRow(p, text.size());
+    labels_.markRow(p, text.size());
     layout_.take(p);
     layout_.take({p.x + std::min<long long>(text.size(), kTextExtent) - 1, p.y});
   }
@@ -965,11 +973,11 @@ class LayoutBuilder {
         corners.insert(corners.end(), {above, below, right, left});
       }
     }
-    for (const long long pad : {1, 0}) {
+    for (const long long pad : {2, 1, 0}) {
       for (const Point& c : corners) {
         bool free = true;
         for (long long i = 0; i < n && free; ++i) {
-          free = occupied_.rowFree({c.x - pad, c.y + i}, p.rows[i].size() + 2 * pad);
+          free = labelFits({c.x, c.y + i}, p.rows[i].size(), pad);
         }
         if (!free) continue;
         for (long long i = 0; i < n; ++i) commitRow(p.rows[i], {c.x, c.y + i});
@@ -991,6 +999,7 @@ class LayoutBuilder {
   const long long ux_, uy_;
   std::set<Point> ends_;
   Occupancy occupied_;
+  Occupancy labels_;
   Layout layout_;
   std::vector<Pending> pendingLabels_;
   int ground_ = 0;

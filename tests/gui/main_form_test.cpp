@@ -2,6 +2,8 @@
 // instead of message boxes and file names instead of file dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -525,6 +527,22 @@ TEST_F(MainFormTest, SymbolFilterHidesOtherNamesAndEnterChoosesTheFirstMatch) {
   click(4, 4);
   // The symbol keeps its library number.
   EXPECT_EQ(commands().back(), "comp:2,1,4,4,n,Kondensator (cap)");
+}
+
+// The fitted import switches the drawing to the size it chose, and the size menu follows.
+TEST_F(MainFormTest, FittedImportSwitchesToTheSizeThatHoldsTheSchematic) {
+  const fs::path asc = folder_ / "wide.asc";
+  writeFileAtomically(asc, "Version 4\nWIRE 0 64 700 64\nSYMBOL res 80 48 R90\n");
+  form_->openName = QString::fromStdString(asc.string());
+  form_->IMPORTascFitted1Click();
+  EXPECT_EQ(form_->document().grid.columns(), 100);
+  EXPECT_EQ(form_->document().grid.rows(), 49);
+  auto* size3 = form_->findChild<QAction*>("size3");
+  ASSERT_NE(size3, nullptr);
+  EXPECT_TRUE(size3->isChecked());
+  EXPECT_TRUE(std::any_of(commands().begin(), commands().end(),
+                          [](std::string_view c) { return c.starts_with("comp:1,2,"); }));
+  EXPECT_TRUE(host_.messages.empty());  // no notice, and the part was found
 }
 
 }  // namespace
