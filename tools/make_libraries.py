@@ -792,6 +792,7 @@ FRENCH = {
     "Wire crossing": "Croisement de fils",
     "Test point": "Point de test",
     "Connector (2-pin)": "Connecteur (2 broches)",
+    "Controlled source (e)": "Source command\xe9e (e)",
 }
 ERASERS = {1: "Radierer", 2: "Eraser", 3: "Gomme (Eraser)"}
 
@@ -816,7 +817,7 @@ def entries(language):
     eraser = ERASERS[language]
     result.append((eraser, eraser_blocks(), [(0, 0, 0, 0)] * 4))
     for english, german, pins, art in AFTER_ERASER:
-        name = german if language == 1 else english
+        name = local_name(english, german, language)
         blocks = parse_art(english, art)
         result.append((name, blocks, pick_points(english, pins, blocks)))
     return result
@@ -842,19 +843,18 @@ def terminal_text():
     for any other symbol they are the leads at the block's edges, top, bottom, left, right."""
     out = [
         "; Terminal cells of the shipped symbols, written by tools/make_libraries.py together",
-        "; with component1.ini and component2.ini. An entry starts with the symbol's names in",
-        "; both libraries, then one line per orientation: the orientation number and the cells",
-        "; (column,row in the 9 x 6 block) of its terminals. A mirrored block reflects them.",
+        "; with the libraries component1.ini to component3.ini. An entry starts with the symbol's",
+        "; names in the libraries, then one line per orientation: the orientation number and",
+        "; the cells (column,row in the 9 x 6 block) of its terminals. A mirrored block",
+        "; reflects them.",
         "; For a part LTspice has, the cells follow LTspice's pin order and the line ends with",
         "; the LTspice name: \"1 4,0 4,5 res\". \"-\" stands for a pin without a lead.",
     ]
-    german = entries(1)
-    english = entries(2)
-    for (gname, _, _), (ename, blocks, _) in zip(german, english):
+    for (gname, _, _), (ename, blocks, _), (fname, _, _) in zip(entries(1), entries(2), entries(3)):
         stock = ltspice_name(ename)
         if ename == "Eraser":
             continue
-        out.append(f"<{ename}|{gname}>")
+        out.append(f"<{ename}|{gname}|{fname}>")
         for o in range(4):
             if stock:
                 pairs = pair_pins(ltspice_pins(stock, o + 1, False), blocks[o])

@@ -200,8 +200,8 @@ TEST(ShippedLibrary, TheEraserKeepsNumber54WithItsFourBlankRectangles) {
 }
 
 // The fitted LTspice import places symbols by the terminal table written with the libraries:
-// every symbol but the eraser has its entry under both its names, and every cell it lists is
-// a drawn lead on the edge of its block.
+// every symbol but the eraser has its entry under its names in all libraries, and every cell
+// it lists is a drawn lead on the edge of its block.
 TEST(ShippedLibrary, TerminalTableNamesEverySymbolAndItsLeads) {
   const AscFitData data = parseAscFitData(dataFile("terminals.ini"), "");
   EXPECT_TRUE(data.messages.empty()) << data.messages.front();
@@ -214,7 +214,8 @@ TEST(ShippedLibrary, TerminalTableNamesEverySymbolAndItsLeads) {
     if (n == english.eraserNumber()) continue;
     const TerminalEntry& terminals = data.terminals[entry++];
     SCOPED_TRACE(english.name(n));
-    EXPECT_EQ(terminals.names, (std::vector<std::string>{english.name(n), german.name(n)}));
+    EXPECT_EQ(terminals.names, (std::vector<std::string>{english.name(n), german.name(n),
+                                                         libraries().french.table.name(n)}));
     EXPECT_EQ(terminals.ltspiceName.empty(), !stockPin(english.name(n)));
     for (int o = 1; o <= 4; ++o) {
       EXPECT_FALSE(terminals.terminals[o - 1].empty()) << "orientation " << o;
