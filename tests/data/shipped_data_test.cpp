@@ -430,7 +430,7 @@ TEST(ShippedLanguageFile, ShipsEnglishAndHasEverySectionComplete) {
     for (int i = 0; i < kCaptionLines; ++i) {  // separators stand where the menus have them
       EXPECT_EQ(captions[i] == "-", german[i] == "-") << "caption " << i;
     }
-    for (int i = 28; i <= 31; ++i) EXPECT_NE(captions[i].find(" x "), std::string::npos);
+    for (int i = 29; i <= 32; ++i) EXPECT_NE(captions[i].find(" x "), std::string::npos);
   }
   // The German section repeats the built-in captions, with the sizes named.
   const std::vector<std::string> builtIn = {

@@ -18,7 +18,7 @@ struct LanguageNumber {
 LanguageNumber readLanguageNumber(std::string_view firstLine);
 
 // Captions of the first four menus and their items, then the fifth menu's caption.
-inline constexpr int kCaptionLines = 40;
+inline constexpr int kCaptionLines = 41;
 // Hints of the tool buttons, in the order the file lists them.
 inline constexpr int kHintLines = 17;
 inline constexpr std::string_view kHintsHeader = "<SpeedButton.hints>";
