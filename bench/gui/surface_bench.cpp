@@ -10,7 +10,7 @@
 #include "app/drawing_surface.h"
 #include "app/headless/language_file.h"
 #include "app/main_form.h"
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 std::unique_ptr<TmainForm> form;

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "app/qt_text.h"
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {

@@ -275,7 +275,7 @@ void ExportDialog::updatePreview() {
     preview_->setPlainText(QString::fromStdString(exportSvg(grid_, options_, metrics_)));
   }
   const auto warning = text ? exportWarning(grid_, options_) : std::nullopt;
-  warning_->setText(warning ? toQString(*warning, true) : QString());
+  warning_->setText(warning ? messageText(*warning) : QString());
   warning_->setVisible(warning.has_value());
 }
 

@@ -550,14 +550,14 @@ void TmainForm::toolChanged() {
 void TmainForm::showMessage(std::string_view text) {
   if (scripted_) return scripted_->showMessage(text);
   QMessageBox box(QMessageBox::NoIcon, toQString(kApplicationTitle),
-                  toQString(text, true), QMessageBox::Ok, isVisible() ? this : nullptr);
+                  messageText(text), QMessageBox::Ok, isVisible() ? this : nullptr);
   box.exec();
 }
 
 Answer TmainForm::confirm(std::string_view text, std::string_view caption, MessageIcon icon) {
   if (scripted_) return scripted_->confirm(text, caption, icon);
   QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Question,
-                  toQString(caption), toQString(text, true), QMessageBox::Yes | QMessageBox::No,
+                  messageText(caption), messageText(text), QMessageBox::Yes | QMessageBox::No,
                   isVisible() ? this : nullptr);
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
@@ -702,7 +702,7 @@ QString TmainForm::chooseFileToWrite(const QString& filter, const QString& sugge
   const QString name = askSaveFile(filter, suggested, suffix);
   if (name.isEmpty()) return {};
   if (QFileInfo::exists(name) &&
-      confirm("Vorhandene Datei \xfc" "berschreiben?\rOverwrite existing file?", "File already exists!",
+      confirm("Vorhandene Datei überschreiben?\rOverwrite existing file?", "File already exists!",
               MessageIcon::Stop) != Answer::Yes) {
     return {};
   }
@@ -792,7 +792,7 @@ void TmainForm::showImportMessages(const std::vector<AscMessage>& messages) {
     if (silent) continue;
     // A file full of vendor parts must not mean one box after another.
     QMessageBox box(QMessageBox::NoIcon, toQString(kApplicationTitle),
-                    toQString(message.text, true), QMessageBox::Ok, this);
+                    messageText(message.text), QMessageBox::Ok, this);
     auto* quiet = new QCheckBox("Nicht mehr anzeigen / Don't show again", &box);
     box.setCheckBox(quiet);
     box.exec();
@@ -981,7 +981,7 @@ void TmainForm::spracheclick(int number) {
     showMessage(*error);
     return;
   }
-  showMessage("Programm neu starten um \xc4" "nderungen zu aktivieren!\rPlease restart program to apply changes");
+  showMessage("Programm neu starten um Änderungen zu aktivieren!\rPlease restart program to apply changes");
 }
 
 void TmainForm::buildViewMenu() {
@@ -1121,7 +1121,7 @@ void TmainForm::fitSymbolListWidth() {
 void TmainForm::Help1Click() {
   const QString index = QString::fromStdString((folder_ / "help" / "index.html").string());
   if (!QFileInfo::exists(index) || !QDesktopServices::openUrl(QUrl::fromLocalFile(index))) {
-    showMessage("Die Hilfe konnte nicht ge\xf6" "ffnet werden: " + index.toStdString() +
+    showMessage("Die Hilfe konnte nicht geöffnet werden: " + index.toStdString() +
                 "\rThe help could not be opened: " + index.toStdString());
   }
 }

@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QList>
 
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 
@@ -32,6 +32,10 @@ QString toQString(std::string_view bytes, bool carriageReturnToNewline) {
     }
   }
   return text;
+}
+
+QString messageText(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).replace('\r', '\n');
 }
 
 std::string toBytes(const QString& text) {

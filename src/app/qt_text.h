@@ -10,6 +10,9 @@ namespace ombrex {
 // Windows-1252 bytes to a QString; "\r" (the line break of message texts) becomes "\n" when
 // asked.
 QString toQString(std::string_view bytes, bool carriageReturnToNewline = false);
+// A message, caption or path (UTF-8 text) for Qt; "\r", the line break of messages, becomes
+// "\n".
+QString messageText(std::string_view utf8);
 // A QString to Windows-1252 bytes; a character the code page lacks becomes "?".
 std::string toBytes(const QString& text);
 

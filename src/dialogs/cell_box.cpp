@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "app/qt_text.h"
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 

@@ -19,7 +19,7 @@
 
 #include "app/qt_text.h"
 #include "dialogs/cell_box.h"
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {

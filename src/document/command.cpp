@@ -1,11 +1,13 @@
 #include "document/command.h"
 
+#include "document/windows1252.h"
+
 #include <charconv>
 
 namespace ombrex {
 namespace {
 
-constexpr std::string_view kBadCompSuffix = " ist kein g\xfcltiges Zeichen-Kommando...";
+constexpr std::string_view kBadCompSuffix = " ist kein gültiges Zeichen-Kommando...";
 
 enum class FieldError { None, Missing, NotANumber, OutOfRange };
 
@@ -97,7 +99,7 @@ class FieldReader {
 
 std::string quoted(std::string_view value) {
   std::string s = "'";
-  s += value;
+  s += windows1252ToUtf8(value);
   s += "'";
   return s;
 }
@@ -105,7 +107,8 @@ std::string quoted(std::string_view value) {
 ParsedCommand error(std::string german, std::string english, std::string_view line) {
   ParsedCommand parsed;
   parsed.status = ParseStatus::Error;
-  parsed.message = german + ": " + std::string(line) + "\r" + english + ": " + std::string(line);
+  const std::string shown = windows1252ToUtf8(line);
+  parsed.message = german + ": " + shown + "\r" + english + ": " + shown;
   return parsed;
 }
 
@@ -114,7 +117,7 @@ ParsedCommand fieldError(const Field& field, std::string_view line) {
     case FieldError::Missing:
       return error("Fehlender Wert", "Missing value", line);
     case FieldError::NotANumber:
-      return error(quoted(field.text) + " ist keine g\xfcltige Zahl",
+      return error(quoted(field.text) + " ist keine gültige Zahl",
                    quoted(field.text) + " is not a valid number", line);
     case FieldError::OutOfRange:
       return error(quoted(field.text) + " liegt nicht zwischen 0 und 255",
@@ -197,7 +200,7 @@ ParsedCommand parseComp(std::string_view line, std::string_view fields) {
     }
     if (!readable) {
       parsed.status = ParseStatus::BadComp;
-      parsed.message = std::string(line);
+      parsed.message = windows1252ToUtf8(line);
       parsed.message += kBadCompSuffix;
       return parsed;
     }

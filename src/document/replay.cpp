@@ -1,6 +1,7 @@
 #include "document/document.h"
 
 #include "document/command.h"
+#include "document/windows1252.h"
 #include "lines/magline.h"
 #include "lines/straight_lines.h"
 #include "symbols/current_symbol.h"
@@ -68,9 +69,10 @@ std::string apply(Document& document, Canvas& canvas, const Command& command,
       const bool isRow =
           command.kind == CommandKind::InsertRow || command.kind == CommandKind::DeleteRow;
       const std::string v = std::to_string(n[0]);
-      return std::string(isRow ? "Zeilennummer " : "Spaltennummer ") + v + " liegt au\xdf" "erhalb der Zeichnung: " +
-             std::string(line) + "\r" + (isRow ? "Row number " : "Column number ") + v +
-             " lies outside the drawing: " + std::string(line);
+      const std::string shown = windows1252ToUtf8(line);
+      return std::string(isRow ? "Zeilennummer " : "Spaltennummer ") + v +
+             " liegt außerhalb der Zeichnung: " + shown + "\r" +
+             (isRow ? "Row number " : "Column number ") + v + " lies outside the drawing: " + shown;
     }
     case CommandKind::Rect:
       DrawRectangle(canvas, n[1], n[2], n[3], n[4], Write::Yes);

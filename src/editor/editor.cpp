@@ -13,7 +13,7 @@
 namespace ombrex {
 namespace {
 
-constexpr std::string_view kClearQuestion = "Wirklich ALLES l\xf6schen?\rDelete ALL?";
+constexpr std::string_view kClearQuestion = "Wirklich ALLES löschen?\rDelete ALL?";
 constexpr std::string_view kClearCaption = "Vorsicht!";
 
 // Characters that reach the key-press handler but are editor keys, not typed text.

@@ -10,8 +10,8 @@ namespace ombrex {
 namespace {
 
 constexpr std::string_view kOffTheGrid =
-    "Die Auswahl kann nicht dorthin verschoben oder kopiert werden: ein Punkt l\xe4ge jenseits "
-    "von Spalte oder Zeile 255. Die Zeichnung bleibt unver\xe4ndert.\r"
+    "Die Auswahl kann nicht dorthin verschoben oder kopiert werden: ein Punkt läge jenseits "
+    "von Spalte oder Zeile 255. Die Zeichnung bleibt unverändert.\r"
     "The selection cannot be moved or copied there: a point would lie beyond column or row 255. "
     "The drawing is unchanged.";
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "document/command.h"
+#include "document/windows1252.h"
 #include "document/file_io.h"
 #include "import/asc_encoding.h"
 
@@ -1075,18 +1076,19 @@ class Emitter {
         names += (names.empty() ? "" : ", ") + name;
       }
       const std::string n = std::to_string(unknown);
+      const std::string shown = windows1252ToUtf8(names);
       out_.messages.push_back(
           {AscMessageKind::Notice,
-           n + " Bauteile fehlen in der Symbolbibliothek und sind als beschriftete K\xe4sten "
-               "gezeichnet: " + names + "\r" + n +
-               " parts are not in the symbol library and are drawn as labelled boxes: " + names});
+           n + " Bauteile fehlen in der Symbolbibliothek und sind als beschriftete Kästen "
+               "gezeichnet: " + shown + "\r" + n +
+               " parts are not in the symbol library and are drawn as labelled boxes: " + shown});
     }
     if (left_ > 0) {
       const std::string n = std::to_string(left_);
       const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
       out_.messages.push_back(
           {AscMessageKind::Notice,
-           n + " Elemente passen nicht in " + size + " und wurden weggelassen oder gek\xfcrzt.\r" +
+           n + " Elemente passen nicht in " + size + " und wurden weggelassen oder gekürzt.\r" +
                n + " items do not fit into " + size + " and were left out or cut."});
     }
   }
@@ -1254,7 +1256,8 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
   const Schematic schematic = readSchematic(bytes);
   for (const std::string& line : schematic.badLines) {
     out.messages.push_back({AscMessageKind::BadLine,
-                            line + " ist kein g\xfcltiges *.asc Kommando... / is not a valid "
+                            windows1252ToUtf8(line) +
+                                " ist kein gültiges *.asc Kommando... / is not a valid "
                                    "*.asc line"});
   }
   std::vector<Resolved> resolved;

@@ -6,14 +6,15 @@
 
 #include "document/command.h"
 #include "document/file_io.h"
+#include "document/windows1252.h"
 #include "import/asc_encoding.h"
 
 namespace ombrex {
 namespace {
 
 constexpr std::size_t kMaxLineLength = 255;
-constexpr std::string_view kBadLineSuffix = " ist kein g\xfcltiges *.asc Kommando...";
-constexpr std::string_view kBadWireSuffix = " ist kein g\xfcltiges *.asc wire Kommando...";
+constexpr std::string_view kBadLineSuffix = " ist kein gültiges *.asc Kommando...";
+constexpr std::string_view kBadWireSuffix = " ist kein gültiges *.asc wire Kommando...";
 // Command numbers are bytes: anything beyond would stop the replay.
 constexpr long long kMaxCoordinate = 255;
 // The replay reads 255 characters of a line and at most 21 commas of a `text` line. Texts are
@@ -147,7 +148,7 @@ AscLine readLine(std::string_view text) {
 }
 
 std::string badLineMessage(const AscLine& line) {
-  return std::string(line.text) +
+  return windows1252ToUtf8(line.text) +
          std::string(line.kind == LineKind::Wire ? kBadWireSuffix : kBadLineSuffix);
 }
 
@@ -320,7 +321,7 @@ class CommandWriter {
       result_.messages.push_back(
           {AscMessageKind::Notice,
            n +
-               " Elemente l\xe4gen jenseits von Spalte oder Zeile 255: sie wurden gek\xfcrzt "
+               " Elemente lägen jenseits von Spalte oder Zeile 255: sie wurden gekürzt "
                "oder weggelassen.\r" +
                n + " items would lie beyond column or row 255: they were clipped or left out."});
     }
@@ -442,7 +443,8 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
         const int number = index.find(line.name);
         if (number < 0) {
           result.messages.push_back({AscMessageKind::MissingSymbol,
-                                     "Couldn't find " + symbolNameComponent(line.name) +
+                                     "Couldn't find " +
+                                         windows1252ToUtf8(symbolNameComponent(line.name)) +
                                          " in component list. Please edit the component.ini"});
           break;
         }

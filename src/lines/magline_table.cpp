@@ -5,6 +5,7 @@
 
 #include "document/file_io.h"
 #include "document/messages.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {
@@ -18,9 +19,9 @@ std::filesystem::path autolinePath(const std::filesystem::path& folder) {
 
 std::string notADigitMessage(std::size_t lineNumber, char found) {
   const std::string line = std::to_string(lineNumber);
-  const std::string shown(1, found);
+  const std::string shown = windows1252ToUtf8(std::string_view(&found, 1));
   return "autoline.ini, Zeile " + line + ": Startrichtung '" + shown +
-         "' ist keine g\xfcltige Ziffer. Die Tabelle bleibt leer.\r" + "autoline.ini, line " +
+         "' ist keine gültige Ziffer. Die Tabelle bleibt leer.\r" + "autoline.ini, line " +
          line + ": start direction '" + shown + "' is not a valid digit. The table stays empty.";
 }
 

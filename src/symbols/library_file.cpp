@@ -86,7 +86,7 @@ std::string tooManyRowsMessage(int lineNumber, int symbol, int orientation) {
 }
 
 std::string badPickPointMessage(int lineNumber) {
-  return stopMessage(lineNumber, "PickPoint ist keine g\xfcltige Zahl.",
+  return stopMessage(lineNumber, "PickPoint ist keine gültige Zahl.",
                      "PickPoint is not a valid number.");
 }
 
@@ -258,7 +258,7 @@ LibraryLoad loadLibrary(const std::filesystem::path& folder, int languageNumber)
     missing.push_back(prefix + "Symboldatei nicht gefunden...\rSymbolfile " +
                       libraryFileName(languageNumber) +
                       " not found...\r"
-                      "Deutsch als Standard Sprache f\xfcr Symboldatei geladen...\r"
+                      "Deutsch als Standard Sprache für Symboldatei geladen...\r"
                       "Language German loaded as default");
     language = 1;
     file = folder / libraryFileName(1);

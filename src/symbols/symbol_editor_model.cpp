@@ -200,7 +200,7 @@ void SymbolEditorModel::toggleSign(int label) {
 
 std::optional<std::string> SymbolEditorModel::newSymbol(const std::string& name) {
   if (static_cast<int>(names_.size()) >= kMaxSymbols) {
-    return "Die Bibliothek hat bereits 60 Symbole, es kann keines mehr hinzugef\xfcgt werden.\r"
+    return "Die Bibliothek hat bereits 60 Symbole, es kann keines mehr hinzugefügt werden.\r"
            "The library already holds 60 symbols; no more can be added.";
   }
   names_.push_back(name);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "textio/ascii_text.h"
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {
@@ -113,7 +113,7 @@ std::optional<std::string> exportWarning(const Grid& grid, const ExportOptions& 
   if (options.wrap != ExportWrap::CComment) return std::nullopt;
   for (const auto& line : contentLines(grid, options)) {
     if (line.find("*/") != std::string::npos) {
-      return "Die Zeichnung enth\xe4lt \"*/\", das den C-Kommentar vorzeitig beendet.\r"
+      return "Die Zeichnung enthält \"*/\", das den C-Kommentar vorzeitig beendet.\r"
              "The drawing holds \"*/\", which ends the C comment early.";
     }
   }

@@ -5,7 +5,7 @@
 #include "document/file_io.h"
 #include "lines/cell_coordinate.h"
 #include "textio/text_commands.h"
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {

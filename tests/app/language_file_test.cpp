@@ -63,5 +63,12 @@ TEST(LanguageFile, SwitchRewritesOnlyLineOneWithCrLf) {
   EXPECT_EQ(rewritten, expected);
 }
 
+TEST(LanguageFile, TheMissingFileMessageIsUtf8WithThePathAsItIs) {
+  // A folder outside Windows-1252 must reach the message box letter for letter.
+  const std::string message = missingLanguageFileMessage("/home/юрий/ombrex");
+  EXPECT_NE(message.find("/home/юрий/ombrex/\r"), std::string::npos) << message;
+  EXPECT_NE(message.find("Menüdatei menu.ini nicht gefunden"), std::string::npos) << message;
+}
+
 }  // namespace
 }  // namespace ombrex

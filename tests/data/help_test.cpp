@@ -15,7 +15,7 @@
 #include "../support/run_binary.h"
 #include "document/file_io.h"
 #include "document/version.h"
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {

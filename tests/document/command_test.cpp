@@ -99,7 +99,10 @@ TEST(ParseCommand, MessagesNameTheValueAndTheLine) {
   EXPECT_NE(bad.message.find("line:x,0,5,20,5"), std::string::npos);
   EXPECT_NE(bad.message.find('\r'), std::string::npos);  // German, then English
   EXPECT_EQ(parseCommand("comp:3,1,10,,n,X").message,
-            "comp:3,1,10,,n,X ist kein g\xfcltiges Zeichen-Kommando...");
+            "comp:3,1,10,,n,X ist kein gültiges Zeichen-Kommando...");
+  // Messages are UTF-8 text: the cells' bytes they quote are converted, "µ" is not "\xb5".
+  const ParsedCommand micro = parseCommand("text:4\xb5" "7,x,1");
+  EXPECT_NE(micro.message.find("text:4µ7,x,1"), std::string::npos) << micro.message;
 }
 
 TEST(FormatCommand, WritesWhatTheParserReads) {

@@ -98,7 +98,7 @@ TEST(Replay, UnreadableCompIsReportedAndTheReplayGoesOn) {
   const ReplayResult result = replay(document);
   EXPECT_FALSE(result.stopped);
   ASSERT_EQ(result.messages.size(), 2u);
-  EXPECT_EQ(result.messages[0], "comp:3,1,10,,n,X ist kein g\xfcltiges Zeichen-Kommando...");
+  EXPECT_EQ(result.messages[0], "comp:3,1,10,,n,X ist kein gültiges Zeichen-Kommando...");
   EXPECT_EQ(document.grid.at(1, 1), '+');
   EXPECT_EQ(document.grid.at(2, 2), '+');
 }

@@ -425,7 +425,7 @@ TEST_F(EditorTest, ClearDrawingAsksAndOnYesEmptiesEverything) {
   doc.grid.set(150, 60, 'Z');  // outside the active area
   editor.clearDrawing();
   ASSERT_EQ(host.questions.size(), 1u);
-  EXPECT_EQ(host.questions[0].text, "Wirklich ALLES l\xf6schen?\rDelete ALL?");
+  EXPECT_EQ(host.questions[0].text, "Wirklich ALLES löschen?\rDelete ALL?");
   EXPECT_EQ(host.questions[0].caption, "Vorsicht!");
   EXPECT_EQ(host.questions[0].icon, MessageIcon::Stop);
   EXPECT_EQ(doc.commands.size(), 1u);

@@ -161,7 +161,7 @@ TEST(AscImport, BadLinesAreReportedOncePerPassThatReadsThem) {
     int times;
     std::string suffix;
   };
-  const std::string bad = " ist kein g\xfcltiges *.asc Kommando...";
+  const std::string bad = " ist kein gültiges *.asc Kommando...";
   const Case cases[] = {
       {"SYMBOL res x 0 R0", 2, bad},
       {"SYMBOL res 0 0", 2, bad},  // no orientation token
@@ -170,8 +170,8 @@ TEST(AscImport, BadLinesAreReportedOncePerPassThatReadsThem) {
       {"FLAG 0 q 0", 2, bad},
       {"FLAG 0", 2, bad},
       {"TEXT 72.0 272 Left 2.0 !.tran 1", 1, bad},
-      {"WIRE 0 0 a 0", 2, " ist kein g\xfcltiges *.asc wire Kommando..."},
-      {"WIRE 0 0 16", 2, " ist kein g\xfcltiges *.asc wire Kommando..."},
+      {"WIRE 0 0 a 0", 2, " ist kein gültiges *.asc wire Kommando..."},
+      {"WIRE 0 0 16", 2, " ist kein gültiges *.asc wire Kommando..."},
   };
   const SymbolTable symbols = symbolsNamed({"Resistor (res)"});
   for (const Case& c : cases) {

@@ -264,7 +264,7 @@ TEST_F(SymbolLibraryLoad, FallsBackToGermanWhenTheLanguageHasNoFile) {
   EXPECT_EQ(load.messages[0], missingPrefix() +
                                   "Symboldatei nicht gefunden...\r"
                                   "Symbolfile component3.ini not found...\r"
-                                  "Deutsch als Standard Sprache f\xfcr Symboldatei geladen...\r"
+                                  "Deutsch als Standard Sprache für Symboldatei geladen...\r"
                                   "Language German loaded as default");
   EXPECT_FALSE(load.fatal);
   EXPECT_EQ(load.languageNumber, 1);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "textio/ascii_text.h"
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {

@@ -1,5 +1,6 @@
 #include "app/headless/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <optional>
@@ -18,10 +19,16 @@
 #include "textio/ascii_text.h"
 #include "textio/export_options.h"
 #include "textio/svg_export.h"
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {
+
+// Messages are UTF-8 text whose lines end in "\r"; the terminal wants "\n".
+std::string messageLines(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return text;
+}
 
 constexpr std::string_view kUsage =
     "usage: ombrex                 open the editor window\n"
@@ -263,11 +270,11 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
 }
 
 void report(std::ostream& err, const std::vector<std::string>& messages) {
-  for (const auto& message : messages) err << windows1252ToUtf8(message, true) << "\n";
+  for (const auto& message : messages) err << messageLines(message) << "\n";
 }
 
 void report(std::ostream& err, const std::vector<AscMessage>& messages) {
-  for (const auto& message : messages) err << windows1252ToUtf8(message.text, true) << "\n";
+  for (const auto& message : messages) err << messageLines(message.text) << "\n";
 }
 
 // Loads the symbol library into the document as the editor would, or from the file named on

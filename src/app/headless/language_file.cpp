@@ -65,7 +65,7 @@ std::string folderText(const std::filesystem::path& folder) {
 std::string missingLanguageFileMessage(const std::filesystem::path& folder) {
   std::string text(messages::kMissingFilePrefix);
   text += folderText(folder);
-  text += "\rMen\xfc" "datei menu.ini nicht gefunden...\rFile menu.ini not found...\r";
+  text += "\rMenüdatei menu.ini nicht gefunden...\rFile menu.ini not found...\r";
   text += messages::kProgramTerminates;
   return text;
 }

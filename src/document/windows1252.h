@@ -7,8 +7,9 @@
 
 namespace ombrex {
 
-// The code page of every byte the program stores. The conversions are used only where text
-// leaves or enters the program: the window, the clipboard and the terminal.
+// The code page of every byte the drawing stores: cells, command lines, library and language
+// files. Messages, captions, paths and print headers are UTF-8 text instead; a message that
+// quotes cells or a command line converts them with windows1252ToUtf8.
 char32_t windows1252ToUnicode(std::uint8_t byte);
 // The byte for a code point, or nothing when the code page has none.
 std::optional<std::uint8_t> unicodeToWindows1252(char32_t codePoint);

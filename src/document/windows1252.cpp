@@ -1,4 +1,4 @@
-#include "textio/windows1252.h"
+#include "document/windows1252.h"
 
 #include <array>
 
