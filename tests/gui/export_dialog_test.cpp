@@ -37,7 +37,10 @@ Grid circuitGrid() {
 class ExportDialogTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / "ombrex-export-dialog";
+    // One folder per test: ctest runs the tests of this fixture at the same time.
+    folder_ = fs::temp_directory_path() /
+              (std::string("ombrex-export-dialog-") +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     settings_ = std::make_unique<QSettings>(QString::fromStdString((folder_ / "settings.ini").string()),
