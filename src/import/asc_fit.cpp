@@ -12,6 +12,7 @@
 #include "document/command.h"
 #include "document/windows1252.h"
 #include "document/file_io.h"
+#include "document/grid.h"
 #include "import/asc_encoding.h"
 
 namespace ombrex {
@@ -464,9 +465,9 @@ struct Layout {
   }
 };
 
-// A long text row counts this far for the fit; what runs past the drawing's right edge is cut
-// and reported.
-constexpr long long kTextExtent = 40;
+// A text row counts for the fit up to the widest drawing; what runs past the right edge of the
+// drawing is cut and reported.
+constexpr long long kTextExtent = kGridColumns;
 // How far from its part or point a label may go looking for free cells.
 constexpr long long kLabelReach = 8;
 
