@@ -879,7 +879,7 @@ class LayoutBuilder {
     else if (down > 0 && up == 0) candidates = {above, toRight, toLeft, below};
     else if (up > 0 && down == 0) candidates = {below, toRight, toLeft, above};
     else candidates = {toRight, toLeft, above, below};
-    placeRow(f.name, candidates);
+    placeRow(f.name, candidates, 0);
   }
 
   void placeGround(Point at) {
@@ -916,7 +916,10 @@ class LayoutBuilder {
   // candidate moved further out when all are taken; the first candidate when nothing is free.
   // Puts a label row on the first candidate cell where it overlaps nothing, then on cells ever
   // further around the candidates; on the first candidate when nothing near is free.
-  void placeRow(const std::string& text, const std::vector<Point>& candidates) {
+  // A flag's name may touch its own point, so `gap` (the free cells wanted beside the row
+  // towards the drawing) is 0 for flags.
+  void placeRow(const std::string& text, const std::vector<Point>& candidates,
+                long long gap = 1) {
     if (text.empty() || candidates.empty()) return;
     const std::size_t length = text.size();
     // Free cells before and after the row first, so two labels do not run together.
@@ -926,7 +929,7 @@ class LayoutBuilder {
           const Point moves[] = {{0, d}, {0, -d}, {d, 0}, {-d, 0}};
           for (const Point& m : moves) {
             const Point p{c.x + m.x, c.y + m.y};
-            if (labelFits(p, length, pad)) {
+            if (labelFits(p, length, pad, gap)) {
               commitRow(text, p);
               return;
             }
@@ -939,8 +942,8 @@ class LayoutBuilder {
   }
 
   // A label row on free cells, `pad` cells from other labels and at most one from the drawing.
-  bool labelFits(Point p, std::size_t length, long long pad) const {
-    const long long near = std::min<long long>(pad, 1);
+  bool labelFits(Point p, std::size_t length, long long pad, long long gap = 1) const {
+    const long long near = std::min(pad, gap);
     return occupied_.rowFree({p.x - near, p.y}, length + 2 * near) &&
            labels_.rowFree({p.x - pad, p.y}, length + 2 * pad);
   }
