@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,20 +21,24 @@ struct CellMetrics {
   int height = 13;
 };
 
-// The texts of the status bar's eight panels, counted from 0. The window shows them after
-// every event it hands to the core.
+// The texts of the status bar's eight panels, counted from 0.
 class StatusPanels {
  public:
   static constexpr int kCount = 8;
   void setPanelText(int panel, std::string_view text) {
-    if (panel >= 0 && panel < kCount) texts_[panel] = text;
+    if (panel < 0 || panel >= kCount || texts_[panel] == text) return;
+    texts_[panel] = text;
+    if (changedHook_) changedHook_();
   }
+  // Called when a text changes: the window schedules showing it.
+  void setChangedHook(std::function<void()> hook) { changedHook_ = std::move(hook); }
   std::string_view panelText(int panel) const {
     return panel >= 0 && panel < kCount ? std::string_view(texts_[panel]) : std::string_view();
   }
 
  private:
   std::array<std::string, kCount> texts_{"x:0", "y:0"};
+  std::function<void()> changedHook_;
 };
 
 // Whether a canvas draws on the screen. The replay repaints the whole active area when it ends,
@@ -54,6 +59,11 @@ class Canvas {
   // Asks for the active area to be painted again (its grid lines after opaque characters).
   void touchActiveArea() {
     if (updates_ == ScreenUpdates::On) screen_.touchRange(0, 0, grid_.columns() - 1, grid_.rows() - 1);
+  }
+
+  // Shows grid cells on the screen after a change written to the grid alone.
+  void showGrid(int x1, int y1, int x2, int y2) {
+    if (updates_ == ScreenUpdates::On) screen_.repaintRange(grid_, x1, y1, x2, y2);
   }
 
   Grid& grid() { return grid_; }

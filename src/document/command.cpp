@@ -176,8 +176,20 @@ bool readPlainNumbers(std::string_view fields, int* out, int count, bool skipFir
   return true;
 }
 
+// The name of a `comp` line: everything after the fifth comma of its fields.
+std::string_view compName(std::string_view fields) {
+  std::size_t pos = 0;
+  for (int commas = 0; commas < 5; ++commas) {
+    pos = fields.find(',', pos);
+    if (pos == std::string_view::npos) return {};
+    ++pos;
+  }
+  return fields.substr(pos);
+}
+
 ParsedCommand parseComp(std::string_view line, std::string_view fields) {
   ParsedCommand parsed;
+  parsed.command.text = compName(fields);
   parsed.command.kind = CommandKind::Comp;
   // S, O, X and Y each end at a comma; F is the first character of the fifth field.
   if (std::size_t pos = 0; readPlainNumbers(fields, parsed.command.numbers.data(), 4, false, pos) &&
@@ -301,6 +313,35 @@ ParsedCommand parseCommand(std::string_view line) {
     case code("MagL"): return parseNumbers(line, fields, CommandKind::MagLine, 5, false);
     case code("DirL"): return parseNumbers(line, fields, CommandKind::DirLine, 5, true);
     default: break;
+  }
+  return {};
+}
+
+std::string formatCommand(const Command& command) {
+  const auto& n = command.numbers;
+  switch (command.kind) {
+    case CommandKind::Comp: {
+      std::string s = "comp:" + std::to_string(n[0]) + "," + std::to_string(n[1]) + "," +
+                      std::to_string(n[2]) + "," + std::to_string(n[3]) + ",";
+      if (command.flag != 0) s += command.flag;
+      s += ',';
+      s += command.text;
+      return s;
+    }
+    case CommandKind::Text:
+      return formatText(command.text, n[0], n[1]);
+    case CommandKind::Char:
+      return formatChar(static_cast<std::uint8_t>(n[0]), n[1], n[2]);
+    case CommandKind::InsertRow:
+    case CommandKind::DeleteRow:
+    case CommandKind::InsertColumn:
+    case CommandKind::DeleteColumn:
+      return formatShift(command.kind, n[0]);
+    case CommandKind::Rect:
+    case CommandKind::Line:
+    case CommandKind::MagLine:
+    case CommandKind::DirLine:
+      return formatTwoPoint(command.kind, n[0], n[1], n[2], n[3], n[4]);
   }
   return {};
 }

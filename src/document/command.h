@@ -29,7 +29,7 @@ struct Command {
   CommandKind kind = CommandKind::Comp;
   std::array<int, 5> numbers{};
   char flag = 0;          // comp: first character of the fifth field, 0 when there is none
-  std::string_view text;  // text: the text; a view into the parsed line
+  std::string_view text;  // text: the text; comp: the name; a view into the parsed line
 };
 
 enum class ParseStatus : std::uint8_t {
@@ -53,6 +53,9 @@ inline constexpr int kMaxTextCommas = 21;
 // Parses one command line by the field rules of its kind. Numbers must lie in 0..255. The
 // returned text view points into `line`.
 ParsedCommand parseCommand(std::string_view line);
+
+// The command line of a parsed command, as the editor writes it.
+std::string formatCommand(const Command& command);
 
 // Command lines as the editor writes them.
 std::string formatComp(int symbol, int orientation, int x, int y, bool isMirrored,

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "document/canvas.h"
+#include "document/command.h"
 #include "document/command_list.h"
 #include "document/grid.h"
+#include "document/history.h"
 #include "document/screen.h"
 #include "lines/magline_table.h"
 #include "symbols/symbol_table.h"
@@ -25,6 +29,13 @@ struct Document {
   CellMetrics metrics;
   StatusPanels status;
   int languageNumber = 1;
+  // Counts the changes of the command list; the unsaved-changes flag and the recovery file
+  // follow it.
+  std::uint64_t revision = 0;
+  History history;
+  // Told once after every change of the command list (the window repaints and updates its
+  // views from it).
+  std::function<void()> changed;
 
   Canvas canvas() { return Canvas(grid, screen, metrics, &status); }
 };
@@ -40,12 +51,41 @@ struct ReplayResult {
   std::size_t stoppedAtLine = 0;  // 0-based index of the line that stopped the replay
 };
 
+// Why a command could not be drawn; the replay stops at it.
+enum class ApplyFault : std::uint8_t { None, SymbolNumber, Orientation, ShiftOutside };
+
+// Draws one parsed command onto the canvas with the symbol and MagLine tables: the replay's code
+// for every kind. `comp`, `text`, `char` and the shifts write the grid and, when the canvas
+// draws on the screen, repaint the cells they changed; the lines draw through the canvas.
+ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTable& symbols,
+                        const MagLineTable& magLines);
+
 // Empties the whole grid and runs every command in order, then repaints the active area.
 ReplayResult replay(Document& document);
 // Runs the given lines onto the grid (without emptying it or repainting): the replay's loop.
 ReplayResult runCommands(Document& document, const CommandList& lines);
 
-// Removes the last command (nothing when the list is empty) and replays.
+// --- The one path by which the command list changes. Each operation changes the list, draws
+// the change, bumps the revision, records the history and tells the window once.
+
+// How a change enters the undo history.
+enum class Step : std::uint8_t {
+  New,       // one new user action
+  JoinLast,  // part of the last action (placing an item picked just before)
+  Reset,     // a new document (an opened circuit): the history starts afresh
+};
+
+// Appends lines as one action, each drawn with the replay's code on the grid and the screen.
+// Refused with a message when the list would grow past the replay's limit.
+ReplayResult appendCommands(Document& document, const std::vector<std::string>& lines,
+                            Step step = Step::New);
+// Replaces the whole list as one action and replays it.
+ReplayResult replaceCommands(Document& document, CommandList lines, Step step = Step::New);
+// Takes the last action back or does it again. Without a step to take back, undo removes the
+// last line and replays (as one action that redo can repeat).
 ReplayResult undo(Document& document);
+ReplayResult redo(Document& document);
+// The symbol or MagLine table changed: later undo and redo replay.
+void tablesChanged(Document& document);
 
 }  // namespace ombrex

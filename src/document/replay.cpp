@@ -27,45 +27,17 @@ std::string symbolRangeMessage(std::string_view what, std::string_view whatEngli
          " is not between 1 and " + l + ": " + std::string(line);
 }
 
-// Applies one parsed command. Returns an error message when the command stops the replay.
-std::string apply(Document& document, Canvas& canvas, const Command& command,
-                  std::string_view line) {
-  Grid& grid = document.grid;
+// The message of a command that could not be drawn.
+std::string faultMessage(ApplyFault fault, const Command& command, std::string_view line) {
   const auto& n = command.numbers;
-  switch (command.kind) {
-    case CommandKind::Comp: {
-      const int s = n[0], o = n[1], x = n[2], y = n[3];
-      if (x >= grid.columns() || y >= grid.rows()) return {};
-      if (s < 1 || s > kMaxSymbols) return symbolRangeMessage("Symbolnummer", "Symbol number", s, kMaxSymbols, line);
-      if (o < 1 || o > 4) return symbolRangeMessage("Ausrichtung", "Orientation", o, 4, line);
-      if (command.flag == 's' || command.flag == 'n') {
-        stampFromTable(grid, document.symbols, s, o, x, y, command.flag == 's');
-      }
-      return {};
-    }
-    case CommandKind::Text: {
-      const int x = n[0], y = n[1];
-      if (y >= grid.rows()) return {};
-      const int end = std::min<int>(x + static_cast<int>(command.text.size()), grid.columns());
-      for (int c = x; c < end; ++c) {
-        grid.set(c, y, static_cast<std::uint8_t>(command.text[c - x]));
-      }
-      return {};
-    }
-    case CommandKind::Char:
-      if (n[1] < grid.columns() && n[2] < grid.rows()) {
-        grid.set(n[1], n[2], static_cast<std::uint8_t>(n[0]));
-      }
-      return {};
-    case CommandKind::InsertRow:
-    case CommandKind::DeleteRow:
-    case CommandKind::InsertColumn:
-    case CommandKind::DeleteColumn: {
-      const bool done = command.kind == CommandKind::InsertRow      ? grid.insertRow(n[0])
-                        : command.kind == CommandKind::DeleteRow    ? grid.deleteRow(n[0])
-                        : command.kind == CommandKind::InsertColumn ? grid.insertColumn(n[0])
-                                                                    : grid.deleteColumn(n[0]);
-      if (done) return {};
+  switch (fault) {
+    case ApplyFault::None:
+      break;
+    case ApplyFault::SymbolNumber:
+      return symbolRangeMessage("Symbolnummer", "Symbol number", n[0], kMaxSymbols, line);
+    case ApplyFault::Orientation:
+      return symbolRangeMessage("Ausrichtung", "Orientation", n[1], 4, line);
+    case ApplyFault::ShiftOutside: {
       const bool isRow =
           command.kind == CommandKind::InsertRow || command.kind == CommandKind::DeleteRow;
       const std::string v = std::to_string(n[0]);
@@ -74,28 +46,82 @@ std::string apply(Document& document, Canvas& canvas, const Command& command,
              " liegt außerhalb der Zeichnung: " + shown + "\r" +
              (isRow ? "Row number " : "Column number ") + v + " lies outside the drawing: " + shown;
     }
-    case CommandKind::Rect:
-      DrawRectangle(canvas, n[1], n[2], n[3], n[4], Write::Yes);
-      return {};
-    case CommandKind::Line:
-      DrawStraightLine(canvas, n[1], n[2], n[3], n[4], static_cast<std::uint8_t>(n[0]),
-                       Write::Yes);
-      return {};
-    case CommandKind::MagLine:
-      if (n[0] != 0) {
-        DrawMagLine(canvas, document.magLines, n[1], n[2], n[3], n[4], Write::Yes);
-      } else {
-        DrawMagLineFixed(canvas, n[1], n[2], n[3], n[4], Write::Yes);
-      }
-      return {};
-    case CommandKind::DirLine:
-      DrawDirectionLine(canvas, n[1], n[2], n[3], n[4], Write::Yes);
-      return {};
   }
   return {};
 }
 
 }  // namespace
+
+ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTable& symbols,
+                        const MagLineTable& magLines) {
+  Grid& grid = canvas.grid();
+  const auto& n = command.numbers;
+  switch (command.kind) {
+    case CommandKind::Comp: {
+      const int s = n[0], o = n[1], x = n[2], y = n[3];
+      if (x >= grid.columns() || y >= grid.rows()) return ApplyFault::None;
+      if (s < 1 || s > kMaxSymbols) return ApplyFault::SymbolNumber;
+      if (o < 1 || o > 4) return ApplyFault::Orientation;
+      if (command.flag == 's' || command.flag == 'n') {
+        stampFromTable(grid, symbols, s, o, x, y, command.flag == 's');
+        canvas.showGrid(x, y, x + kBlockColumns, y + kBlockRows);
+      }
+      return ApplyFault::None;
+    }
+    case CommandKind::Text: {
+      const int x = n[0], y = n[1];
+      if (y >= grid.rows()) return ApplyFault::None;
+      const int end = std::min<int>(x + static_cast<int>(command.text.size()), grid.columns());
+      for (int c = x; c < end; ++c) {
+        grid.set(c, y, static_cast<std::uint8_t>(command.text[c - x]));
+      }
+      if (end > x) canvas.showGrid(x, y, end - 1, y);
+      return ApplyFault::None;
+    }
+    case CommandKind::Char:
+      if (n[1] < grid.columns() && n[2] < grid.rows()) {
+        grid.set(n[1], n[2], static_cast<std::uint8_t>(n[0]));
+        canvas.showGrid(n[1], n[2], n[1], n[2]);
+      }
+      return ApplyFault::None;
+    case CommandKind::InsertRow:
+    case CommandKind::DeleteRow:
+    case CommandKind::InsertColumn:
+    case CommandKind::DeleteColumn: {
+      const bool isRow =
+          command.kind == CommandKind::InsertRow || command.kind == CommandKind::DeleteRow;
+      const bool done = command.kind == CommandKind::InsertRow      ? grid.insertRow(n[0])
+                        : command.kind == CommandKind::DeleteRow    ? grid.deleteRow(n[0])
+                        : command.kind == CommandKind::InsertColumn ? grid.insertColumn(n[0])
+                                                                    : grid.deleteColumn(n[0]);
+      if (!done) return ApplyFault::ShiftOutside;
+      if (isRow) {
+        canvas.showGrid(0, n[0], grid.columns() - 1, grid.rows() - 1);
+      } else {
+        canvas.showGrid(n[0], 0, grid.columns() - 1, grid.rows() - 1);
+      }
+      return ApplyFault::None;
+    }
+    case CommandKind::Rect:
+      DrawRectangle(canvas, n[1], n[2], n[3], n[4], Write::Yes);
+      return ApplyFault::None;
+    case CommandKind::Line:
+      DrawStraightLine(canvas, n[1], n[2], n[3], n[4], static_cast<std::uint8_t>(n[0]),
+                       Write::Yes);
+      return ApplyFault::None;
+    case CommandKind::MagLine:
+      if (n[0] != 0) {
+        DrawMagLine(canvas, magLines, n[1], n[2], n[3], n[4], Write::Yes);
+      } else {
+        DrawMagLineFixed(canvas, n[1], n[2], n[3], n[4], Write::Yes);
+      }
+      return ApplyFault::None;
+    case CommandKind::DirLine:
+      DrawDirectionLine(canvas, n[1], n[2], n[3], n[4], Write::Yes);
+      return ApplyFault::None;
+  }
+  return ApplyFault::None;
+}
 
 ReplayResult runCommands(Document& document, const CommandList& lines) {
   ReplayResult result;
@@ -118,8 +144,10 @@ ReplayResult runCommands(Document& document, const CommandList& lines) {
       case ParseStatus::Ok:
         break;
     }
-    if (std::string message = apply(document, canvas, parsed.command, line); !message.empty()) {
-      result.messages.push_back(lineMessage(i, message));
+    if (const ApplyFault fault =
+            applyCommand(canvas, parsed.command, document.symbols, document.magLines);
+        fault != ApplyFault::None) {
+      result.messages.push_back(lineMessage(i, faultMessage(fault, parsed.command, line)));
       result.stopped = true;
       result.stoppedAtLine = i;
       return result;
@@ -144,9 +172,5 @@ ReplayResult replay(Document& document) {
   return result;
 }
 
-ReplayResult undo(Document& document) {
-  if (!document.commands.empty()) document.commands.pop_back();
-  return replay(document);
-}
 
 }  // namespace ombrex

@@ -36,7 +36,9 @@ void Screen::markDirty(const CellRect& rect) {
   const CellRect r{std::max(rect.left, 0), std::max(rect.top, 0),
                    std::min(rect.right, kGridColumns - 1), std::min(rect.bottom, kGridRows - 1)};
   if (r.empty()) return;
+  const bool wasClean = dirty_.empty();
   dirty_.unite(r);
+  if (wasClean && changedHook_) changedHook_();
   for (int row = r.top; row <= r.bottom; ++row) setBits(dirtyBits_[row], r.left, r.right);
 }
 
@@ -74,6 +76,7 @@ void Screen::touch(int column, int row) {
   dirtyBits_[row][column / 64] |= std::uint64_t{1} << (column % 64);
   if (dirty_.empty()) {
     dirty_ = {column, row, column, row};
+    if (changedHook_) changedHook_();
     return;
   }
   dirty_.left = std::min(dirty_.left, column);

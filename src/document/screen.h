@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "document/grid.h"
@@ -106,6 +107,9 @@ class Screen {
   };
   void takeDirtyRuns(std::vector<CellRun>& runs);
   const CellRect& dirty() const { return dirty_; }
+  // Called when a change follows the last take: the window schedules one paint for all the
+  // changes that come before it runs.
+  void setChangedHook(std::function<void()> hook) { changedHook_ = std::move(hook); }
 
  private:
   static constexpr int index(int column, int row) { return column * kGridRows + row; }
@@ -120,6 +124,7 @@ class Screen {
   std::array<std::array<std::uint64_t, 4>, kGridRows> dirtyBits_{};
   std::optional<GuideLines> guides_;
   std::optional<CursorBox> cursorBox_;
+  std::function<void()> changedHook_;
 };
 
 }  // namespace ombrex

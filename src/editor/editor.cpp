@@ -75,12 +75,18 @@ void Editor::resetTool() {
   // they are, and repaints nothing: a preview or cursor box on the screen stays until its cells
   // are repainted.
   if (tool_ == Tool::EditorMode) flushTypedText();
+  // A move waiting for its target has blanked its area in the grid; leaving it undone shows
+  // the drawing of the list again.
+  const bool floatingMove = tool_ == Tool::Selection && selectionFixed_ &&
+                            action_ == SelectionAction::Move;
+  pickPending_ = false;
   tool_ = Tool::None;
   waitingForFirstPoint_ = false;
   waitingForFirstCorner_ = false;
   selectionFixed_ = false;
   targetChosen_ = false;
   if (blinkRunning_) setBlinkTimer(TimerState::Stopped);
+  if (floatingMove) showReplayMessages(replay(document_));
 }
 
 void Editor::selectTool(Tool tool) {
@@ -137,15 +143,14 @@ void Editor::startPasteMode(PasteBuffer lines) {
 
 void Editor::openAscii(PasteBuffer lines) {
   pasteBuffer_ = std::move(lines);
-  document_.grid.clear();
-  document_.commands.clear();
-  unsaved_ = false;
   selectTool(Tool::Paste);
-  // One drop at the origin, exactly as a move to pixel (1, 1) and a left press there.
+  // One drop at the origin, as a move to pixel (1, 1) and a left press there would make it, but
+  // replacing the whole drawing in one action.
   mouseMove(1, 1);
-  mouseDown(MouseButton::Left, 1, 1);
-  // The preview window closing over the surface has it painted again from the grid.
-  document_.screen.fullRepaint(document_.grid);
+  unsaved_ = true;
+  CommandList dropped;
+  for (const std::string& line : pasteCommands(pasteBuffer_, 0, 0)) dropped.push_back(line);
+  rewrite(std::move(dropped));
   chooseSymbolFromList(symbolListIndex());
 }
 
@@ -204,49 +209,30 @@ void Editor::leftPress() {
   if (tool_ == Tool::Rectangle) pressRectangleTool();
   if (tool_ == Tool::Selection) selectionPress();
   if (isLineTool()) pressLineTool();
-  if (tool_ == Tool::Paste) {
-    dropPasteBuffer(document_, pasteBuffer_, current_.column, current_.row);
-  }
+  if (tool_ == Tool::Paste) record(pasteCommands(pasteBuffer_, current_.column, current_.row));
 }
 
 void Editor::stampSymbol() {
   const auto [x, y] = current_;
-  Canvas canvas = document_.canvas();
-  stampCurrentSymbol(canvas, symbol_, x, y, Write::Yes);
-  document_.commands.push_back(formatComp(symbol_.number, symbol_.orientation, x, y,
-                                          symbol_.isMirrored,
-                                          document_.symbols.name(symbol_.number)));
-  document_.screen.touchRange(x, y, x + kBlockColumns, y + kBlockRows);
+  record({formatComp(symbol_.number, symbol_.orientation, x, y, symbol_.isMirrored,
+                     document_.symbols.name(symbol_.number))});
 }
 
 void Editor::pressShiftTool() {
-  Grid& grid = document_.grid;
+  const Grid& grid = document_.grid;
   const auto [column, row] = current_;
   // A press in the margin below or beside the drawing names a row or column outside the active
   // area. Shifting there would empty cells the drawing keeps hidden, and the replay could not
   // repeat it at the largest size, so the press shifts nothing and records nothing.
   if (isRowTool()) {
     if (row >= grid.rows()) return;
-    const bool insert = tool_ == Tool::InsertRow;
-    if (insert) {
-      grid.insertRow(row);
-    } else {
-      grid.deleteRow(row);
-    }
-    document_.commands.push_back(
-        formatShift(insert ? CommandKind::InsertRow : CommandKind::DeleteRow, row));
-    document_.screen.repaintRange(grid, 0, row, grid.columns() - 1, grid.rows() - 1);
+    record({formatShift(tool_ == Tool::InsertRow ? CommandKind::InsertRow : CommandKind::DeleteRow,
+                        row)});
   } else {
     if (column >= grid.columns()) return;
-    const bool insert = tool_ == Tool::InsertColumn;
-    if (insert) {
-      grid.insertColumn(column);
-    } else {
-      grid.deleteColumn(column);
-    }
-    document_.commands.push_back(
-        formatShift(insert ? CommandKind::InsertColumn : CommandKind::DeleteColumn, column));
-    document_.screen.repaintRange(grid, column, 0, grid.columns() - 1, grid.rows() - 1);
+    record({formatShift(
+        tool_ == Tool::InsertColumn ? CommandKind::InsertColumn : CommandKind::DeleteColumn,
+        column)});
   }
 }
 
@@ -258,11 +244,8 @@ void Editor::pressRectangleTool() {
   }
   const Cell a = firstCorner_;
   const Cell b = current_;
-  document_.commands.push_back(
-      formatTwoPoint(CommandKind::Rect, 0, a.column, a.row, b.column, b.row));
-  Canvas canvas = document_.canvas();
-  DrawRectangle(canvas, a.column, a.row, b.column, b.row, Write::Yes);
   waitingForFirstCorner_ = true;
+  record({formatTwoPoint(CommandKind::Rect, 0, a.column, a.row, b.column, b.row)});
 }
 
 void Editor::pressLineTool() {
@@ -274,19 +257,12 @@ void Editor::pressLineTool() {
   waitingForFirstPoint_ = true;
   const Cell a = firstPoint_;
   const Cell b = current_;
-  Canvas canvas = document_.canvas();
   if (tool_ == Tool::MagLine) {
-    DrawMagLine(canvas, document_.magLines, a.column, a.row, b.column, b.row, Write::Yes);
-    document_.commands.push_back(
-        formatTwoPoint(CommandKind::MagLine, 1, a.column, a.row, b.column, b.row));
+    record({formatTwoPoint(CommandKind::MagLine, 1, a.column, a.row, b.column, b.row)});
   } else if (tool_ == Tool::DirectionLine) {
-    DrawDirectionLine(canvas, a.column, a.row, b.column, b.row, Write::Yes);
-    document_.commands.push_back(
-        formatTwoPoint(CommandKind::DirLine, 0, a.column, a.row, b.column, b.row));
+    record({formatTwoPoint(CommandKind::DirLine, 0, a.column, a.row, b.column, b.row)});
   } else {
-    DrawStraightLine(canvas, a.column, a.row, b.column, b.row, endMark_, Write::Yes);
-    document_.commands.push_back(
-        formatTwoPoint(CommandKind::Line, endMark_, a.column, a.row, b.column, b.row));
+    record({formatTwoPoint(CommandKind::Line, endMark_, a.column, a.row, b.column, b.row)});
   }
 }
 
@@ -462,8 +438,30 @@ void Editor::showReplayMessages(const ReplayResult& result) {
   for (const std::string& message : result.messages) host_.showMessage(message);
 }
 
+void Editor::record(const std::vector<std::string>& lines) {
+  const Step step = pickPending_ ? Step::JoinLast : Step::New;
+  pickPending_ = false;
+  showReplayMessages(appendCommands(document_, lines, step));
+}
+
+void Editor::rewrite(CommandList lines) {
+  pickPending_ = false;
+  showReplayMessages(replaceCommands(document_, std::move(lines)));
+}
+
 void Editor::undo() {
+  // Typed text not yet recorded is an action of its own, taken back first.
+  if (tool_ == Tool::EditorMode) flushTypedText();
+  pickPending_ = false;
+  if (tool_ == Tool::Selection) restartSelectionTool();
   showReplayMessages(ombrex::undo(document_));
+}
+
+void Editor::redo() {
+  if (tool_ == Tool::EditorMode) flushTypedText();
+  pickPending_ = false;
+  if (tool_ == Tool::Selection) restartSelectionTool();
+  showReplayMessages(ombrex::redo(document_));
 }
 
 void Editor::redraw() {
@@ -472,9 +470,8 @@ void Editor::redraw() {
 
 void Editor::clearDrawing() {
   if (host_.confirm(kClearQuestion, kClearCaption, MessageIcon::Stop) != Answer::Yes) return;
-  document_.grid.clear();
-  document_.commands.clear();
-  document_.screen.fullRepaint(document_.grid);
+  // The replay of the empty list empties all 14000 cells.
+  rewrite(CommandList());
 }
 
 void Editor::setActiveSize(SizeChoice size) {
@@ -486,12 +483,24 @@ void Editor::setActiveSize(SizeChoice size) {
 
 void Editor::openCircuit(std::optional<CommandList> commands) {
   if (commands) {
-    unsaved_ = false;
-    document_.commands = std::move(*commands);
+    pickPending_ = false;
+    showReplayMessages(replaceCommands(document_, std::move(*commands), Step::Reset));
+    markSaved();
+  } else {
+    showReplayMessages(replay(document_));
   }
-  showReplayMessages(replay(document_));
   // Brings the status bar and the tool's preview up to date.
   move(10, 10, MoveSource::Internal);
+}
+
+void Editor::applyHandEdit(CommandList commands) {
+  rewrite(std::move(commands));
+}
+
+void Editor::restoreDrawing(CommandList commands) {
+  pickPending_ = false;
+  showReplayMessages(replaceCommands(document_, std::move(commands), Step::Reset));
+  unsaved_ = true;
 }
 
 void Editor::copyDrawingToClipboard() {

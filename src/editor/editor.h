@@ -147,7 +147,8 @@ class Editor {
   void blinkTick();
 
   // --- Menu commands.
-  void undo();    // `UnDo1Click`, Ctrl+Z
+  void undo();    // `UnDo1Click`, Ctrl+Z: takes the last whole action back
+  void redo();    // Ctrl+Y, Ctrl+Shift+Z: does it again
   void redraw();  // `neuzeichnen1Click`, F5; also when the command window closes
   // `Neu1Click`: asks, then empties the grid and the command list.
   void clearDrawing();
@@ -156,14 +157,26 @@ class Editor {
   // is cleared; without lines (dialog cancelled, file unreadable) the list stays. Either way the
   // list is replayed and the status bar and preview are brought up to date.
   void openCircuit(std::optional<CommandList> commands);
+  // The command window's edited text replaces the list, as one action.
+  void applyHandEdit(CommandList commands);
+  // A drawing recovered after a crash replaces the list; it is saved nowhere.
+  void restoreDrawing(CommandList commands);
+  // A file loaded into the preview window replaces the paste buffer, confirmed or not.
+  void setPasteBuffer(PasteBuffer lines) { pasteBuffer_ = std::move(lines); }
   // `CopytoClipClick`: the drawing's text to the clipboard (and into the paste buffer).
   void copyDrawingToClipboard();
   // A circuit was saved or the drawing exported as ASCII text.
-  void markSaved() { unsaved_ = false; }
+  void markSaved() {
+    unsaved_ = false;
+    savedRevision_ = document_.revision;
+  }
+  // The drawing came back from a recovery file: it is not saved anywhere.
+  void markUnsaved() { unsaved_ = true; }
 
   // --- What the window shows.
   Tool tool() const { return tool_; }
-  bool hasUnsavedChanges() const { return unsaved_; }
+  // Set by every press (even one that draws nothing) and by every change of the command list.
+  bool hasUnsavedChanges() const { return unsaved_ || document_.revision != savedRevision_; }
   const StatusPanels& status() const { return document_.status; }
   const CurrentSymbol& currentSymbol() const { return symbol_; }
   // The symbol list's entry for the current symbol (symbol number - 1).
@@ -201,6 +214,9 @@ class Editor {
   void pressLineTool();
   void stampSymbol();
   void showReplayMessages(const ReplayResult& result);
+  // The editor's changes of the command list, each one user action.
+  void record(const std::vector<std::string>& lines);
+  void rewrite(CommandList lines);
   bool isLineTool() const;
   bool isRowTool() const;
   bool isColumnTool() const;
@@ -208,7 +224,6 @@ class Editor {
   // Text mode (text_mode.cpp)
   void pressCharacterTool();
   void pressTextTool();
-  void recordText(std::string_view text, int x, int y);
   void moveTextCursor();
   void typeCharacter(std::uint8_t ch);
   void editorKey(Key key);
@@ -240,6 +255,9 @@ class Editor {
   Cell preview_;
   PasteBuffer pasteBuffer_;
   bool unsaved_ = false;
+  std::uint64_t savedRevision_ = 0;
+  // An item was picked: placing it again joins the pick's step, so one undo brings it back.
+  bool pickPending_ = false;
 
   std::uint8_t toolCharacter_ = 0;
   std::string toolText_;

@@ -100,8 +100,9 @@ void Editor::pickItem() {
   // The parsed text is a view into the line about to be deleted.
   const std::string line(document_.commands[item.index]);
   const Command command = parseCommand(line).command;
-  document_.commands.erase(item.index);
-  showReplayMessages(replay(document_));
+  CommandList rest = document_.commands;
+  rest.erase(item.index);
+  rewrite(std::move(rest));
 
   // The item's tool with the item's settings, so the next press places it again.
   switch (item.kind) {
@@ -128,6 +129,7 @@ void Editor::pickItem() {
       selectTextTool(command.text);
       break;
   }
+  pickPending_ = true;
 }
 
 }  // namespace ombrex

@@ -147,6 +147,8 @@ void Editor::selectionStep() {
 }
 
 void Editor::applySelection() {
+  // The floating block goes; a copy draws only its new commands.
+  erasePreview();
   const SelectionRect r = selection_;
   const SelectionAction action = action_;
   const int dx = target_.column - r.left;
@@ -192,22 +194,27 @@ void Editor::applySelection() {
                               : rebuilt(*kind, line, parsed.command, document_.symbols)});
   }
 
-  if (offTheGrid) {
-    host_.showMessage(kOffTheGrid);
+  selectionFixed_ = false;
+  if (offTheGrid || changes.empty()) {
+    if (offTheGrid) host_.showMessage(kOffTheGrid);
+    // Brings back the blanked area of a refused move.
+    showReplayMessages(replay(document_));
+  } else if (action == SelectionAction::Copy) {
+    // Appended in the walk's order, the reverse of their source lines.
+    std::vector<std::string> copies;
+    for (Change& change : changes) copies.push_back(std::move(change.line));
+    record(copies);
   } else {
+    CommandList lines = document_.commands;
     for (const Change& change : changes) {
       if (action == SelectionAction::Delete) {
-        document_.commands.erase(change.index);
-      } else if (action == SelectionAction::Move) {
-        document_.commands.replace(change.index, change.line);
+        lines.erase(change.index);
       } else {
-        // Appended in the walk's order, the reverse of their source lines.
-        document_.commands.push_back(change.line);
+        lines.replace(change.index, change.line);
       }
     }
+    rewrite(std::move(lines));
   }
-  // Also brings back the blanked area of a refused move.
-  showReplayMessages(replay(document_));
   restartSelectionTool();
 }
 

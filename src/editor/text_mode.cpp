@@ -59,9 +59,7 @@ void Editor::pressCharacterTool() {
   // A press in the margin beside or below the drawing names a cell outside the active area,
   // which the replay would never write: nothing is written or recorded.
   if (!document_.grid.inActiveArea(x, y)) return;
-  document_.grid.set(x, y, toolCharacter_);
-  document_.screen.repaintRange(document_.grid, x, y, x, y);
-  document_.commands.push_back(formatChar(toolCharacter_, x, y));
+  record({formatChar(toolCharacter_, x, y)});
 }
 
 void Editor::pressTextTool() {
@@ -71,18 +69,8 @@ void Editor::pressTextTool() {
   // The text must end at least one column before the last active column; otherwise nothing is
   // written and nothing recorded.
   if (x + n >= grid.columns() || y >= grid.rows()) return;
-  for (int i = 0; i < n; ++i) {
-    document_.grid.set(x + i, y, static_cast<std::uint8_t>(toolText_[i]));
-  }
   // The preview left out the spaces, which the grid now holds.
-  document_.screen.repaintRange(grid, x, y, x + std::max(n - 1, 0), y);
-  recordText(toolText_, x, y);
-}
-
-void Editor::recordText(std::string_view text, int x, int y) {
-  for (const std::string& command : textCommands(text, x, y)) {
-    document_.commands.push_back(command);
-  }
+  record(textCommands(toolText_, x, y));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,14 +147,14 @@ void Editor::flushTypedText() {
   if (!typedPending_) return;
   // Every key that changes the row flushes first, so the cursor's row is the text's row.
   const int row = textCursor_.row;
-  if (typed_.size() == 1) {
-    document_.commands.push_back(
-        formatChar(static_cast<std::uint8_t>(typed_[0]), typedStartColumn_, row));
-  } else if (typed_.size() > 1) {
-    recordText(typed_, typedStartColumn_, row);
-  }
+  std::string typed = std::move(typed_);
   typed_.clear();
   typedPending_ = false;
+  if (typed.size() == 1) {
+    record({formatChar(static_cast<std::uint8_t>(typed[0]), typedStartColumn_, row)});
+  } else if (typed.size() > 1) {
+    record(textCommands(typed, typedStartColumn_, row));
+  }
 }
 
 void Editor::drawTextCursor() {

@@ -481,17 +481,16 @@ AscFileImport importAscFile(Document& document, const std::filesystem::path& fil
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return result;
   result.imported = true;
-  document.grid.clear();
-  document.commands.clear();
-  document.screen.fullRepaint(document.grid);
   const FileRead read = readFile(file);
+  CommandList commands;
   if (!read.ok) {
     result.messages.push_back({AscMessageKind::FileError, read.error});
-    return result;
+  } else {
+    AscImport imported = importAscText(read.bytes, document.symbols);
+    commands = std::move(imported.commands);
+    result.messages = std::move(imported.messages);
   }
-  AscImport imported = importAscText(read.bytes, document.symbols);
-  document.commands = std::move(imported.commands);
-  result.messages = std::move(imported.messages);
+  result.replay = replaceCommands(document, std::move(commands));
   return result;
 }
 
@@ -503,7 +502,7 @@ AscFileImport AscImporter::importFile(Document& document, const std::filesystem:
 AscImporter::Reimport AscImporter::reimportLastFile(Document& document) {
   Reimport result;
   if (lastFile_) result.import = importAscFile(document, *lastFile_);
-  result.replay = replay(document);
+  result.replay = result.import.imported ? result.import.replay : replay(document);
   return result;
 }
 

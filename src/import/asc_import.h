@@ -66,13 +66,13 @@ std::string symbolNameComponent(std::string_view name);
 // texts in file order. The bytes may be Windows-1252 or UTF-16 (see decodeAscText).
 AscImport importAscText(std::string_view bytes, const SymbolTable& symbols);
 
-// Import file: false when the file does not exist (nothing changes). Otherwise the grid and the
-// command list are emptied and the screen repainted, the commands of the file appended, and
-// true returned; the caller replays. A file that cannot be read leaves an empty drawing and a
-// message.
+// Import file: false when the file does not exist (nothing changes). Otherwise the commands of
+// the file replace the command list as one action, which replays them, and true is returned. A
+// file that cannot be read leaves an empty drawing and a message.
 struct AscFileImport {
   bool imported = false;
   std::vector<AscMessage> messages;
+  ReplayResult replay;
 };
 AscFileImport importAscFile(Document& document, const std::filesystem::path& file);
 

@@ -68,25 +68,37 @@ void drawPasteBufferPreview(Screen& screen, const Grid& grid, const PasteBuffer&
   }
 }
 
-void dropPasteBuffer(Document& document, const PasteBuffer& buffer, int x, int y) {
-  Grid& grid = document.grid;
-  // A command carries its row as a number up to 255, so lines are recorded only up to that row;
-  // textCommands keeps each line to what the replay can read.
+std::vector<std::string> pasteCommands(const PasteBuffer& buffer, int x, int y) {
+  // A command carries its row and column as numbers up to 255, so lines are recorded only up to
+  // that row; textCommands keeps each run to what the replay can read.
+  std::vector<std::string> commands;
   for (std::size_t i = 0; i < buffer.size(); ++i) {
     const int row = y + static_cast<int>(i);
     if (row > kMaxCellCoordinate) break;
     const std::string& line = buffer[i];
-    if (line.empty()) continue;
-    for (std::size_t j = 0; j < line.size(); ++j) {
-      const int column = x + static_cast<int>(j);
-      if (line[j] != ' ' && grid.inActiveArea(column, row)) {
-        grid.set(column, row, static_cast<std::uint8_t>(line[j]));
+    // One command per run of non-blanks: a space of the block leaves the cell beneath as it is,
+    // on the drop and on every replay.
+    std::size_t j = 0;
+    while (j < line.size()) {
+      if (line[j] == ' ') {
+        ++j;
+        continue;
       }
-    }
-    for (const std::string& command : textCommands(line, x, row)) {
-      document.commands.push_back(command);
+      const std::size_t end = std::min(line.find(' ', j), line.size());
+      const int column = x + static_cast<int>(j);
+      if (column >= kGridColumns) break;
+      for (std::string& command : textCommands(std::string_view(line).substr(j, end - j), column, row)) {
+        commands.push_back(std::move(command));
+      }
+      j = end;
     }
   }
+  return commands;
+}
+
+ReplayResult dropPasteBuffer(Document& document, const PasteBuffer& buffer, int x, int y,
+                             Step step) {
+  return appendCommands(document, pasteCommands(buffer, x, y), step);
 }
 
 }  // namespace ombrex

@@ -36,9 +36,13 @@ void stampScreenText(Screen& screen, const Grid& grid, std::string_view text, in
 void drawPasteBufferPreview(Screen& screen, const Grid& grid, const PasteBuffer& buffer, int x,
                             int y);
 
-// Writes the non-space characters of every line that fall inside the active area, line i into
-// row y + i from column x, and appends one `text` command per non-empty line, also for lines
-// outside the active area. Nothing is repainted.
-void dropPasteBuffer(Document& document, const PasteBuffer& buffer, int x, int y);
+// The `text` commands of the block dropped with its first line at (x, y): one per run of
+// non-space characters of line i, at its own column of row y + i, also outside the active area
+// (up to row and column 255).
+std::vector<std::string> pasteCommands(const PasteBuffer& buffer, int x, int y);
+// Appends those commands as one action: the grid gets the non-space characters that fall inside
+// the active area, and the spaces leave the cells beneath unchanged, on every replay too.
+ReplayResult dropPasteBuffer(Document& document, const PasteBuffer& buffer, int x, int y,
+                             Step step = Step::New);
 
 }  // namespace ombrex

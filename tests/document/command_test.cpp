@@ -36,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ParseCommand,
     testing::Values(
         // comp: empty fields 1 to 3 count as 0, the row has no such rule; F is one character
-        // of the fifth field and the name is not read.
-        ParseCase{"comp:12,2,30,10,n,Diode", ParseStatus::Ok, CommandKind::Comp, {12, 2, 30, 10}, 'n'},
-        ParseCase{"comp:3,1,,10,n,X", ParseStatus::Ok, CommandKind::Comp, {3, 1, 0, 10}, 'n'},
+        // of the fifth field and the name is everything after the fifth comma.
+        ParseCase{"comp:12,2,30,10,n,Diode", ParseStatus::Ok, CommandKind::Comp, {12, 2, 30, 10}, 'n', "Diode"},
+        ParseCase{"comp:3,1,,10,n,X", ParseStatus::Ok, CommandKind::Comp, {3, 1, 0, 10}, 'n', "X"},
         ParseCase{",,,,", ParseStatus::Skip},
         ParseCase{"comp:,,,4,s", ParseStatus::Ok, CommandKind::Comp, {0, 0, 0, 4}, 's'},
         ParseCase{"comp:3,1,10,10,", ParseStatus::Ok, CommandKind::Comp, {3, 1, 10, 10}, 0},
@@ -112,6 +112,16 @@ TEST(FormatCommand, WritesWhatTheParserReads) {
   EXPECT_EQ(formatShift(CommandKind::DeleteColumn, 9), "DCOL:9");
   EXPECT_EQ(formatTwoPoint(CommandKind::MagLine, 1, 2, 2, 9, 5), "MagL:1,2,2,9,5");
   EXPECT_EQ(formatTwoPoint(CommandKind::DirLine, 0, 1, 2, 3, 4), "DirL:0,1,2,3,4");
+
+  // A parsed command of every kind is written back as the line it came from.
+  for (const char* line : {"comp:5,1,10,4,n,Resistor", "comp:2,3,0,0,s,Diode, small",
+                           "text:R1, 4k7,5,3", "char:43,7,7", "IROW:1", "DROW:2", "ICOL:3",
+                           "DCOL:9", "rect:0,1,2,3,4", "line:111,0,5,20,5", "MagL:1,2,2,9,5",
+                           "DirL:0,1,2,3,4"}) {
+    const ParsedCommand parsed = parseCommand(line);
+    ASSERT_EQ(parsed.status, ParseStatus::Ok) << line;
+    EXPECT_EQ(formatCommand(parsed.command), line);
+  }
 }
 
 }  // namespace

@@ -331,13 +331,14 @@ TEST_F(EditorTest, PasteModeDropsACopyAtEveryPressAndStays) {
   EXPECT_EQ(gridText(doc.grid, 5, 2, 7, 4), "A|B\n...\nC..") << "blanks are transparent";
   press(20, 10);
   EXPECT_EQ(gridText(doc.grid, 20, 10, 22, 12), "A.B\n...\nC..");
-  EXPECT_EQ(doc.commands, (CommandList{"char:124,6,2", "text:A B,5,2", "text:C,5,4",
-                                       "text:A B,20,10", "text:C,20,12"}));
+  EXPECT_EQ(doc.commands, (CommandList{"char:124,6,2", "text:A,5,2", "text:B,7,2", "text:C,5,4",
+                                       "text:A,20,10", "text:B,22,10", "text:C,20,12"}));
   EXPECT_EQ(editor.tool(), Tool::Paste);
 
-  // Replayed, the recorded blank covers the bar.
+  // Replayed, the drawing is what the drops showed: the bar stays under the blank.
+  const Grid dropped = doc.grid;
   editor.redraw();
-  EXPECT_EQ(doc.grid.at(6, 2), ' ');
+  EXPECT_EQ(doc.grid, dropped);
 }
 
 TEST_F(EditorTest, TheMiddleButtonOnlySetsTheUnsavedFlag) {
@@ -473,7 +474,7 @@ TEST_F(EditorTest, OpeningACircuitReplacesTheListAndBringsThePreviewUpToDate) {
 TEST_F(EditorTest, OpeningAsciiDropsTheLinesAtTheOriginOfAnEmptiedDrawing) {
   press(3, 3);
   editor.openAscii({"AB", "", "  C"});
-  EXPECT_EQ(doc.commands, (CommandList{"text:AB,0,0", "text:  C,0,2"}));
+  EXPECT_EQ(doc.commands, (CommandList{"text:AB,0,0", "text:C,2,2"}));
   EXPECT_EQ(gridText(doc.grid, 0, 0, 3, 3), "AB..\n....\n..C.\n....");
   EXPECT_EQ(editor.tool(), Tool::Symbol);
   EXPECT_TRUE(editor.hasUnsavedChanges()) << "the drop inside it sets the flag again";

@@ -61,7 +61,8 @@ TEST_F(SelectionTest, CopyAppendsTheShiftedCommandsInReverseOrder) {
   EXPECT_EQ(doc.commands, expected);
   EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
   editor.undo();
-  EXPECT_EQ(doc.commands.back(), "text:ab,4,1") << "undo takes the copies back one at a time";
+  EXPECT_EQ(doc.commands, source) << "one undo takes the whole copy back";
+  EXPECT_EQ(doc.grid, replayed(source).grid);
 }
 
 TEST_F(SelectionTest, DeleteRemovesEveryCommandWithAPointInside) {
@@ -105,12 +106,12 @@ TEST_F(SelectionTest, TheFrameIsGreenAndAMovedBlockFloatsOverABlankedArea) {
   EXPECT_EQ(screenText(doc.screen, 10, 5, 11, 6), "AB\nCD");
   EXPECT_EQ(screenText(doc.screen, 1, 1, 2, 2), "..\n..");
 
-  // Another tool abandons the move: the list is unchanged, the area stays blank until a redraw.
+  // Another tool abandons the move: the list is unchanged and the drawing shows it again at
+  // once, so an export or copy made now loses nothing.
   editor.selectRectangleTool();
   EXPECT_EQ(doc.commands, (CommandList{"text:AB,1,1", "text:CD,1,2"}));
-  EXPECT_EQ(doc.grid.at(1, 1), 0);
-  editor.redraw();
-  EXPECT_EQ(doc.grid.at(1, 1), 'A');
+  EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+  EXPECT_EQ(cellsUnlikeGrid(doc), 0);
 }
 
 TEST_F(SelectionTest, AMovePastCoordinate255IsRefusedAndChangesNothing) {

@@ -45,12 +45,18 @@ TEST(PasteBuffer, AFileInUtf8BecomesCellsAndAnyOtherFileIsWindows1252) {
   }
 }
 
-TEST(PasteBuffer, DropWritesNonBlanksInsideTheAreaAndRecordsEveryNonEmptyLine) {
+TEST(PasteBuffer, DropWritesNonBlanksInsideTheAreaAndRecordsEachRunOfThem) {
+  // The spaces of the block leave the cell beneath as it is, on the drop and on every replay.
   Document document;
-  document.grid.set(6, 2, '|');
-  dropPasteBuffer(document, {"A B", "", "LONGLINE"}, 5, 2);
+  document.commands = {"char:124,6,2"};
+  replay(document);
+  dropPasteBuffer(document, {"A B", "", "  LONG LINE"}, 5, 2);
   EXPECT_EQ(gridText(document.grid, 5, 2, 7, 2), "A|B");
-  EXPECT_EQ(document.commands, (CommandList{"text:A B,5,2", "text:LONGLINE,5,4"}));
+  EXPECT_EQ(document.commands, (CommandList{"char:124,6,2", "text:A,5,2", "text:B,7,2",
+                                            "text:LONG,7,4", "text:LINE,12,4"}));
+  const Grid dropped = document.grid;
+  replay(document);
+  EXPECT_EQ(document.grid, dropped);
 
   // Cut at the last active column in the grid; the command keeps the whole line.
   document.commands.clear();
@@ -71,8 +77,8 @@ TEST(PasteBuffer, DropRecordsOnlyWhatACommandCanCarry) {
   // stop at such a line, so they are left out.
   Document document;
   dropPasteBuffer(document, pasteBufferFromClipboard(manyLines(300)), 0, 0);
-  ASSERT_EQ(document.commands.size(), 256u);
-  EXPECT_EQ(document.commands.back(), "text:line 256,0,255");
+  ASSERT_EQ(document.commands.size(), 2 * 256u);
+  EXPECT_EQ(document.commands.back(), "text:256,5,255");
 
   // A line is recorded with the characters that can land in the 200 grid columns, so the
   // replay (which reads 255 characters of a line) still finds its position.

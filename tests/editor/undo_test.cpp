@@ -1,0 +1,275 @@
+// Undo and redo of whole user actions, through the one change path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "document/file_io.h"
+#include "editor_fixture.h"
+#include "import/asc_import.h"
+
+namespace ombrex {
+namespace {
+
+using namespace testing_support;
+
+struct State {
+  CommandList commands;
+  Grid grid;
+};
+
+class UndoTest : public EditorTest {
+ public:
+  UndoTest() {
+    editor.openCircuit(CommandList{"comp:1,1,20,10,n,Resistor", "text:AB,1,1", "text:CD,1,2",
+                                   "line:0,2,20,30,20", "rect:0,40,3,50,8"});
+  }
+  State state() const { return {doc.commands, doc.grid}; }
+  // The list, the grid (equal to a replay of the list, however undo got there) and the screen.
+  void expectState(const State& expected, const std::string& what) {
+    EXPECT_EQ(doc.commands, expected.commands) << what;
+    EXPECT_EQ(doc.grid, expected.grid) << what;
+    EXPECT_EQ(doc.grid, replayedHere()) << what;
+    EXPECT_EQ(cellsUnlikeGrid(doc), 0) << what;
+  }
+  // A full replay of the list with the document's tables and size.
+  Grid replayedHere() const {
+    Document copy;
+    copy.grid.setActiveSize(doc.grid.columns(), doc.grid.rows());
+    copy.symbols = doc.symbols;
+    copy.magLines = doc.magLines;
+    copy.commands = doc.commands;
+    replay(copy);
+    return copy.grid;
+  }
+  void select(Cell a, Cell b, SelectionAction action, std::optional<Cell> target = {}) {
+    editor.selectSelectionTool();
+    host.selectionAction = action;
+    press(a.column, a.row);
+    moveTo(b.column, b.row);
+    press(b.column, b.row);
+    if (target) {
+      moveTo(target->column, target->row);
+      press(target->column, target->row);
+    }
+  }
+};
+
+struct Action {
+  const char* name;
+  std::function<void(UndoTest&)> run;
+};
+
+std::filesystem::path ascFile() {
+  const auto path = std::filesystem::temp_directory_path() / "ombrex-undo-test.asc";
+  writeFileAtomically(path, "Version 4\nSHEET 1 880 680\nWIRE 16 16 160 16\nTEXT 16 64 Left 2 ;hi\n");
+  return path;
+}
+
+const Action kActions[] = {
+    {"stamp", [](UndoTest& t) { t.press(3, 20); }},
+    {"line", [](UndoTest& t) {
+       t.editor.selectStraightLineTool('o');
+       t.press(2, 25);
+       t.press(12, 25);
+     }},
+    {"rectangle", [](UndoTest& t) {
+       t.editor.selectRectangleTool();
+       t.press(2, 26);
+       t.press(8, 30);
+     }},
+    {"MagLine", [](UndoTest& t) {
+       t.editor.selectMagLineTool();
+       t.press(10, 26);
+       t.press(18, 31);
+     }},
+    {"direction line", [](UndoTest& t) {
+       t.editor.selectDirectionLineTool();
+       t.press(20, 26);
+       t.press(31, 29);
+     }},
+    {"text flush", [](UndoTest& t) {
+       t.editor.selectEditorMode();
+       t.press(5, 32);
+       for (const char ch : std::string("R1 4k7")) t.editor.keyPress(ch, KeyFocus::Elsewhere);
+       t.editor.selectRectangleTool();
+     }},
+    {"character", [](UndoTest& t) {
+       t.editor.selectCharacterTool('+');
+       t.press(1, 1);
+     }},
+    {"paste drop", [](UndoTest& t) {
+       t.host.clipboard = "X Y\r\n\r\nZZ";
+       t.editor.pasteFromClipboard();
+       t.press(0, 1);
+     }},
+    {"selection move", [](UndoTest& t) { t.select({0, 0}, {4, 3}, SelectionAction::Move, Cell{10, 30}); }},
+    {"selection copy", [](UndoTest& t) { t.select({0, 0}, {4, 3}, SelectionAction::Copy, Cell{10, 30}); }},
+    {"selection delete", [](UndoTest& t) { t.select({19, 9}, {41, 21}, SelectionAction::Delete); }},
+    {"pick and place", [](UndoTest& t) {
+       t.editor.selectMoveDeleteTool();
+       t.press(20, 10);
+       t.press(30, 25);
+     }},
+    {"pick then another tool", [](UndoTest& t) {
+       t.editor.selectMoveDeleteTool();
+       t.press(1, 1);
+       t.editor.selectRectangleTool();
+     }},
+    {"row insert", [](UndoTest& t) {
+       t.editor.selectInsertRowTool();
+       t.press(5, 2);
+     }},
+    {"row delete", [](UndoTest& t) {
+       t.editor.selectDeleteRowTool();
+       t.press(5, 1);
+     }},
+    {"column insert", [](UndoTest& t) {
+       t.editor.selectInsertColumnTool();
+       t.press(1, 5);
+     }},
+    {"column delete", [](UndoTest& t) {
+       t.editor.selectDeleteColumnTool();
+       t.press(2, 5);
+     }},
+    {"hand edit", [](UndoTest& t) {
+       CommandList edited = t.doc.commands;
+       if (edited.size() > 3) edited.erase(3);
+       edited.insert(0, "text:edited,1,1");
+       t.editor.applyHandEdit(edited);
+     }},
+    {"LTspice import", [](UndoTest& t) { importAscFile(t.doc, ascFile()); }},
+    {"ASCII open", [](UndoTest& t) { t.editor.openAscii({"opened", "  as text"}); }},
+    {"clear drawing", [](UndoTest& t) {
+       t.host.answers = {Answer::Yes};
+       t.editor.clearDrawing();
+     }},
+};
+
+TEST_F(UndoTest, EveryActionUndoesAndRedoesWhole) {
+  for (const Action& action : kActions) {
+    SCOPED_TRACE(action.name);
+    editor.openCircuit(CommandList{"comp:1,1,20,10,n,Resistor", "text:AB,1,1", "text:CD,1,2",
+                                   "line:0,2,20,30,20", "rect:0,40,3,50,8"});
+    editor.chooseSymbolFromList(0);
+    const State before = state();
+    action.run(*this);
+    const State after = state();
+    ASSERT_NE(after.commands, before.commands) << action.name << " changed nothing";
+    EXPECT_TRUE(editor.hasUnsavedChanges());
+
+    editor.undo();
+    expectState(before, std::string(action.name) + " undone");
+    editor.redo();
+    expectState(after, std::string(action.name) + " redone");
+    editor.undo();
+    expectState(before, std::string(action.name) + " undone again");
+  }
+}
+
+TEST_F(UndoTest, ANewActionAfterUndoDropsTheRedoBranch) {
+  press(3, 20);
+  const State one = state();
+  press(3, 28);
+  editor.undo();
+  expectState(one, "second stamp undone");
+  editor.selectCharacterTool('#');
+  press(0, 0);
+  const State other = state();
+  editor.redo();
+  expectState(other, "nothing left to redo");
+}
+
+TEST_F(UndoTest, WithoutHistoryUndoRemovesTheLastLineAsBefore) {
+  // An opened circuit starts a new history; undo then takes its lines off one by one, and
+  // redo brings each back.
+  const CommandList opened = doc.commands;
+  editor.undo();
+  CommandList shorter = opened;
+  shorter.pop_back();
+  expectState({shorter, replayed(shorter).grid}, "last line removed");
+  editor.redo();
+  expectState({opened, replayed(opened).grid}, "line back");
+}
+
+TEST_F(UndoTest, KeptGridsGiveWayToAReplayWhenTheTablesOrTheSizeChange) {
+  press(3, 20);
+  press(12, 20);
+  // The library changes: the symbol draws differently now, and undo must show that.
+  doc.symbols.symbol(1).blocks[0] = blockOf({"RRRR"});
+  tablesChanged(doc);
+  editor.undo();
+  expectState({doc.commands, replayedHere()}, "after a library change");
+  EXPECT_EQ(gridText(doc.grid, 20, 10, 23, 10), "RRRR");
+
+  editor.setActiveSize(SizeChoice::Size4);
+  editor.redo();
+  expectState({doc.commands, replayedHere()}, "after a size change");
+}
+
+TEST_F(UndoTest, TheScreenIsAlwaysTheReplayOfTheList) {
+  // A random run of user actions, undos and redos: the drawing the user sees is the replay of
+  // the list after every step.
+  std::mt19937 random(1234);
+  for (int step = 0; step < 300; ++step) {
+    const auto& action = kActions[random() % std::size(kActions)];
+    SCOPED_TRACE(std::to_string(step) + " " + action.name);
+    switch (random() % 4) {
+      case 0:
+        editor.undo();
+        break;
+      case 1:
+        editor.redo();
+        break;
+      default:
+        // A tool change leaves the old tool's preview on the screen until it is repainted.
+        editor.mouseLeftSurface();
+        editor.chooseSymbolFromList(0);
+        action.run(*this);
+        break;
+    }
+    // Without the tool's preview and the red marks of a missed pick, which only the screen
+    // shows.
+    editor.mouseLeftSurface();
+    ASSERT_EQ(doc.grid, replayedHere());
+    for (int c = 0; c < doc.grid.columns(); ++c) {
+      for (int r = 0; r < doc.grid.rows(); ++r) {
+        const ScreenCell shown = doc.screen.cell(c, r);
+        if (shown.ink == Ink::Red) continue;
+        ASSERT_EQ(shown, (ScreenCell{doc.grid.at(c, r), Ink::Normal})) << c << "," << r;
+      }
+    }
+  }
+}
+
+TEST_F(UndoTest, HistoryKeepsTheLastThousandSteps) {
+  editor.selectCharacterTool('+');
+  for (int i = 0; i < 1005; ++i) press(i % 70, 30 + i % 5);
+  int undone = 0;
+  while (doc.history.canUndo()) {
+    editor.undo();
+    ++undone;
+  }
+  EXPECT_EQ(undone, 1000);
+  EXPECT_EQ(doc.commands.size(), 5u + 5u);
+  EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+}
+
+TEST_F(UndoTest, AppendingPastTheReplayLimitIsRefusedAndKeepsTheDrawing) {
+  CommandList full(kMaxReplayLines - 1, "text:keep,1,1");
+  editor.openCircuit(full);
+  editor.selectCharacterTool('+');
+  press(5, 5);
+  ASSERT_EQ(doc.commands.size(), kMaxReplayLines);
+  host.messages.clear();
+  press(6, 5);
+  EXPECT_EQ(doc.commands.size(), kMaxReplayLines) << "nothing is appended past the limit";
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("65536"), std::string::npos);
+  EXPECT_EQ(gridText(doc.grid, 1, 1, 4, 1), "keep") << "the drawing is not blanked";
+  EXPECT_EQ(doc.grid.at(5, 5), '+');
+}
+
+}  // namespace
+}  // namespace ombrex
