@@ -40,20 +40,24 @@ TclipbForm::TclipbForm(std::function<QString()> chooseFile,
   buttons->addWidget(abort);
   layout->addLayout(buttons);
   connect(another, &QPushButton::clicked, this, [this] {
-    if (!loadFile()) reject();
+    if (loadFile() == Load::Cancelled) reject();
   });
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(abort, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TclipbForm::loadFile() {
+TclipbForm::Load TclipbForm::loadFile() {
   const QString name = chooseFile_();
-  if (name.isEmpty()) return false;
+  if (name.isEmpty()) return Load::Cancelled;
   const FileRead file = readFile(name.toStdString());
-  if (!file.ok) report_(file.error);
-  buffer_ = file.ok ? pasteBufferFromFile(file.bytes) : PasteBuffer{};
+  if (!file.ok) {
+    report_(file.error);
+    return Load::Unreadable;
+  }
+  buffer_ = pasteBufferFromFile(file.bytes);
+  loaded_ = true;
   showBuffer();
-  return true;
+  return Load::Loaded;
 }
 
 void TclipbForm::showBuffer() {
@@ -66,7 +70,7 @@ void TclipbForm::showBuffer() {
 }
 
 std::optional<PasteBuffer> TclipbForm::run() {
-  if (!loadFile()) return std::nullopt;
+  if (loadFile() != Load::Loaded) return std::nullopt;
   if (exec() != QDialog::Accepted) return std::nullopt;
   return buffer_;
 }

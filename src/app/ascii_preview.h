@@ -25,16 +25,20 @@ class TclipbForm : public QDialog {
   // holds the last file loaded either way.
   std::optional<PasteBuffer> run();
   const PasteBuffer& buffer() const { return buffer_; }
+  // Whether a file was read into the buffer.
+  bool loaded() const { return loaded_; }
 
  private:
-  // Loads a file into the preview; false when the dialog was cancelled.
-  bool loadFile();
+  enum class Load : std::uint8_t { Cancelled, Unreadable, Loaded };
+  // Loads a file into the preview. A file that cannot be read is reported and changes nothing.
+  Load loadFile();
   void showBuffer();
 
   std::function<QString()> chooseFile_;
   std::function<void(std::string_view)> report_;
   QPlainTextEdit* memo_;
   PasteBuffer buffer_;
+  bool loaded_ = false;
 };
 
 }  // namespace ombrex

@@ -10,8 +10,9 @@
 
 namespace ombrex {
 
-TcommandF::TcommandF(CommandList& commands, QWidget* parent)
-    : QDialog(parent), commands_(commands) {
+TcommandF::TcommandF(const CommandList& commands, std::function<void(CommandList)> apply,
+                     QWidget* parent)
+    : QDialog(parent), commands_(commands), apply_(std::move(apply)) {
   setObjectName("commandF");
   setWindowTitle("Draw-Commands");
   resize(420, 480);
@@ -45,12 +46,24 @@ void TcommandF::showCommands() {
 
 void TcommandF::EditManuallyClick() { memo_->setReadOnly(!editManually_->isChecked()); }
 
+void TcommandF::applyEdit() {
+  if (!edited_) return;
+  edited_ = false;
+  apply_(CommandList::fromText(toBytes(memo_->toPlainText())));
+  // The list as applied, which may differ from the box (a line end added at the end).
+  showCommands();
+}
+
 void TcommandF::closeEvent(QCloseEvent* event) {
-  if (edited_) {
-    commands_ = CommandList::fromText(toBytes(memo_->toPlainText()));
-    edited_ = false;
-  }
+  applyEdit();
   event->accept();
+  emit closed();
+}
+
+void TcommandF::reject() {
+  // Escape closes the window as the close box does.
+  applyEdit();
+  QDialog::reject();
   emit closed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "document/document.h"
 
@@ -10,26 +11,32 @@ class QPlainTextEdit;
 namespace ombrex {
 
 // `TcommandF`, "Draw-Commands": the command list, read-only until "Edit the draw commands
-// manually" is ticked. Closing it takes the edited text back into the list; the window then
-// replays.
+// manually" is ticked. Closing it in any way (Escape too) hands the edited text to `apply`, and
+// so does applyEdit, which the main window calls before anything else changes the drawing.
 class TcommandF : public QDialog {
   Q_OBJECT
 
  public:
-  TcommandF(CommandList& commands, QWidget* parent = nullptr);
+  TcommandF(const CommandList& commands, std::function<void(CommandList)> apply,
+            QWidget* parent = nullptr);
   // Shows the current list unless the person is editing it.
   void showCommands();
+  // Hands an edit not yet applied to `apply`; nothing when the box holds none.
+  void applyEdit();
+  bool hasEdit() const { return edited_; }
 
  signals:
   void closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void reject() override;
 
  private:
   void EditManuallyClick();
 
-  CommandList& commands_;
+  const CommandList& commands_;
+  std::function<void(CommandList)> apply_;
   QPlainTextEdit* memo_;
   QCheckBox* editManually_;
   bool edited_ = false;

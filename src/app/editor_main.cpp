@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <cstdio>
+#include <QTimer>
 
 #include "app/drawing_surface.h"
 #include "app/headless/language_file.h"
@@ -20,6 +21,13 @@ int runEditor(int argc, char** argv) {
   TmainForm window(programFolder());
   if (window.startupFailed()) return 1;
   window.show();
+  // Once the window is up: first what a crashed run left, then the file named on the command
+  // line, each with its own question.
+  const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  QTimer::singleShot(0, &window, [&window, file] {
+    window.offerRecovery();
+    if (!file.isEmpty()) window.openFile(file);
+  });
   return app.exec();
 }
 

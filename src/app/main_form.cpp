@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -30,6 +31,7 @@
 #include <QPrinter>
 #include <QToolButton>
 #include <QUrl>
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -51,6 +53,7 @@
 #include "lines/magline_table.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
+#include "textio/paste_buffer.h"
 #include "textio/qt/printing.h"
 
 namespace ombrex {
@@ -87,6 +90,12 @@ const ViewCaptions& viewCaptions(int language) {
 
 const QString kWindowCaption =
     toQString(kDatedName) + QStringLiteral("                    drawn by the Ombrex developers");
+constexpr std::string_view kDiscardQuestion = "Zeichnung verwerfen?\rDiscard the drawing?";
+constexpr std::string_view kRecoveryQuestion =
+    "Ombrex wurde nicht ordnungsgem\xe4\xdf beendet. Die Zeichnung dieses Laufs "
+    "wiederherstellen?\rOmbrex did not end cleanly. Restore the drawing it left?";
+// The drawing is written to its recovery file this long after the first unsaved change.
+constexpr int kRecoveryDelayMs = 3000;
 
 // A tool button's glyph: the characters the tool draws, in the drawing's own font.
 QIcon glyphIcon(const QString& text) {
@@ -122,8 +131,14 @@ TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
   blink_->setInterval(300);
   connect(blink_, &QTimer::timeout, this, [this] {
     editor_->blinkTick();
-    afterEvent();
   });
+  document_.changed = [this] { documentChanged(); };
+  document_.screen.setChangedHook([this] { scheduleRefresh(); });
+  document_.status.setChangedHook([this] { scheduleRefresh(); });
+  recoveryTimer_ = new QTimer(this);
+  recoveryTimer_->setSingleShot(true);
+  recoveryTimer_->setInterval(kRecoveryDelayMs);
+  connect(recoveryTimer_, &QTimer::timeout, this, &TmainForm::writeRecoveryFile);
 
   AutolineLoad autoline = LoadAutoline(folder_);
   for (const auto& message : autoline.messages) showMessage(message);
@@ -156,6 +171,9 @@ TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
       menuEntries_[i]->setText(toQString(*language.captions[i]));
     }
   }
+  if (!language.moreCaptions.empty() && language.moreCaptions[0]) {
+    redoAction_->setText(toQString(*language.moreCaptions[0]));
+  }
   for (int i = 0; i < static_cast<int>(language.hints.size()) && i < kHintLines; ++i) {
     if (language.hints[i] && hintButtons_[i]) hintButtons_[i]->setToolTip(toQString(*language.hints[i]));
   }
@@ -176,6 +194,7 @@ void TmainForm::loadLibrary() {
   }
   document_.languageNumber = library.languageNumber;
   document_.symbols = std::move(library.table);
+  tablesChanged(document_);
   listBox_->clear();
   for (const auto& symbol : document_.symbols.symbols()) listBox_->addItem(toQString(symbol.name));
   // Hidden rows keep their place, so a row stays its symbol's library index.
@@ -185,7 +204,6 @@ void TmainForm::loadLibrary() {
     listBox_->setCurrentRow(0);
     editor_->chooseSymbolFromList(0);
   }
-  afterEvent();
 }
 
 void TmainForm::buildPanels() {
@@ -303,9 +321,9 @@ void TmainForm::buildPanels() {
   QToolButton* rotate = toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &TmainForm::srClick);
   QToolButton* mirror = toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &TmainForm::ssClick);
   QToolButton* magLine = toolButton("SpeedButton8", "+-.\n  |", "\"Magische Linie\" ;-)", nullptr);
-  connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectMagLineTool(); afterEvent(); });
+  connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectMagLineTool(); });
   QToolButton* dirLine = toolButton("SpeedButton1", " _/'\n/", QString(), nullptr);
-  connect(dirLine, &QToolButton::clicked, this, [this] { editor_->selectDirectionLineTool(); afterEvent(); });
+  connect(dirLine, &QToolButton::clicked, this, [this] { editor_->selectDirectionLineTool(); });
   const char* const lineNames[] = {"lb1", "lb2", "lb3", "lb4"};
   const char* const lineGlyphs[] = {"---", "o-o", "+-+", ".\n|\n'"};
   const char* const lineHints[] = {"einfache Linie", "Linie mit Start/Endpunkt o",
@@ -316,21 +334,20 @@ void TmainForm::buildPanels() {
     const std::uint8_t mark = endMarks[i];
     connect(lineButtons_[i], &QToolButton::clicked, this, [this, mark] {
       editor_->selectStraightLineTool(mark);
-      afterEvent();
     });
   }
   QToolButton* rect = toolButton("SpeedButton7", ".-.\n'-'", "Rechteck", nullptr);
-  connect(rect, &QToolButton::clicked, this, [this] { editor_->selectRectangleTool(); afterEvent(); });
+  connect(rect, &QToolButton::clicked, this, [this] { editor_->selectRectangleTool(); });
   QToolButton* move = toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &TmainForm::moveBClick);
   QToolButton* select = toolButton("selectB", "[ ]", QString(), &TmainForm::selectBClick);
   QToolButton* insertRow = toolButton("InsertRowB", "=+=", "Zeile horizontal einfügen", nullptr);
-  connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectInsertRowTool(); afterEvent(); });
+  connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectInsertRowTool(); });
   QToolButton* insertCol = toolButton("InsertColB", "|+|", "Spalte vertikal einfügen", nullptr);
-  connect(insertCol, &QToolButton::clicked, this, [this] { editor_->selectInsertColumnTool(); afterEvent(); });
+  connect(insertCol, &QToolButton::clicked, this, [this] { editor_->selectInsertColumnTool(); });
   QToolButton* deleteRow = toolButton("DeleteRowB", "=x=", "Zeile horizontal löschen", nullptr);
-  connect(deleteRow, &QToolButton::clicked, this, [this] { editor_->selectDeleteRowTool(); afterEvent(); });
+  connect(deleteRow, &QToolButton::clicked, this, [this] { editor_->selectDeleteRowTool(); });
   QToolButton* deleteCol = toolButton("DeleteColB", "|x|", "Spalte vertikal löschen", nullptr);
-  connect(deleteCol, &QToolButton::clicked, this, [this] { editor_->selectDeleteColumnTool(); afterEvent(); });
+  connect(deleteCol, &QToolButton::clicked, this, [this] { editor_->selectDeleteColumnTool(); });
   for (auto* b : {rotate, mirror, magLine, dirLine, lineButtons_[0], lineButtons_[1], lineButtons_[2],
                   lineButtons_[3], rect, move, select, insertRow, insertCol, deleteRow, deleteCol}) {
     b->setFixedSize(40, 30);
@@ -394,7 +411,6 @@ QToolButton* TmainForm::toolButton(const char* name, const QString& glyph, const
   if (handler) {
     connect(button, &QToolButton::clicked, this, [this, handler] {
       (this->*handler)();
-      afterEvent();
     });
   }
   return button;
@@ -408,8 +424,8 @@ void TmainForm::buildMenus() {
   };
   auto run = [this](void (TmainForm::*handler)()) {
     return std::function<void()>([this, handler] {
+      commitHandEdit();
       (this->*handler)();
-      afterEvent();
     });
   };
   auto addMenu = [&](const char* caption, const std::vector<Item>& items) {
@@ -428,10 +444,10 @@ void TmainForm::buildMenus() {
     }
     return menu;
   };
-  addMenu("&Datei", {{"&Neu...", {}, run(&TmainForm::Neu1Click)},
+  addMenu("&Datei", {{"&Neu...", QKeySequence("Ctrl+N"), run(&TmainForm::Neu1Click)},
                      {"-", {}, {}},
-                     {"Circuit öffnen...", {}, run(&TmainForm::Circuitffnen1Click)},
-                     {"Circuit speichern unter...", {}, run(&TmainForm::Circuitspeichernunter1Click)},
+                     {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&TmainForm::Circuitffnen1Click)},
+                     {"Circuit speichern unter...", QKeySequence("Ctrl+S"), run(&TmainForm::Circuitspeichernunter1Click)},
                      {"-", {}, {}},
                      {"ASCII ö&ffnen", {}, run(&TmainForm::ffnen1Click)},
                      {"ASCII speichern &unter...", {}, run(&TmainForm::Speichernunter1Click)},
@@ -474,6 +490,13 @@ void TmainForm::buildMenus() {
     sizes->addAction(sizeActions_[i]);
   }
   sizeActions_[0]->setChecked(true);
+  // Redo sits under undo; it is not one of the file's numbered caption lines, so old language
+  // files keep their order.
+  redoAction_ = new QAction("Wiederholen (Redo)", edit);
+  redoAction_->setObjectName("Redo1");
+  redoAction_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  connect(redoAction_, &QAction::triggered, this, run(&TmainForm::RedoClick));
+  edit->insertAction(editActions[1], redoAction_);
   addMenu("Symbol", {{"90° rechts drehen \"r\"", {}, run(&TmainForm::srClick)},
                      {"vertikal spiegeln \"s\"", {}, run(&TmainForm::ssClick)}});
   QMenu* language = menuBar()->addMenu("Sprache");
@@ -510,15 +533,31 @@ void TmainForm::showEvent(QShowEvent* event) {
   // The symbol list has the focus at start, so keys and shortcuts go to the drawing; the text
   // box takes them once the person clicks into it.
   listBox_->setFocus();
-  afterEvent();
 }
 
-// After every event handed to the core: the surface paints what the screen model changed, the
-// status bar shows the panel texts and the command window the list.
-void TmainForm::afterEvent() {
+void TmainForm::scheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void TmainForm::refresh() {
+  refreshPending_ = false;
   surface_->sync();
   showStatus();
+}
+
+void TmainForm::documentChanged() {
+  // A change is shown at once, so what follows in the same handler (a dialog, a test) sees it.
+  refresh();
   if (commandWindow_ && commandWindow_->isVisible()) commandWindow_->showCommands();
+  const bool unsaved = editor_->hasUnsavedChanges();
+  if (unsaved && !recoveryTimer_->isActive()) recoveryTimer_->start();
+  if (!unsaved) removeRecoveryFile();
+}
+
+void TmainForm::commitHandEdit() {
+  if (commandWindow_) commandWindow_->applyEdit();
 }
 
 void TmainForm::showStatus() {
@@ -578,13 +617,12 @@ void TmainForm::PaintBox1MouseDown(Qt::MouseButton button, int x, int y) {
     case Qt::MiddleButton: b = MouseButton::Middle; break;
     default: return;  // Back, Forward and the other extra buttons draw nothing
   }
+  commitHandEdit();
   editor_->mouseDown(b, x, y);
-  afterEvent();
 }
 
 void TmainForm::PaintBox1MouseMove(int x, int y) {
   editor_->mouseMove(x, y);
-  afterEvent();
 }
 
 bool TmainForm::isTextBox(const QWidget* widget) const {
@@ -594,7 +632,6 @@ bool TmainForm::isTextBox(const QWidget* widget) const {
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == scrollBox_ || watched == surface_) && event->type() == QEvent::Leave) {
     editor_->mouseLeftSurface();
-    afterEvent();
     return false;
   }
   if ((watched == surface_ || (scrollBox_ && watched == scrollBox_->viewport())) &&
@@ -633,6 +670,7 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   // As on the platform the design comes from, a consumed key-down still produces its
   // character: key-down and key-press are separate steps.
+  commitHandEdit();
   const bool consumed = editor_->keyDown(key);
   const QString text = keyEvent->text();
   const KeyFocus focus = inTextBox ? KeyFocus::TextEdit : KeyFocus::Elsewhere;
@@ -648,11 +686,11 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
   } else if (key == Key::Return || key == Key::Backspace) {
     editor_->keyPress(key == Key::Return ? 13 : 8, focus);
   }
-  afterEvent();
   return eaten;
 }
 
 void TmainForm::closeEvent(QCloseEvent* event) {
+  commitHandEdit();
   if (editor_->hasUnsavedChanges() &&
       confirm("Wirklich beenden?\rClose program?", kDatedName,
               MessageIcon::Question) != Answer::Yes) {
@@ -661,13 +699,24 @@ void TmainForm::closeEvent(QCloseEvent* event) {
   }
   saveSettings();
   if (commandWindow_) commandWindow_->close();
+  removeRecoveryFile();
   event->accept();
+}
+
+bool TmainForm::mayDiscardDrawing() {
+  return !editor_->hasUnsavedChanges() ||
+         confirm(kDiscardQuestion, kDatedName, MessageIcon::Question) == Answer::Yes;
 }
 
 void TmainForm::Neu1Click() { editor_->clearDrawing(); }
 
 void TmainForm::Circuitffnen1Click() {
   const QString name = askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder_);
+  if (!name.isEmpty() && !mayDiscardDrawing()) return;
+  openCircuitFile(name);
+}
+
+void TmainForm::openCircuitFile(const QString& name) {
   std::optional<CommandList> commands;
   if (!name.isEmpty()) {
     CircuitRead read = readCircuitFile(name.toStdString());
@@ -681,6 +730,25 @@ void TmainForm::Circuitffnen1Click() {
     }
   }
   editor_->openCircuit(std::move(commands));
+  if (commands || !editor_->hasUnsavedChanges()) removeRecoveryFile();
+}
+
+void TmainForm::openFile(const QString& name) {
+  // Read once first, so a file that cannot be read gives the usual message whatever its kind.
+  const FileRead file = readFile(name.toStdString());
+  if (!file.ok) {
+    showMessage(file.error);
+    return;
+  }
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  if (!mayDiscardDrawing()) return;
+  if (suffix == "obx") {
+    openCircuitFile(name);
+  } else if (suffix == "asc") {
+    importAsc(name);
+  } else {
+    editor_->openAscii(pasteBufferFromFile(file.bytes));
+  }
 }
 
 QString TmainForm::askOpenFile(const QString& filter, const QString& folder) {
@@ -720,6 +788,7 @@ void TmainForm::Circuitspeichernunter1Click() {
   circuitName_ = QFileInfo(name).fileName();
   circuitPath_ = QFileInfo(name).absoluteFilePath();
   editor_->markSaved();
+  removeRecoveryFile();
 }
 
 void TmainForm::Speichernunter1Click() {
@@ -732,6 +801,7 @@ void TmainForm::Speichernunter1Click() {
   }
   asciiName_ = QFileInfo(name).fileName();
   editor_->markSaved();
+  removeRecoveryFile();
 }
 
 void TmainForm::Exportieren1Click() {
@@ -760,17 +830,21 @@ void TmainForm::IMPORTascLTSpice1Click() {
     showMessage(kAscImportNotice);
   }
   const QString name = askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
-  if (name.isEmpty()) return;
+  if (name.isEmpty() || !mayDiscardDrawing()) return;
+  importAsc(name);
+}
+
+void TmainForm::importAsc(const QString& name) {
   const AscFileImport result = ascImporter_.importFile(document_, name.toStdString());
   showImportMessages(result.messages);
-  if (result.imported) editor_->redraw();
+  for (const std::string& message : result.replay.messages) showMessage(message);
 }
 
 // The fitted import: scaled to fit, in the smallest size that holds it, which the size menu then
 // shows. It reads its tables anew each time, so edits to the alias file count at once.
 void TmainForm::IMPORTascFitted1Click() {
   const QString name = askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
-  if (name.isEmpty()) return;
+  if (name.isEmpty() || !mayDiscardDrawing()) return;
   const AscFittedFileImport result =
       importAscFittedFile(document_, name.toStdString(), loadAscFitData(folder_));
   showImportMessages(result.messages);
@@ -779,7 +853,7 @@ void TmainForm::IMPORTascFitted1Click() {
     sizeActions_[result.sizeNumber - 1]->setChecked(true);
     surface_->applyActiveSize();
   }
-  editor_->redraw();
+  for (const std::string& message : result.replay.messages) showMessage(message);
 }
 
 void TmainForm::showImportMessages(const std::vector<AscMessage>& messages) {
@@ -829,27 +903,27 @@ void TmainForm::Druckereinstellungen1Click() {
 void TmainForm::Beenden1Click() { close(); }
 void TmainForm::CopytoClipClick() { editor_->copyDrawingToClipboard(); }
 void TmainForm::pasteclipBClick() { editor_->pasteFromClipboard(); }
-// The ASCII preview window with its file dialog starting in "Big_Sym".
-static std::optional<PasteBuffer> previewTextFile(TmainForm* form,
-                                                  std::function<QString()> chooseFile) {
-  TclipbForm preview(std::move(chooseFile), [form](std::string_view text) { form->showMessage(text); },
-                     form);
-  return preview.run();
+std::optional<PasteBuffer> TmainForm::previewTextFile() {
+  // The file dialog starts in "Big_Sym".
+  const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
+  TclipbForm preview([this, filter] { return askOpenFile(filter, bigSymbolFolder_); },
+                     [this](std::string_view text) { showMessage(text); }, this);
+  std::optional<PasteBuffer> lines = preview.run();
+  if (preview.loaded()) editor_->setPasteBuffer(preview.buffer());
+  return lines;
 }
 
 void TmainForm::loadpasteBClick() {
-  const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
-  auto lines = previewTextFile(this, [this, filter] { return askOpenFile(filter, bigSymbolFolder_); });
-  if (lines) editor_->startPasteMode(std::move(*lines));
+  if (auto lines = previewTextFile()) editor_->startPasteMode(std::move(*lines));
 }
 
 void TmainForm::ffnen1Click() {
-  const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
-  auto lines = previewTextFile(this, [this, filter] { return askOpenFile(filter, bigSymbolFolder_); });
-  if (lines) editor_->openAscii(std::move(*lines));
+  auto lines = previewTextFile();
+  if (lines && mayDiscardDrawing()) editor_->openAscii(std::move(*lines));
 }
 
 void TmainForm::UnDo1Click() { editor_->undo(); }
+void TmainForm::RedoClick() { editor_->redo(); }
 void TmainForm::neuzeichnen1Click() { editor_->redraw(); }
 void TmainForm::srClick() { editor_->rotateSymbol(); }
 void TmainForm::ssClick() { editor_->mirrorSymbol(); }
@@ -870,7 +944,6 @@ void TmainForm::bcompClick() {
       const AscImporter::Reimport result = ascImporter_.reimportLastFile(document_);
       showImportMessages(result.import.messages);
       for (const std::string& message : result.replay.messages) showMessage(message);
-      afterEvent();
     };
     symbolEditor_ = new TSeditform(document_, folder_, std::move(links), this);
   }
@@ -885,28 +958,25 @@ void TmainForm::AutoLineconfigurieren1Click() {
                                      [this](std::string_view text) { showMessage(text); }, this);
   }
   maglineSettings_->exec();
+  tablesChanged(document_);
 }
 
 void TmainForm::TempCharButtonClick(int button) {
   editor_->selectCharacterTool(kCharacterButtons[button].ch);
-  afterEvent();
 }
 
 void TmainForm::TextmodeBClick() {
   editor_->selectTextTool(toBytes(textEdit_->text()));
-  afterEvent();
 }
 
 void TmainForm::editModeBClick() {
   // The keys go to the window, not the text box, while typing into the drawing.
   listBox_->setFocus();
   editor_->selectEditorMode();
-  afterEvent();
 }
 
 void TmainForm::e1Click(int orientation) {
   editor_->selectEraser(orientation);
-  afterEvent();
 }
 
 void TmainForm::moveBClick() { editor_->selectMoveDeleteTool(); }
@@ -938,21 +1008,20 @@ void TmainForm::setBlinkTimer(TimerState state) {
 
 void TmainForm::ListBox1Click() {
   editor_->chooseSymbolFromList(listBox_->currentRow());
-  afterEvent();
 }
 
 void TmainForm::chooseSize(SizeChoice size) {
   editor_->setActiveSize(size);
   surface_->applyActiveSize();
-  afterEvent();
 }
 
 void TmainForm::CommandsExpertsonly1Click() {
   if (!commandWindow_) {
-    commandWindow_ = new TcommandF(document_.commands, this);
+    commandWindow_ = new TcommandF(
+        document_.commands, [this](CommandList lines) { editor_->applyHandEdit(std::move(lines)); },
+        this);
     connect(commandWindow_, &TcommandF::closed, this, [this] {
       editor_->redraw();
-      afterEvent();
     });
   }
   commandWindow_->showCommands();
@@ -1133,6 +1202,70 @@ void TmainForm::visitHomepage1Click() {
 void TmainForm::licenceandcredits1Click() {
   TsplashF about(this);
   about.exec();
+}
+
+}  // namespace ombrex
+
+namespace ombrex {
+
+QString TmainForm::recoveryFolder() {
+  const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  const QString base = !state.isEmpty() && QDir::isAbsolutePath(state)
+                           ? state
+                           : QDir::homePath() + "/.local/state";
+  return base + "/ombrex";
+}
+
+void TmainForm::writeRecoveryFile() {
+  if (!editor_->hasUnsavedChanges()) return;
+  if (recoveryPath_.isEmpty()) {
+    const QString folder = recoveryFolder();
+    QDir().mkpath(folder);
+    const QString base = folder + "/recovery-" + QString::number(QCoreApplication::applicationPid());
+    // The lock says this run is alive; a run that died leaves it stale, which marks its file.
+    recoveryLock_ = std::make_unique<QLockFile>(base + ".lock");
+    recoveryLock_->setStaleLockTime(0);
+    if (!recoveryLock_->tryLock(0)) {
+      recoveryLock_.reset();
+      return;
+    }
+    recoveryPath_ = base + ".obx";
+  }
+  // A failed write leaves the last one; the drawing itself is still in the window.
+  static_cast<void>(writeCircuitFile(recoveryPath_.toStdString(), document_.commands));
+}
+
+void TmainForm::removeRecoveryFile() {
+  recoveryTimer_->stop();
+  if (recoveryPath_.isEmpty()) return;
+  QFile::remove(recoveryPath_);
+  recoveryPath_.clear();
+  recoveryLock_.reset();
+}
+
+void TmainForm::offerRecovery() {
+  const QDir folder(recoveryFolder());
+  const QString own = "recovery-" + QString::number(QCoreApplication::applicationPid()) + ".obx";
+  for (const QString& entry : folder.entryList({"recovery-*.obx"}, QDir::Files, QDir::Time)) {
+    if (entry == own) continue;
+    const QString file = folder.filePath(entry);
+    QLockFile lock(file.chopped(4) + ".lock");
+    lock.setStaleLockTime(0);
+    // Held: that run is still going, and the drawing is its own.
+    if (!lock.tryLock(0)) continue;
+    const CircuitRead read = readCircuitFile(file.toStdString());
+    if (read.ok && !read.commands.empty() &&
+        confirm(kRecoveryQuestion, kDatedName, MessageIcon::Question) == Answer::Yes) {
+      editor_->restoreDrawing(read.commands);
+    }
+    QFile::remove(file);
+    lock.unlock();
+    if (editor_->hasUnsavedChanges()) {
+      // The restored drawing is this run's to keep safe now.
+      writeRecoveryFile();
+      return;
+    }
+  }
 }
 
 }  // namespace ombrex

@@ -13,9 +13,11 @@
 #include "editor/host.h"
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
+#include "textio/paste_buffer.h"
 
 class QAbstractButton;
 class QAction;
+class QLockFile;
 class QActionGroup;
 class QLabel;
 class QLineEdit;
@@ -82,6 +84,7 @@ class TmainForm : public QMainWindow, public Host {
   void loadpasteBClick();
   void ffnen1Click();
   void UnDo1Click();
+  void RedoClick();
   void comploadClick();
   void bcompClick();
   void AutoLineconfigurieren1Click();
@@ -110,6 +113,15 @@ class TmainForm : public QMainWindow, public Host {
   void zoomReset() { setZoom(100); }
   void setZoom(int percent, std::optional<QPoint> anchor = std::nullopt);
   void setGridLinesShown(bool shown);
+  // Opens a file named on the command line as the menu would: a circuit (.obx), an LTspice
+  // schematic (.asc) or ASCII text (anything else).
+  void openFile(const QString& name);
+  // Offers the drawing a run that did not end cleanly left in its recovery file.
+  void offerRecovery();
+  // Writes the recovery file now (the timer does it a few seconds after a change).
+  void writeRecoveryFile();
+  // The folder of the recovery files: $XDG_STATE_HOME/ombrex, else ~/.local/state/ombrex.
+  static QString recoveryFolder();
 
   // Folder the circuit and text dialogs start in; tests point them at scratch folders.
   void setDialogFolder(const QString& folder) { dialogFolder_ = folder; }
@@ -135,7 +147,6 @@ class TmainForm : public QMainWindow, public Host {
   void buildPanels();
   void applyLanguageFile();
   void loadLibrary();
-  void afterEvent();
   void buildViewMenu();
   void applyViewCaptions();
   // One step along the zoom ladder; `anchor` (a point of the scroll box's viewport) stays over
@@ -149,6 +160,21 @@ class TmainForm : public QMainWindow, public Host {
   void chooseFirstFilteredSymbol();
   void fitSymbolListWidth();
   bool isTextBox(const QWidget* widget) const;
+  // Paints what the screen model changed and shows the status texts, once, after the handler
+  // that changed them.
+  void scheduleRefresh();
+  void refresh();
+  // The document's one notification of a change of the command list.
+  void documentChanged();
+  // An edit waiting in the command window is applied before anything else changes the drawing.
+  void commitHandEdit();
+  // While the drawing has unsaved changes: whether the person agrees to drop it.
+  bool mayDiscardDrawing();
+  void removeRecoveryFile();
+  // The ASCII preview window; its file load replaces the paste buffer even when not confirmed.
+  std::optional<PasteBuffer> previewTextFile();
+  void openCircuitFile(const QString& name);
+  void importAsc(const QString& name);
   // Shows import messages; "Couldn't find" boxes offer to stay silent for the rest of it.
   void showImportMessages(const std::vector<AscMessage>& messages);
   void showStatus();
@@ -200,6 +226,11 @@ class TmainForm : public QMainWindow, public Host {
   // Remembers the last imported file for the symbol editor's re-import.
   AscImporter ascImporter_;
   QTimer* blink_ = nullptr;
+  bool refreshPending_ = false;
+  QTimer* recoveryTimer_ = nullptr;
+  QAction* redoAction_ = nullptr;
+  QString recoveryPath_;
+  std::unique_ptr<QLockFile> recoveryLock_;
 };
 
 }  // namespace ombrex

@@ -1340,21 +1340,18 @@ AscFittedFileImport importAscFittedFile(Document& document, const std::filesyste
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return result;
   result.imported = true;
-  document.grid.clear();
-  document.commands.clear();
   const FileRead read = readFile(file);
   if (!read.ok) {
-    document.screen.fullRepaint(document.grid);
     result.messages.push_back({AscMessageKind::FileError, read.error});
+    result.replay = replaceCommands(document, CommandList());
     return result;
   }
   for (const std::string& message : data.messages) {
     result.messages.push_back({AscMessageKind::BadLine, message});
   }
   AscFitted fitted = importAscFitted(read.bytes, document.symbols, data);
-  document.commands = std::move(fitted.commands);
   document.grid.setActiveSize(fitted.columns, fitted.rows);
-  document.screen.fullRepaint(document.grid);
+  result.replay = replaceCommands(document, std::move(fitted.commands));
   result.sizeNumber = fitted.sizeNumber;
   result.messages.insert(result.messages.end(), fitted.messages.begin(), fitted.messages.end());
   return result;

@@ -97,6 +97,8 @@ struct AscFittedFileImport {
   bool imported = false;
   int sizeNumber = 0;  // 1 to 4, the size the drawing was fitted to
   std::vector<AscMessage> messages;
+  // The commands replace the list as one action, which replays them.
+  ReplayResult replay;
 };
 AscFittedFileImport importAscFittedFile(Document& document, const std::filesystem::path& file,
                                         const AscFitData& data);

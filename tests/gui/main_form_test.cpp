@@ -7,13 +7,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
+#include <csignal>
+#include <unistd.h>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <cstdio>
@@ -27,6 +35,7 @@
 #include "app/drawing_surface.h"
 #include "app/export_dialog.h"
 #include "app/headless/language_file.h"
+#include "app/command_window.h"
 #include "app/main_form.h"
 #include "document/file_io.h"
 #include "symbols/library_file.h"
@@ -224,6 +233,7 @@ TEST_F(MainFormTest, CircuitSaveAndOpenRoundTrip) {
   ASSERT_EQ(host_.questions.size(), 1u);
   EXPECT_EQ(readFile(folder_ / "c.obx").bytes, drawn.toText());
   form_->openName = form_->saveName;
+  host_.answer = Answer::Yes;  // the unsaved press at (9, 9) is discarded
   form_->Circuitffnen1Click();
   EXPECT_EQ(commands(), drawn);
   EXPECT_EQ(form_->document().grid.at(9, 9), 0);
@@ -545,15 +555,172 @@ TEST_F(MainFormTest, FittedImportSwitchesToTheSizeThatHoldsTheSchematic) {
   EXPECT_TRUE(host_.messages.empty());  // no notice, and the part was found
 }
 
+TEST_F(MainFormTest, UndoAndRedoWholeActionsFromTheKeyboard) {
+  click(3, 3);
+  click(20, 3);
+  const CommandList two = commands();
+  QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(commands(), CommandList{two[0]});
+  EXPECT_EQ(form_->document().grid.at(20, 3), 0);
+  QTest::keyClick(form_.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(commands(), two);
+  QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(commands(), two);
+  EXPECT_EQ(form_->document().grid.at(20, 3), '[');
+}
+
+TEST_F(MainFormTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
+  // An import changes the list without a press: the flag follows the change all the same.
+  const fs::path asc = folder_ / "one.asc";
+  writeFileAtomically(asc, "Version 4\nSHEET 1 880 680\nWIRE 32 64 96 64\n");
+  form_->openName = QString::fromStdString(asc.string());
+  form_->IMPORTascLTSpice1Click();
+  ASSERT_FALSE(commands().empty());
+  const CommandList imported = commands();
+
+  host_.answer = Answer::No;
+  QAction* exit = form_->menuBar()->actions().front()->menu()->actions().back();
+  exit->trigger();
+  EXPECT_TRUE(form_->isVisible()) << "File > Exit asks like the close box";
+  ASSERT_EQ(host_.questions.size(), 1u);
+  EXPECT_EQ(host_.questions.back(), "Wirklich beenden?\rClose program?");
+
+  const fs::path obx = folder_ / "other.obx";
+  writeFileAtomically(obx, "text:other,0,0\r\n");
+  form_->openName = QString::fromStdString(obx.string());
+  form_->Circuitffnen1Click();
+  form_->IMPORTascLTSpice1Click();
+  form_->openFile(QString::fromStdString(obx.string()));
+  ASSERT_EQ(host_.questions.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(host_.questions[i], "Zeichnung verwerfen?\rDiscard the drawing?");
+  }
+  EXPECT_EQ(commands(), imported) << "No keeps the drawing";
+  host_.answer = Answer::Yes;
+  form_->Circuitffnen1Click();
+  EXPECT_EQ(commands(), CommandList{"text:other,0,0"});
+  EXPECT_FALSE(form_->editor().hasUnsavedChanges());
+}
+
+TEST_F(MainFormTest, CommandWindowEditsAndDrawingBothSurvive) {
+  click(3, 3);
+  form_->CommandsExpertsonly1Click();
+  auto* window = form_->findChild<TcommandF*>();
+  ASSERT_NE(window, nullptr);
+  window->findChild<QCheckBox*>("EditManually")->setChecked(true);
+  auto* memo = window->findChild<QPlainTextEdit*>("Memo2");
+  memo->setPlainText("text:hand,1,1\n");
+  // Drawing while the edit waits: the edit is applied first, then the press adds to it.
+  click(20, 10);
+  EXPECT_EQ(commands(), (CommandList{"text:hand,1,1", "comp:1,1,20,10,n,Box (res)"}));
+  EXPECT_EQ(memo->toPlainText().toStdString(), "text:hand,1,1\ncomp:1,1,20,10,n,Box (res)\n");
+
+  // Escape closes the window as the close box does, with the edit.
+  memo->setPlainText("text:escaped,1,1\n");
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(commands(), CommandList{"text:escaped,1,1"});
+  EXPECT_EQ(form_->document().grid.at(1, 1), 'e');
+  // The hand edit is one action.
+  form_->UnDo1Click();
+  EXPECT_EQ(commands(), (CommandList{"text:hand,1,1", "comp:1,1,20,10,n,Box (res)"}));
+}
+
+TEST_F(MainFormTest, AsciiFilesThatCannotBeReadChangeNothing) {
+  click(3, 3);
+  const CommandList before = commands();
+  const Grid grid = form_->document().grid;
+  form_->openName = QString::fromStdString((folder_ / "missing.txt").string());
+  form_->ffnen1Click();
+  EXPECT_EQ(commands(), before);
+  EXPECT_EQ(form_->document().grid, grid);
+  form_->loadpasteBClick();
+  EXPECT_NE(form_->editor().tool(), Tool::Paste);
+  ASSERT_EQ(host_.messages.size(), 2u) << "each read is reported";
+  EXPECT_TRUE(host_.questions.empty()) << "nothing to discard, nothing asked";
+}
+
+TEST_F(MainFormTest, APreviewClosedUnconfirmedStillReplacesThePasteBuffer) {
+  const fs::path text = folder_ / "block.txt";
+  writeFileAtomically(text, "AB\r\nCD\r\n");
+  form_->openName = QString::fromStdString(text.string());
+  QTimer::singleShot(50, [] {
+    if (QWidget* preview = QApplication::activeModalWidget()) preview->close();
+  });
+  form_->loadpasteBClick();
+  EXPECT_NE(form_->editor().tool(), Tool::Paste);
+  EXPECT_EQ(form_->editor().pasteBuffer(), (PasteBuffer{"AB", "CD"}));
+}
+
+TEST_F(MainFormTest, OpensAFileNamedOnTheCommandLineByItsKind) {
+  const fs::path obx = folder_ / "start.obx";
+  writeFileAtomically(obx, "text:started,2,2\r\n");
+  form_->openFile(QString::fromStdString(obx.string()));
+  EXPECT_EQ(commands(), CommandList{"text:started,2,2"});
+  EXPECT_FALSE(form_->editor().hasUnsavedChanges());
+
+  const fs::path text = folder_ / "start.txt";
+  writeFileAtomically(text, "x y\r\n");
+  form_->openFile(QString::fromStdString(text.string()));
+  EXPECT_EQ(commands(), (CommandList{"text:x,0,0", "text:y,2,0"}));
+
+  host_.answer = Answer::Yes;
+  form_->openFile(QString::fromStdString((folder_ / "absent.obx").string()));
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(commands(), (CommandList{"text:x,0,0", "text:y,2,0"})) << "nothing read, nothing lost";
+}
+
+TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {
+  // A real run of the program draws (an ASCII file opened from the command line), writes its
+  // recovery file a few seconds later, and is killed.
+  const fs::path text = folder_ / "lost.txt";
+  writeFileAtomically(text, "lost work\r\n");
+  const QString folder = TmainForm::recoveryFolder();
+  QDir(folder).removeRecursively();
+  QProcess run;
+  run.setProgram(OMBREX_BINARY);
+  run.setArguments({QString::fromStdString(text.string())});
+  run.start();
+  ASSERT_TRUE(run.waitForStarted());
+  const QString file = folder + QString("/recovery-%1.obx").arg(run.processId());
+  for (int i = 0; i < 300 && !QFileInfo::exists(file); ++i) QTest::qWait(50);
+  ASSERT_TRUE(QFileInfo::exists(file)) << "no recovery file written";
+  QTest::qWait(200);
+  ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+  run.waitForFinished();
+
+  host_.answer = Answer::Yes;
+  form_->offerRecovery();
+  ASSERT_EQ(host_.questions.size(), 1u);
+  EXPECT_NE(host_.questions[0].find("Restore the drawing"), std::string::npos);
+  EXPECT_EQ(commands(), (CommandList{"text:lost,0,0", "text:work,5,0"}));
+  EXPECT_TRUE(form_->editor().hasUnsavedChanges());
+  EXPECT_FALSE(QFileInfo::exists(file)) << "the dead run's file is taken over";
+
+  // A clean exit leaves no recovery file behind.
+  form_->writeRecoveryFile();
+  host_.answer = Answer::Yes;
+  EXPECT_TRUE(form_->close());
+  EXPECT_TRUE(QDir(folder).entryList({"recovery-*.obx"}).isEmpty());
+}
+
 }  // namespace
 }  // namespace ombrex
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Window geometry and zoom go to a folder of this run's own, not the user's settings.
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  // Settings, data and recovery files of the tests stay in a folder of their own.
+  const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                     ("ombrex-gui-home-" + std::to_string(::getpid()));
+  for (const char* name : {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    const std::filesystem::path dir = home / name;
+    std::filesystem::create_directories(dir);
+    qputenv(name, QByteArray::fromStdString(dir.string()));
+  }
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  std::filesystem::remove_all(home);
+  return status;
 }

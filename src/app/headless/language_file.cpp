@@ -42,6 +42,13 @@ LanguageFile parseLanguageFile(std::string_view bytes) {
     file.hints.assign(kHintLines, std::nullopt);
     for (int k = 0; k < kHintLines && i < lines.size(); ++k, ++i) file.hints[k] = lines[i];
   }
+  if (i < lines.size() && lines[i] == kMoreCaptionsHeader) {
+    ++i;
+    // Up to the next section or block.
+    while (i < lines.size() && !(lines[i].size() >= 1 && lines[i][0] == '<')) {
+      file.moreCaptions.push_back(lines[i++]);
+    }
+  }
   return file;
 }
 

@@ -22,6 +22,9 @@ inline constexpr int kCaptionLines = 41;
 // Hints of the tool buttons, in the order the file lists them.
 inline constexpr int kHintLines = 17;
 inline constexpr std::string_view kHintsHeader = "<SpeedButton.hints>";
+// Captions of menu items added later, after the hints, so older files keep their line order:
+// "Wiederholen (Redo)".
+inline constexpr std::string_view kMoreCaptionsHeader = "<Menu.more>";
 
 // What "menu.ini" holds for the running program.
 struct LanguageFile {
@@ -35,6 +38,8 @@ struct LanguageFile {
   std::vector<std::optional<std::string>> captions;
   // The 17 hints, when the section has a hint block.
   std::vector<std::optional<std::string>> hints;
+  // The captions after kMoreCaptionsHeader, when the section has them.
+  std::vector<std::optional<std::string>> moreCaptions;
 };
 
 LanguageFile parseLanguageFile(std::string_view bytes);
