@@ -31,7 +31,8 @@ std::string messageLines(std::string text) {
 }
 
 constexpr std::string_view kUsage =
-    "usage: ombrex                 open the editor window\n"
+    "usage: ombrex [FILE]          open the editor window, on FILE when given: a circuit\n"
+    "                              (.obx), an LTspice schematic (.asc) or ASCII text\n"
     "       ombrex render [--size 1|2|3|4|CxR] [--cell WxH] [--library FILE]\n"
     "                     [--autoline FILE] [--exact] [EXPORT OPTIONS] FILE\n"
     "       ombrex import-asc [--size 1|2|3|4|CxR] [--library FILE] [--exact] FILE.asc\n"

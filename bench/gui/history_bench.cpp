@@ -1,0 +1,126 @@
+// Undo and redo at the end of a 65,536-line drawing, through the window's actions with painting,
+// against the undo that removes the last line and replays the whole list (measured in the same
+// run). Runs on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+#include <random>
+
+#include "app/drawing_surface.h"
+#include "app/headless/language_file.h"
+#include "app/main_form.h"
+#include "document/command.h"
+
+namespace ombrex {
+std::unique_ptr<TmainForm> form;
+namespace {
+
+// A mixed list like a large drawing, one line short of the limit; the benchmark's own action is
+// the last line.
+CommandList largeList() {
+  std::mt19937 random(2026);
+  auto number = [&](int below) { return static_cast<int>(random() % below); };
+  CommandList lines;
+  while (lines.size() < kMaxReplayLines - 1) {
+    const int x = number(190), y = number(66);
+    switch (number(6)) {
+      case 0: lines.push_back(formatComp(1 + number(20), 1 + number(4), x, y, number(2), "R")); break;
+      case 1: lines.push_back(formatText("R" + std::to_string(number(100)) + " 4k7", x, y)); break;
+      case 2: lines.push_back(formatChar(static_cast<std::uint8_t>(33 + number(90)), x, y)); break;
+      case 3: lines.push_back(formatTwoPoint(CommandKind::Rect, 0, x, y, x + 5, y + 3)); break;
+      case 4: lines.push_back(formatTwoPoint(CommandKind::Line, 'o', x, y, x + 8, y)); break;
+      default: lines.push_back(formatTwoPoint(CommandKind::MagLine, 1, x, y, x + 6, y + 3)); break;
+    }
+  }
+  return lines;
+}
+
+TmainForm& window() {
+  if (!form) form = [] {
+    auto f = std::make_unique<TmainForm>(programFolder());
+    f->resize(1600, 1100);
+    f->show();
+    f->editor().setActiveSize(SizeChoice::Size4);
+    f->surface()->applyActiveSize();
+    f->editor().openCircuit(largeList());
+    QApplication::processEvents();
+    return f;
+  }();
+  return *form;
+}
+
+// One stamp at the end of the list: the step undo and redo work on.
+void stampOnce(TmainForm& form) {
+  const CellMetrics m = form.document().metrics;
+  form.editor().chooseSymbolFromList(0);
+  form.PaintBox1MouseDown(Qt::LeftButton, 100 * m.width + 1, 30 * m.height + 1);
+  QApplication::processEvents();
+}
+
+void BM_UndoThroughWindow(benchmark::State& state) {
+  TmainForm& form = window();
+  stampOnce(form);
+  for (auto _ : state) {
+    form.UnDo1Click();
+    QApplication::processEvents();  // Qt's repaint of what changed
+    state.PauseTiming();
+    form.RedoClick();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  form.UnDo1Click();
+  state.counters["lines"] = static_cast<double>(form.document().commands.size() + 1);
+}
+BENCHMARK(BM_UndoThroughWindow)->Unit(benchmark::kMillisecond);
+
+void BM_RedoThroughWindow(benchmark::State& state) {
+  TmainForm& form = window();
+  stampOnce(form);
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.UnDo1Click();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    form.RedoClick();
+    QApplication::processEvents();
+  }
+  form.UnDo1Click();
+}
+BENCHMARK(BM_RedoThroughWindow)->Unit(benchmark::kMillisecond);
+
+// The baseline: remove the last line and replay the whole list, painted the same way.
+void BM_UndoByFullReplayBaseline(benchmark::State& state) {
+  TmainForm& form = window();
+  stampOnce(form);
+  Document& document = form.document();
+  const std::string last(document.commands.back());
+  for (auto _ : state) {
+    document.commands.pop_back();
+    replay(document);
+    form.surface()->sync();
+    QApplication::processEvents();
+    state.PauseTiming();
+    document.commands.push_back(last);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UndoByFullReplayBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ombrex
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Settings and recovery files go to folders of this run's own.
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+  qputenv("XDG_STATE_HOME", (home.path() + "/state").toLocal8Bit());
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ombrex::form.reset();
+  return 0;
+}
