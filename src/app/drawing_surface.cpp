@@ -261,6 +261,12 @@ bool DrawingSurface::paintCells(QPainter& p, int left, int top, int right, int b
 void DrawingSurface::sync() {
   // Before the window is first shown there is no image yet; the first rebuild paints it all.
   if (image_.isNull()) return;
+  // The active size changed and the window has not sized the surface yet: its applyActiveSize
+  // rebuilds the whole image, and painting into the old one would reach past it.
+  if (image_.size() != QSize(document_.grid.columns() * cell_.width + 2,
+                             document_.grid.rows() * cell_.height + 2)) {
+    return;
+  }
   // Run by run, so a row band and a column band repaint two stripes, not their bounding box.
   document_.screen.takeDirtyRuns(runs_);
   if (runs_.empty()) return;
