@@ -92,7 +92,7 @@ const QString kWindowCaption =
     toQString(kDatedName) + QStringLiteral("                    drawn by the Ombrex developers");
 constexpr std::string_view kDiscardQuestion = "Zeichnung verwerfen?\rDiscard the drawing?";
 constexpr std::string_view kRecoveryQuestion =
-    "Ombrex wurde nicht ordnungsgem\xe4\xdf beendet. Die Zeichnung dieses Laufs "
+    "Ombrex wurde nicht ordnungsgemäß beendet. Die Zeichnung dieses Laufs "
     "wiederherstellen?\rOmbrex did not end cleanly. Restore the drawing it left?";
 // The drawing is written to its recovery file this long after the first unsaved change.
 constexpr int kRecoveryDelayMs = 3000;

@@ -6,7 +6,7 @@ namespace ombrex {
 namespace {
 
 constexpr std::string_view kListFull =
-    "Die Zeichnung hat schon 65536 Zeilen: es kann nichts mehr hinzugef\xfcgt werden.\r"
+    "Die Zeichnung hat schon 65536 Zeilen: es kann nichts mehr hinzugefügt werden.\r"
     "The drawing already holds 65536 lines: nothing more can be added.";
 
 void recordStep(Document& document, ListDiff diff, Step step) {
