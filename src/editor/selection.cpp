@@ -51,17 +51,6 @@ Points pointsOf(SelectedKind kind) {
   return {0, std::nullopt};
 }
 
-// The name of a `comp` line: everything after its fifth comma.
-std::string_view compName(std::string_view line) {
-  std::size_t pos = 0;
-  for (int commas = 0; commas < 5; ++commas) {
-    pos = line.find(',', pos);
-    if (pos == std::string_view::npos) return {};
-    ++pos;
-  }
-  return line.substr(pos);
-}
-
 // The command line again with its shifted numbers.
 std::string rebuilt(SelectedKind kind, std::string_view line, const Command& command,
                     const SymbolTable& symbols) {
@@ -69,7 +58,7 @@ std::string rebuilt(SelectedKind kind, std::string_view line, const Command& com
   switch (kind) {
     case SelectedKind::Symbol: {
       // The symbol list's current name, when the library has the symbol.
-      const std::string name = symbols.has(n[0]) ? symbols.name(n[0]) : std::string(compName(line));
+      const std::string name = symbols.has(n[0]) ? symbols.name(n[0]) : std::string(command.text);
       std::string s = "comp:" + std::to_string(n[0]) + "," + std::to_string(n[1]) + "," +
                       std::to_string(n[2]) + "," + std::to_string(n[3]) + ",";
       if (command.flag != 0) s += command.flag;
