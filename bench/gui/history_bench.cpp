@@ -105,6 +105,8 @@ void BM_UndoByFullReplayBaseline(benchmark::State& state) {
     document.commands.push_back(last);
     state.ResumeTiming();
   }
+  // The stamp goes again, so the next run of this benchmark starts one line short of the limit.
+  form.UnDo1Click();
 }
 BENCHMARK(BM_UndoByFullReplayBaseline)->Unit(benchmark::kMillisecond);
 
