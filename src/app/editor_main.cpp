@@ -18,7 +18,7 @@ int runEditor(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(toQString(kApplicationTitle));
   QApplication::setApplicationDisplayName(toQString(kApplicationTitle));
-  TmainForm window(programFolder());
+  TmainForm window(programDataFolders());
   if (window.startupFailed()) return 1;
   window.show();
   // Once the window is up: first what a crashed run left, then the file named on the command

@@ -114,8 +114,8 @@ QIcon glyphIcon(const QString& text) {
 
 }  // namespace
 
-TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
-    : QMainWindow(parent), folder_(std::move(programFolder)) {
+TmainForm::TmainForm(DataFolders folders, QWidget* parent)
+    : QMainWindow(parent), folders_(std::move(folders)) {
   setObjectName("mainForm");
   // Main window creation: active size, cursors, caption, editor state, MagLine table, language
   // file, symbol library, in this order.
@@ -140,7 +140,7 @@ TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
   recoveryTimer_->setInterval(kRecoveryDelayMs);
   connect(recoveryTimer_, &QTimer::timeout, this, &TmainForm::writeRecoveryFile);
 
-  AutolineLoad autoline = LoadAutoline(folder_);
+  AutolineLoad autoline = LoadAutoline(folders_);
   for (const auto& message : autoline.messages) showMessage(message);
   if (autoline.loaded) document_.magLines = autoline.table;
 
@@ -148,9 +148,10 @@ TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
   buildMenus();
   buildViewMenu();
 
-  const FileRead menu = readFile(folder_ / "menu.ini");
+  const std::optional<std::filesystem::path> menuFile = folders_.find("menu.ini");
+  const FileRead menu = menuFile ? readFile(*menuFile) : FileRead{};
   if (!menu.ok) {
-    showMessage(missingLanguageFileMessage(folder_));
+    showMessage(missingLanguageFileMessage(folders_));
     startupFailed_ = true;
     return;
   }
@@ -186,7 +187,7 @@ TmainForm::TmainForm(std::filesystem::path programFolder, QWidget* parent)
 TmainForm::~TmainForm() { qApp->removeEventFilter(this); }
 
 void TmainForm::loadLibrary() {
-  LibraryLoad library = ombrex::loadLibrary(folder_, document_.languageNumber);
+  LibraryLoad library = ombrex::loadLibrary(folders_, document_.languageNumber);
   for (const auto& message : library.messages) showMessage(message);
   if (library.fatal) {
     startupFailed_ = true;
@@ -519,9 +520,14 @@ void TmainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (firstShown_ || startupFailed_) return;
   firstShown_ = true;
-  if (dialogFolder_.isEmpty()) dialogFolder_ = QString::fromStdString(folder_.string());
+  // The circuit dialog starts where the examples are, the preview's among the big symbols.
+  if (dialogFolder_.isEmpty()) {
+    const auto examples = folders_.find("examples");
+    dialogFolder_ = examples ? QString::fromStdString(examples->parent_path().string()) : QDir::homePath();
+  }
   if (bigSymbolFolder_.isEmpty()) {
-    bigSymbolFolder_ = QString::fromStdString((folder_ / "Big_Sym").string());
+    const auto bigSymbols = folders_.find("Big_Sym");
+    bigSymbolFolder_ = bigSymbols ? QString::fromStdString(bigSymbols->string()) : QDir::homePath();
   }
   document_.metrics = surface_->measureCellMetrics();
   surface_->applyActiveSize();
@@ -846,7 +852,7 @@ void TmainForm::IMPORTascFitted1Click() {
   const QString name = askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
   if (name.isEmpty() || !mayDiscardDrawing()) return;
   const AscFittedFileImport result =
-      importAscFittedFile(document_, name.toStdString(), loadAscFitData(folder_));
+      importAscFittedFile(document_, name.toStdString(), loadAscFitData(folders_));
   showImportMessages(result.messages);
   if (!result.imported) return;
   if (result.sizeNumber >= 1 && result.sizeNumber <= 4) {
@@ -945,7 +951,7 @@ void TmainForm::bcompClick() {
       showImportMessages(result.import.messages);
       for (const std::string& message : result.replay.messages) showMessage(message);
     };
-    symbolEditor_ = new TSeditform(document_, folder_, std::move(links), this);
+    symbolEditor_ = new TSeditform(document_, folders_, std::move(links), this);
   }
   symbolEditor_->show();
   symbolEditor_->raise();
@@ -954,7 +960,7 @@ void TmainForm::bcompClick() {
 
 void TmainForm::AutoLineconfigurieren1Click() {
   if (!maglineSettings_) {
-    maglineSettings_ = new TmaglineF(document_, folder_,
+    maglineSettings_ = new TmaglineF(document_, folders_,
                                      [this](std::string_view text) { showMessage(text); }, this);
   }
   maglineSettings_->exec();
@@ -1030,14 +1036,16 @@ void TmainForm::CommandsExpertsonly1Click() {
 }
 
 void TmainForm::spracheclick(int number) {
-  const std::filesystem::path menu = folder_ / "menu.ini";
-  const FileRead file = readFile(menu);
+  const std::optional<std::filesystem::path> found = folders_.find("menu.ini");
+  const FileRead file = found ? readFile(*found) : FileRead{};
   if (!file.ok) {
-    showMessage(missingLanguageFileMessage(folder_));
+    showMessage(missingLanguageFileMessage(folders_));
     QApplication::exit(1);
     return;
   }
-  // The old file stays as "menu.bak"; the new one is written whole before it replaces it.
+  // The choice is the user's: the file read (perhaps the installed one) is copied to the user's
+  // folder, the old copy kept there as "menu.bak", and the new one written whole.
+  const std::filesystem::path menu = folders_.writableFolder() / "menu.ini";
   std::filesystem::path backup = menu;
   backup.replace_extension(".bak");
   std::error_code ec;
@@ -1188,8 +1196,14 @@ void TmainForm::fitSymbolListWidth() {
 }
 
 void TmainForm::Help1Click() {
-  const QString index = QString::fromStdString((folder_ / "help" / "index.html").string());
-  if (!QFileInfo::exists(index) || !QDesktopServices::openUrl(QUrl::fromLocalFile(index))) {
+  const std::optional<std::filesystem::path> found = folders_.find("help/index.html");
+  if (!found) {
+    showMessage(std::string(messages::kMissingFilePrefix) + folders_.searchedText() +
+                "\rHilfe help/index.html nicht gefunden...\rHelp help/index.html not found...");
+    return;
+  }
+  const QString index = QString::fromStdString(found->string());
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(index))) {
     showMessage("Die Hilfe konnte nicht geöffnet werden: " + index.toStdString() +
                 "\rThe help could not be opened: " + index.toStdString());
   }

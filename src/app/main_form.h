@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/data_folders.h"
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/host.h"
@@ -44,7 +45,7 @@ class TmainForm : public QMainWindow, public Host {
   Q_OBJECT
 
  public:
-  explicit TmainForm(std::filesystem::path programFolder, QWidget* parent = nullptr);
+  explicit TmainForm(DataFolders folders, QWidget* parent = nullptr);
   ~TmainForm() override;
 
   // Start-up ended with a missing mandatory data file: the program must end.
@@ -184,7 +185,7 @@ class TmainForm : public QMainWindow, public Host {
   // Asks for a file to write, and whether to overwrite it when it exists.
   QString chooseFileToWrite(const QString& filter, const QString& suggested, const QString& suffix);
 
-  std::filesystem::path folder_;
+  DataFolders folders_;
   Document document_;
   std::unique_ptr<Editor> editor_;
   Host* scripted_ = nullptr;

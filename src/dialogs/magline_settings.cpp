@@ -57,12 +57,12 @@ QIcon magLinePicture() {
 
 }  // namespace
 
-TmaglineF::TmaglineF(Document& document, std::filesystem::path programFolder,
+TmaglineF::TmaglineF(Document& document, DataFolders folders,
                      std::function<void(std::string_view)> showMessage, QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       document_(document),
-      folder_(std::move(programFolder)),
+      folders_(std::move(folders)),
       showMessage_(std::move(showMessage)),
       model_(document.magLines) {
   setObjectName("maglineF");
@@ -291,7 +291,7 @@ void TmaglineF::Button3Click() {
 }
 
 void TmaglineF::Button1Click() {
-  if (auto error = model_.save(folder_)) {
+  if (auto error = model_.save(folders_.writableFolder())) {
     if (showMessage_) showMessage_(*error);
   }
 }

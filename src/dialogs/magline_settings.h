@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "document/data_folders.h"
 #include "document/document.h"
 #include "lines/magline_editor_model.h"
 
@@ -25,7 +26,7 @@ class TmaglineF : public QDialog {
   Q_OBJECT
 
  public:
-  TmaglineF(Document& document, std::filesystem::path programFolder,
+  TmaglineF(Document& document, DataFolders folders,
             std::function<void(std::string_view)> showMessage, QWidget* parent = nullptr);
   ~TmaglineF() override;
 
@@ -57,7 +58,7 @@ class TmaglineF : public QDialog {
   bool FormKeyPress(const QString& text, int qtKey);
 
   Document& document_;
-  std::filesystem::path folder_;
+  DataFolders folders_;
   std::function<void(std::string_view)> showMessage_;
   MagLineEditorModel model_;
 

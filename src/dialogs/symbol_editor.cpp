@@ -64,11 +64,11 @@ CellKey cellKeyOf(int qtKey) {
 
 }  // namespace
 
-TSeditform::TSeditform(Document& document, std::filesystem::path programFolder,
+TSeditform::TSeditform(Document& document, DataFolders folders,
                        SymbolEditorLinks links, QWidget* parent)
     : QWidget(parent, Qt::Window),
       document_(document),
-      folder_(std::move(programFolder)),
+      folders_(std::move(folders)),
       links_(std::move(links)),
       model_(document.symbols) {
   setObjectName("Seditform");
@@ -338,7 +338,7 @@ void TSeditform::NewSymbolBClick() {
 }
 
 void TSeditform::SymbolsaveClick() {
-  const LibrarySave saved = model_.save(folder_, document_.languageNumber);
+  const LibrarySave saved = model_.save(folders_.writableFolder(), document_.languageNumber);
   if (links_.showMessage) links_.showMessage(saved.message);
   if (!saved.ok) return;
   // The main window loads the file it now has, so its list and this one name the same symbols.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/data_folders.h"
 #include "document/document.h"
 #include "symbols/symbol_editor_model.h"
 
@@ -40,7 +41,7 @@ class TSeditform : public QWidget {
   Q_OBJECT
 
  public:
-  TSeditform(Document& document, std::filesystem::path programFolder, SymbolEditorLinks links,
+  TSeditform(Document& document, DataFolders folders, SymbolEditorLinks links,
              QWidget* parent = nullptr);
   ~TSeditform() override;
 
@@ -76,7 +77,7 @@ class TSeditform : public QWidget {
   bool cellKey(int qtKey, const QString& text);
 
   Document& document_;
-  std::filesystem::path folder_;
+  DataFolders folders_;
   SymbolEditorLinks links_;
   SymbolEditorModel model_;
 

@@ -1247,9 +1247,13 @@ AscFitData parseAscFitData(std::string_view terminalBytes, std::string_view alia
   return data;
 }
 
-AscFitData loadAscFitData(const std::filesystem::path& folder) {
-  const FileRead terminals = readFile(folder / "terminals.ini");
-  const FileRead aliases = readFile(folder / "asc-aliases.ini");
+AscFitData loadAscFitData(const DataFolders& folders) {
+  auto read = [&folders](std::string_view name) {
+    const std::optional<std::filesystem::path> file = folders.find(name);
+    return file ? readFile(*file) : FileRead{};
+  };
+  const FileRead terminals = read("terminals.ini");
+  const FileRead aliases = read("asc-aliases.ini");
   return parseAscFitData(terminals.ok ? terminals.bytes : std::string(),
                          aliases.ok ? aliases.bytes : std::string());
 }

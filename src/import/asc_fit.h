@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/command_list.h"
+#include "document/data_folders.h"
 #include "document/document.h"
 #include "import/asc_import.h"
 #include "symbols/symbol_table.h"
@@ -48,8 +49,8 @@ struct AscFitData {
 
 // Reads "terminals.ini" and "asc-aliases.ini". A missing file gives an empty part.
 AscFitData parseAscFitData(std::string_view terminalBytes, std::string_view aliasBytes);
-// The two files from the program folder.
-AscFitData loadAscFitData(const std::filesystem::path& folder);
+// The two files, each the first copy the data folders hold.
+AscFitData loadAscFitData(const DataFolders& folders);
 
 // True when an alias pattern matches an LTspice symbol name, without regard to case.
 bool aliasMatches(std::string_view pattern, std::string_view name);

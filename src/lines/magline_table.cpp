@@ -70,12 +70,9 @@ AutolineLoad parseAutoline(std::string_view bytes) {
   return result;
 }
 
-AutolineLoad LoadAutoline(const std::filesystem::path& folder) {
-  // The message names the folder with its trailing separator, as the program folder is shown
-  // everywhere else.
-  std::string shown = pathText(folder);
-  if (shown.empty() || shown.back() != '/') shown += '/';
-  return readAutoline(autolinePath(folder), shown);
+AutolineLoad LoadAutoline(const DataFolders& folders) {
+  const std::optional<std::filesystem::path> file = folders.find(kAutolineFileName);
+  return readAutoline(file ? *file : autolinePath(folders.userFolder()), folders.searchedText());
 }
 
 AutolineLoad loadAutolineFile(const std::filesystem::path& file) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/data_folders.h"
 #include "document/grid.h"
 
 namespace ombrex {
@@ -41,10 +42,10 @@ struct AutolineLoad {
 // stops the reading: the result is the empty table (count 0) with a message, and loaded stays
 // true, so the caller takes the empty table.
 AutolineLoad parseAutoline(std::string_view bytes);
-// Reads "autoline.ini" from the program folder. A missing file gives the missing-file message
-// (the folder shown with its trailing "/") and loaded == false (the caller keeps its table), and
+// Reads the first "autoline.ini" the data folders hold. A missing file gives the missing-file
+// message (naming the folders searched) and loaded == false (the caller keeps its table), and
 // so does a file that cannot be read, with the error text.
-AutolineLoad LoadAutoline(const std::filesystem::path& folder);
+AutolineLoad LoadAutoline(const DataFolders& folders);
 // Reads an explicit file (for `ombrex render --autoline`); a missing one gives the missing-file
 // message naming the file.
 AutolineLoad loadAutolineFile(const std::filesystem::path& file);

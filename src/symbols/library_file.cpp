@@ -142,11 +142,6 @@ std::string libraryFileName(int languageNumber) {
   return "component" + std::to_string(languageNumber) + ".ini";
 }
 
-bool fileExists(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
-}
-
 // A file that cannot be read gives its error message and an empty table; `unreadable` says
 // which of the two happened, since an empty table is also what an empty file gives.
 LibraryLoad readAndParse(const std::filesystem::path& file, bool& unreadable) {
@@ -247,22 +242,22 @@ LibraryLoad parseLibrary(std::string_view bytes) {
   return load;
 }
 
-LibraryLoad loadLibrary(const std::filesystem::path& folder, int languageNumber) {
-  const std::string folderText = pathText(folder);
-  const std::string prefix = std::string(messages::kMissingFilePrefix) + folderText + "\r";
+LibraryLoad loadLibrary(const DataFolders& folders, int languageNumber) {
+  const std::string prefix =
+      std::string(messages::kMissingFilePrefix) + folders.searchedText() + "\r";
   std::vector<std::string> missing;
   int language = languageNumber;
-  std::filesystem::path file = folder / libraryFileName(languageNumber);
+  std::optional<std::filesystem::path> file = folders.find(libraryFileName(languageNumber));
 
-  if (!fileExists(file)) {
+  if (!file) {
     missing.push_back(prefix + "Symboldatei nicht gefunden...\rSymbolfile " +
                       libraryFileName(languageNumber) +
                       " not found...\r"
                       "Deutsch als Standard Sprache für Symboldatei geladen...\r"
                       "Language German loaded as default");
     language = 1;
-    file = folder / libraryFileName(1);
-    if (!fileExists(file)) {
+    file = folders.find(libraryFileName(1));
+    if (!file) {
       missing.push_back(prefix +
                         "Symboldatei component1.ini nicht gefunden...\r"
                         "File component1.ini not found...\r" +
@@ -276,7 +271,7 @@ LibraryLoad loadLibrary(const std::filesystem::path& folder, int languageNumber)
   }
 
   bool unreadable = false;
-  LibraryLoad load = readAndParse(file, unreadable);
+  LibraryLoad load = readAndParse(*file, unreadable);
   load.messages.insert(load.messages.begin(), missing.begin(), missing.end());
   load.languageNumber = language;
   return load;

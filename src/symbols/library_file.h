@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/data_folders.h"
 #include "symbols/symbol_table.h"
 
 namespace ombrex {
@@ -33,9 +34,9 @@ bool namesEraser(std::string_view text);
 // and the entry being read is dropped. Empty block lines past the sixth are ignored.
 LibraryLoad parseLibrary(std::string_view bytes);
 
-// Loads "component" + language number + ".ini" from the program folder, with the German
-// fallback and the missing-file messages.
-LibraryLoad loadLibrary(const std::filesystem::path& folder, int languageNumber);
+// Loads "component" + language number + ".ini", the first copy the data folders hold, with the
+// German fallback and the missing-file messages.
+LibraryLoad loadLibrary(const DataFolders& folders, int languageNumber);
 
 // Loads a library from an explicit file, without fallback (for `ombrex render --library`).
 // A file that cannot be read sets `fatal`.

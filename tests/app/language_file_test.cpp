@@ -65,7 +65,7 @@ TEST(LanguageFile, SwitchRewritesOnlyLineOneWithCrLf) {
 
 TEST(LanguageFile, TheMissingFileMessageIsUtf8WithThePathAsItIs) {
   // A folder outside Windows-1252 must reach the message box letter for letter.
-  const std::string message = missingLanguageFileMessage("/home/юрий/ombrex");
+  const std::string message = missingLanguageFileMessage(DataFolders("/home/юрий/ombrex"));
   EXPECT_NE(message.find("/home/юрий/ombrex/\r"), std::string::npos) << message;
   EXPECT_NE(message.find("Menüdatei menu.ini nicht gefunden"), std::string::npos) << message;
 }

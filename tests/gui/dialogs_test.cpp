@@ -81,10 +81,14 @@ class DialogsTest : public testing::Test {
     eraser.hasPickPointRecord = true;
     table.append(box);
     table.append(eraser);
-    writeFileAtomically(folder_ / "component1.ini", formatLibrary(table));
-    writeFileAtomically(folder_ / "autoline.ini", "xxxxxxxxx0+\r\nxxxxxxxxx1+\r\nxxxxxxxxx0*\r\n");
-    writeFileAtomically(folder_ / "menu.ini", "language=1\r\n<1=Deutsch>\r\n");
-    form_ = std::make_unique<TmainForm>(folder_);
+    // The data as installed; the user's folder does not exist until the first save.
+    installed_ = folder_ / "share";
+    user_ = folder_ / "user";
+    fs::create_directories(installed_);
+    writeFileAtomically(installed_ / "component1.ini", formatLibrary(table));
+    writeFileAtomically(installed_ / "autoline.ini", "xxxxxxxxx0+\r\nxxxxxxxxx1+\r\nxxxxxxxxx0*\r\n");
+    writeFileAtomically(installed_ / "menu.ini", "language=1\r\n<1=Deutsch>\r\n");
+    form_ = std::make_unique<TmainForm>(DataFolders(user_, {user_, installed_}));
     form_->setScriptedHost(&log_);
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -113,6 +117,8 @@ class DialogsTest : public testing::Test {
   }
 
   fs::path folder_;
+  fs::path installed_;
+  fs::path user_;
   MessageLog log_;
   std::unique_ptr<TmainForm> form_;
   CellMetrics metrics_;
@@ -185,8 +191,9 @@ TEST_F(DialogsTest, SymbolEditorEditsCellsAndPickPointsAndSavesTheLibrary) {
   // Saving writes the file, says so, and the main window loads it: both lists agree.
   QTest::mouseClick(child<QPushButton>(editor, "Symbolsave"), Qt::LeftButton);
   ASSERT_FALSE(log_.messages.empty());
-  EXPECT_EQ(log_.messages.back(), pathText(folder_ / "component1.ini") + " saved...");
-  const LibraryLoad saved = parseLibrary(readFile(folder_ / "component1.ini").bytes);
+  EXPECT_EQ(log_.messages.back(), pathText(user_ / "component1.ini") + " saved...");
+  EXPECT_EQ(parseLibrary(readFile(installed_ / "component1.ini").bytes).table.count(), 2);
+  const LibraryLoad saved = parseLibrary(readFile(user_ / "component1.ini").bytes);
   ASSERT_EQ(saved.table.count(), 3);
   EXPECT_EQ(saved.table.symbol(3).name, "Lamp");
   EXPECT_EQ(saved.table.symbol(3).blocks[0].at(1, 0), '-');
@@ -261,8 +268,10 @@ TEST_F(DialogsTest, MagLineSettingsEditTheLiveTable) {
   });
   open->trigger();
   ASSERT_TRUE(ran);
-  EXPECT_EQ(readFile(folder_ / "autoline.ini").bytes,
+  EXPECT_EQ(readFile(user_ / "autoline.ini").bytes,
             "xxxxxxxxx1+\r\nxxxxxxxxx1+\r\nxxxxxxxxx0*\r\n@@@@@@@@@0@\r\n");
+  EXPECT_EQ(readFile(installed_ / "autoline.ini").bytes,
+            "xxxxxxxxx0+\r\nxxxxxxxxx1+\r\nxxxxxxxxx0*\r\n");
 
   // The next MagLine runs vertically first from its start.
   form_->findChild<QToolButton*>("SpeedButton8")->click();

@@ -256,6 +256,26 @@ TEST_F(MainFormTest, LanguageSwitchRewritesLineOneAndKeepsABackup) {
   ASSERT_EQ(host_.messages.size(), 1u);
 }
 
+TEST_F(MainFormTest, LanguageSwitchWritesTheUsersCopyAndLeavesTheInstalledFile) {
+  const fs::path user = folder_ / "user" / "ombrex";
+  form_ = std::make_unique<TestForm>(DataFolders(user, {user, folder_}));
+  form_->setScriptedHost(&host_);
+  const std::string installed = readFile(folder_ / "menu.ini").bytes;
+  std::string second = installed;
+  second.replace(0, 10, "language=2");
+  std::string third = installed;
+  third.replace(0, 10, "language=3");
+
+  form_->spracheclick(2);
+  EXPECT_EQ(readFile(user / "menu.bak").bytes, installed);
+  EXPECT_EQ(readFile(user / "menu.ini").bytes, second);
+  form_->spracheclick(3);  // now the user's copy is the one read
+  EXPECT_EQ(readFile(user / "menu.bak").bytes, second);
+  EXPECT_EQ(readFile(user / "menu.ini").bytes, third);
+  EXPECT_EQ(readFile(folder_ / "menu.ini").bytes, installed);
+  EXPECT_FALSE(fs::exists(folder_ / "menu.bak"));
+}
+
 TEST_F(MainFormTest, CloseAsksOnlyWithUnsavedChanges) {
   EXPECT_TRUE(form_->close());
   EXPECT_TRUE(host_.questions.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -57,6 +58,41 @@ TEST(ImportAscCommand, PrintsTheCommandListOfTheImportAsACircuitFile) {
     EXPECT_EQ(direct.out, replayed.out);
     EXPECT_NE(direct.out.find("out"), std::string::npos);
   }
+}
+
+TEST(ImportAscCommand, DataFilesComeFromTheUsersFolderFirst) {
+  // The user chose German: their menu.ini picks the German library, which only the folder of
+  // the executable holds.
+  const std::filesystem::path home = std::filesystem::temp_directory_path() / "ombrex-user-data";
+  std::filesystem::create_directories(home / "ombrex");
+  ASSERT_FALSE(writeFileAtomically(home / "ombrex" / "menu.ini", "language=1\r\n").has_value());
+  const std::string file = kFixtures + "lowpass.asc";
+  const Outcome german =
+      testing_support::runOmbrex("import-asc " + file, "/dev/null", "XDG_DATA_HOME=" + home.string());
+  const Outcome shipped = run("import-asc " + file);
+  std::filesystem::remove_all(home);
+  EXPECT_EQ(german.status, 0);
+  EXPECT_NE(german.out.find(",Spannungsquelle (voltage)\r\n"), std::string::npos);
+  EXPECT_NE(shipped.out.find(",Voltage source (voltage)\r\n"), std::string::npos);
+
+  // With no data anywhere, the message names every folder searched.
+  const std::filesystem::path err = std::filesystem::temp_directory_path() / "ombrex-no-data.err";
+  const std::filesystem::path bare = std::filesystem::temp_directory_path() / "ombrex-bare";
+  std::filesystem::create_directories(bare / "bin");
+  std::filesystem::copy_file(OMBREX_BINARY, bare / "bin" / "ombrex",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::string command = "XDG_DATA_HOME=" + (bare / "data").string() + " " +
+                              (bare / "bin" / "ombrex").string() + " import-asc " + file +
+                              " >/dev/null 2>" + err.string();
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  const std::string messages = readFile(err).bytes;
+  std::filesystem::remove_all(bare);
+  std::filesystem::remove(err);
+  EXPECT_NE(messages.find("Missing file path:\n" + (bare / "data" / "ombrex").string() + "/\n" +
+                          (bare / "share" / "ombrex").string() + "/\n" + (bare / "bin").string() +
+                          "/\n"),
+            std::string::npos)
+      << messages;
 }
 
 TEST(ImportAscCommand, MessagesGoToStandardErrorWithStatusOne) {

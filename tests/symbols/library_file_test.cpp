@@ -241,7 +241,7 @@ class SymbolLibraryLoad : public ::testing::Test {
     std::ofstream(folder_ / fileName, std::ios::binary) << bytes;
   }
   std::string missingPrefix() const {
-    return "Fehlende Datei im Verzeichnis : \rMissing file path:\r" + pathText(folder_) + "\r";
+    return "Fehlende Datei im Verzeichnis : \rMissing file path:\r" + pathText(folder_) + "/\r";
   }
 
   std::filesystem::path folder_;

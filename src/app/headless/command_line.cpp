@@ -62,9 +62,9 @@ constexpr std::string_view kUsage =
     "                 .asc file the fitted import fits the schematic into this size\n"
     "  --cell WxH     cell width and height in pixels used by direction lines and by the SVG\n"
     "                 picture (default 7x13; the editor measures its own from its font)\n"
-    "  --library F    the symbol library to use (default: component<n>.ini of the program\n"
-    "                 folder, n the language number of menu.ini, German as fallback)\n"
-    "  --autoline F   the MagLine table to use (default: autoline.ini of the program folder)\n"
+    "  --library F    the symbol library to use (default: component<n>.ini of the data\n"
+    "                 folders, n the language number of menu.ini, German as fallback)\n"
+    "  --autoline F   the MagLine table to use (default: autoline.ini of the data folders)\n"
     "\n"
     "Export options of render, as in the editor's \"Export...\" dialog:\n"
     "  --lf           end lines with LF instead of CR LF\n"
@@ -90,14 +90,19 @@ constexpr std::string_view kUsage =
     "  ombrex render --crop --format png --zoom 200 --out amp.png amp.obx\n"
     "\n"
     "The fitted import reads terminals.ini (the terminal cells of the shipped symbols) and\n"
-    "asc-aliases.ini (your own \"name pattern = library symbol\" lines) from the program\n"
-    "folder.\n"
+    "asc-aliases.ini (your own \"name pattern = library symbol\" lines) from the data\n"
+    "folders.\n"
     "\n"
     "Messages go to standard error. Exit status: 0 done without a message; 1 the import or\n"
     "the replay reported something (a symbol not found in the library, a bad line, parts\n"
     "drawn as boxes, items that did not fit; the drawing or the commands are written as far\n"
     "as they got), or a \"*/\" in the drawing ends the C comment of --wrap c early; 2 a\n"
-    "file could not be read or written, or the arguments are wrong.\n";
+    "file could not be read or written, or the arguments are wrong.\n"
+    "\n"
+    "Data files (menu.ini, component<n>.ini, autoline.ini, terminals.ini, asc-aliases.ini)\n"
+    "are looked up in the user's folder ($XDG_DATA_HOME/ombrex, by default\n"
+    "~/.local/share/ombrex), then in the installed data (<prefix>/share/ombrex), then beside\n"
+    "the executable; the editor saves them in the user's folder.\n";
 
 struct RenderOptions {
   int columns = 72;
@@ -281,20 +286,21 @@ void report(std::ostream& err, const std::vector<AscMessage>& messages) {
 // Loads the symbol library into the document as the editor would, or from the file named on
 // the command line. Returns false when no library can be had.
 bool loadSymbols(const RenderOptions& options, Document& document, std::ostream& err) {
-  const std::filesystem::path folder = programFolder();
   LibraryLoad library;
   if (options.library) {
     library = loadLibraryFile(*options.library);
   } else {
+    const DataFolders folders = programDataFolders();
     int language = 1;
-    const FileRead menu = readFile(folder / "menu.ini");
+    const std::optional<std::filesystem::path> menuFile = folders.find("menu.ini");
+    const FileRead menu = menuFile ? readFile(*menuFile) : FileRead{};
     if (menu.ok) {
       const auto lines = splitLines(menu.bytes);
       const LanguageNumber number = readLanguageNumber(lines.empty() ? "" : lines.front());
       if (!number.message.empty()) report(err, {number.message});
       language = number.number;
     }
-    library = loadLibrary(folder, language);
+    library = loadLibrary(folders, language);
   }
   report(err, library.messages);
   if (library.fatal) return false;
@@ -307,7 +313,7 @@ bool loadSymbols(const RenderOptions& options, Document& document, std::ostream&
 // used.
 bool loadData(const RenderOptions& options, Document& document, std::ostream& err) {
   AutolineLoad autoline =
-      options.autoline ? loadAutolineFile(*options.autoline) : LoadAutoline(programFolder());
+      options.autoline ? loadAutolineFile(*options.autoline) : LoadAutoline(programDataFolders());
   report(err, autoline.messages);
   if (options.autoline && !autoline.loaded) return false;
   document.magLines = autoline.table;
@@ -338,7 +344,7 @@ bool importAsc(const RenderOptions& options, Document& document, std::ostream& e
     document.commands = std::move(imported.commands);
     return true;
   }
-  const AscFitData data = loadAscFitData(programFolder());
+  const AscFitData data = loadAscFitData(programDataFolders());
   report(err, data.messages);
   std::optional<std::pair<int, int>> size;
   if (options.sizeGiven) size = std::pair{options.columns, options.rows};

@@ -63,25 +63,12 @@ std::string withLanguageNumber(std::string_view bytes, int number) {
   return joinLinesCrLf(lines);
 }
 
-std::string folderText(const std::filesystem::path& folder) {
-  std::string text = folder.string();
-  if (text.empty() || text.back() != '/') text += '/';
-  return text;
-}
-
-std::string missingLanguageFileMessage(const std::filesystem::path& folder) {
+std::string missingLanguageFileMessage(const DataFolders& folders) {
   std::string text(messages::kMissingFilePrefix);
-  text += folderText(folder);
+  text += folders.searchedText();
   text += "\rMenüdatei menu.ini nicht gefunden...\rFile menu.ini not found...\r";
   text += messages::kProgramTerminates;
   return text;
-}
-
-std::filesystem::path programFolder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::current_path(ec);
-  return exe.parent_path();
 }
 
 }  // namespace ombrex

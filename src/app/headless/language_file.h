@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/data_folders.h"
+
 namespace ombrex {
 
 struct LanguageNumber {
@@ -47,13 +49,7 @@ LanguageFile parseLanguageFile(std::string_view bytes);
 // "menu.ini" with line 1 replaced by "language=" and n; every other line kept, CR LF endings.
 std::string withLanguageNumber(std::string_view bytes, int number);
 
-// The text of the message shown when "menu.ini" is missing from the program folder.
-std::string missingLanguageFileMessage(const std::filesystem::path& folder);
-
-// The folder that holds the running executable, where the data files are.
-std::filesystem::path programFolder();
-
-// The program folder as message text, with its trailing separator.
-std::string folderText(const std::filesystem::path& folder);
+// The text of the message shown when no data folder holds "menu.ini"; it names them all.
+std::string missingLanguageFileMessage(const DataFolders& folders);
 
 }  // namespace ombrex
