@@ -61,7 +61,7 @@ DataFolders dataFoldersFor(const fs::path& executableFolder, const char* xdgData
   const fs::path user = (base / "ombrex").lexically_normal();
   std::vector<fs::path> searched;
   for (const fs::path& folder :
-       {user, (executableFolder / ".." / "share" / "ombrex").lexically_normal(),
+       {user, (executableFolder / OMBREX_DATA_FROM_BINARY).lexically_normal(),
         executableFolder.lexically_normal()}) {
     if (std::find(searched.begin(), searched.end(), folder) == searched.end()) {
       searched.push_back(folder);

@@ -39,7 +39,8 @@ class DataFolders {
 // The folder that holds the running executable.
 std::filesystem::path programFolder();
 
-// The search for an executable in `executableFolder` (P/bin finds its data in P/share/ombrex):
+// The search for an executable in `executableFolder` (P/bin finds its data in P/share/ombrex,
+// or wherever the build's install directories put it):
 // $XDG_DATA_HOME/ombrex (an unset, empty or relative value means HOME/.local/share), then
 // P/share/ombrex, then the executable's folder. A folder named twice is searched once.
 DataFolders dataFoldersFor(const std::filesystem::path& executableFolder,

@@ -53,7 +53,7 @@ AutolineLoad loadAutolineFile(const std::filesystem::path& file);
 // The entry lines as the program writes them, each ending with CR LF; nothing else. An empty
 // table gives no bytes at all.
 std::string formatAutoline(const MagLineTable& table);
-// Writes "autoline.ini" in the program folder atomically. Returns the error text on failure.
+// Writes "autoline.ini" in the folder atomically. Returns the error text on failure.
 std::optional<std::string> SaveAutoline(const std::filesystem::path& folder,
                                         const MagLineTable& table);
 

@@ -98,7 +98,7 @@ class SymbolEditorModel {
   // The library file of the list, as "Symbole speichern" writes it. Eraser symbols get their
   // four standard blank rectangles in the table first.
   std::string libraryBytes();
-  // `SymbolsaveClick`: writes "component" + language number + ".ini" in the program folder.
+  // `SymbolsaveClick`: writes "component" + language number + ".ini" in the folder.
   LibrarySave save(const std::filesystem::path& folder, int languageNumber);
 
  private:
