@@ -31,7 +31,7 @@ const SymbolTable& library() {
 }
 
 const AscFitData& fitData() {
-  static const AscFitData data = loadAscFitData(OMBREX_DATA);
+  static const AscFitData data = loadAscFitData(std::filesystem::path(OMBREX_DATA));
   return data;
 }
 

@@ -29,7 +29,7 @@ TEST(ImportAscCommand, PrintsTheCommandListOfTheImportAsACircuitFile) {
   const SymbolTable library = parseLibrary(readFile(kLibrary).bytes).table;
   const std::string bytes = readFile(kFixtures + "lowpass.asc").bytes;
   const std::string fitted =
-      importAscFitted(bytes, library, loadAscFitData(OMBREX_DATA)).commands.toText();
+      importAscFitted(bytes, library, loadAscFitData(std::filesystem::path(OMBREX_DATA))).commands.toText();
   for (const std::string exact : {"", "--exact "}) {
     SCOPED_TRACE(exact);
     const Outcome imported =
