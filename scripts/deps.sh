@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the screenshots need, if missing.
+# Installs the Debian 12 packages the build, the tests, the screenshots and the package check
+# need, if missing.
 set -euo pipefail
 packages=(
   build-essential cmake g++ clang pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth imagemagick poppler-utils xclip
+  xvfb xauth imagemagick poppler-utils xclip xdotool
+  dpkg-dev file desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do
