@@ -436,6 +436,16 @@ bool isHeadlessCommand(std::string_view firstArgument) {
          firstArgument == "-h" || firstArgument == "help" || firstArgument == "--version";
 }
 
+bool headlessNeedsQt(int argc, char** argv) {
+  // Only a PNG picture is drawn with Qt. Arguments that do not parse stay here, where the
+  // error is reported.
+  if (argc < 2 || std::string_view(argv[1]) != "render") return false;
+  RenderOptions options;
+  return !parseRenderOptions(argc, argv, options) && options.exported.format == ExportFormat::Png;
+}
+
+std::filesystem::path windowProgram() { return programFolder() / "ombrex-window"; }
+
 int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
                 const PngRenderer& png) {
   const std::string_view command = argv[1];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -16,6 +17,13 @@ bool isHeadlessCommand(std::string_view firstArgument);
 // The drawing as the bytes of a PNG file, drawn as the editor's surface draws it; empty when it
 // cannot be made. Only a build with the editor has one: the text and SVG paths need no toolkit.
 using PngRenderer = std::function<std::string(const Grid&, const ExportOptions&)>;
+
+// True for a headless command that needs Qt to do its work: `render --format png`. The Qt-free
+// `ombrex` front hands such a command to the window program, which runs it with its renderer.
+bool headlessNeedsQt(int argc, char** argv);
+
+// The window program beside the running executable.
+std::filesystem::path windowProgram();
 
 // Runs a headless subcommand; returns the process exit status.
 int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
