@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "document/canvas.h"
 
@@ -21,5 +22,19 @@ void DrawStraightLine(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8
 // is drawn as a straight line, which is). Marks the whole active area for repainting, so the
 // surface draws the grid lines again.
 void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write write);
+
+// One cell of a direction line.
+struct DirectionCell {
+  std::int16_t column;
+  std::int16_t row;
+  std::uint8_t ch;
+  friend bool operator==(const DirectionCell&, const DirectionCell&) = default;
+};
+// The cells a direction line that is not vertical draws, in drawing order, from coordinates
+// already limited to 0..255: as DrawDirectionLine draws them (from a pattern kept per dx, dy)
+// and as a sweep over every pixel column finds them.
+std::vector<DirectionCell> directionLineCells(int x1, int y1, int x2, int y2, CellMetrics metrics);
+std::vector<DirectionCell> directionLineCellsBySweep(int x1, int y1, int x2, int y2,
+                                                     CellMetrics metrics);
 
 }  // namespace ombrex

@@ -158,5 +158,27 @@ TEST(DrawDirectionLine, IsNotLimitedToTheActiveSizeButToTheStorage) {
   EXPECT_EQ(screenRows(edge.screen, 0, 0, 199, 0, '~'), (Rows{std::string(200, '~')}));
 }
 
+TEST(DrawDirectionLine, PatternKeptPerShapeMatchesThePixelSweepEverywhere) {
+  // Every line the 200 x 70 storage can show, drawn away from where its pattern is made and
+  // from even and odd rows (exact halves round to the even pixel row), at odd and even cell
+  // heights.
+  for (const CellMetrics metrics : {CellMetrics{7, 13}, CellMetrics{8, 16}, CellMetrics{6, 11}}) {
+    for (int dx = -(kGridColumns - 1); dx < kGridColumns; ++dx) {
+      if (dx == 0) continue;
+      const int x1 = dx < 0 ? 230 : 25;
+      for (int dy = -(kGridRows - 1); dy < kGridRows; ++dy) {
+        for (const int y1 : {dy < 0 ? 80 : 5, dy < 0 ? 81 : 6}) {
+          const auto cells = directionLineCells(x1, y1, x1 + dx, y1 + dy, metrics);
+          const auto reference = directionLineCellsBySweep(x1, y1, x1 + dx, y1 + dy, metrics);
+          if (cells != reference) {
+            FAIL() << "cell " << metrics.width << "x" << metrics.height << ", line " << x1 << ","
+                   << y1 << " to " << x1 + dx << "," << y1 + dy;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ombrex
