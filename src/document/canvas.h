@@ -71,6 +71,9 @@ class Canvas {
   Screen& screen() { return screen_; }
   const CellMetrics& metrics() const { return metrics_; }
 
+  // Whether status texts go anywhere; routines skip making texts nobody sees.
+  bool showsStatus() const { return status_ != nullptr; }
+  void setStatusPanels(StatusPanels* status) { status_ = status; }
   void setStatus(int panel, std::string_view text) {
     if (status_) status_->setPanelText(panel, text);
   }

@@ -1,5 +1,7 @@
 #include "document/document.h"
 
+#include <cstdint>
+
 #include "document/command.h"
 #include "document/windows1252.h"
 #include "lines/magline.h"
@@ -123,10 +125,37 @@ ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTabl
   return ApplyFault::None;
 }
 
-ReplayResult runCommands(Document& document, const CommandList& lines) {
+namespace {
+
+// The last MagLine of each kind before line `end`: a MagLine sets status panels that the next
+// one of its kind sets again, so only these two are ever seen.
+struct ShownMagLines {
+  std::size_t table = SIZE_MAX;
+  std::size_t fixed = SIZE_MAX;
+  bool shows(std::size_t i) const { return i == table || i == fixed; }
+  bool after(std::size_t i) const {
+    return (table != SIZE_MAX && table >= i) || (fixed != SIZE_MAX && fixed >= i);
+  }
+};
+
+ShownMagLines lastMagLines(const CommandList& lines, std::size_t end) {
+  ShownMagLines shown;
+  for (std::size_t i = end; i-- > 0;) {
+    const std::string_view line = lines[i];
+    if (line.substr(0, 4) != "MagL") continue;
+    const ParsedCommand parsed = parseCommand(line.substr(0, kMaxCommandLength));
+    if (parsed.status != ParseStatus::Ok || parsed.command.kind != CommandKind::MagLine) continue;
+    std::size_t& last = parsed.command.numbers[0] != 0 ? shown.table : shown.fixed;
+    if (last == SIZE_MAX) last = i;
+    if (shown.table != SIZE_MAX && shown.fixed != SIZE_MAX) break;
+  }
+  return shown;
+}
+
+// Runs the lines onto the grid; status texts are made only for the lines `shown` names.
+ReplayResult runLines(Document& document, const CommandList& lines, const ShownMagLines& shown) {
   ReplayResult result;
-  Canvas canvas(document.grid, document.screen, document.metrics, &document.status,
-                ScreenUpdates::Off);
+  Canvas canvas(document.grid, document.screen, document.metrics, nullptr, ScreenUpdates::Off);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i].substr(0, kMaxCommandLength);
     const ParsedCommand parsed = parseCommand(line);
@@ -144,6 +173,7 @@ ReplayResult runCommands(Document& document, const CommandList& lines) {
       case ParseStatus::Ok:
         break;
     }
+    canvas.setStatusPanels(shown.shows(i) ? &document.status : nullptr);
     if (const ApplyFault fault =
             applyCommand(canvas, parsed.command, document.symbols, document.magLines);
         fault != ApplyFault::None) {
@@ -156,6 +186,12 @@ ReplayResult runCommands(Document& document, const CommandList& lines) {
   return result;
 }
 
+}  // namespace
+
+ReplayResult runCommands(Document& document, const CommandList& lines) {
+  return runLines(document, lines, lastMagLines(lines, lines.size()));
+}
+
 ReplayResult replay(Document& document) {
   document.grid.clear();
   ReplayResult result;
@@ -166,7 +202,18 @@ ReplayResult replay(Document& document) {
     result.stopped = true;
     result.stoppedAtLine = kMaxReplayLines;
   } else {
-    result = runCommands(document, document.commands);
+    const CommandList& lines = document.commands;
+    result = runCommands(document, lines);
+    if (result.stopped) {
+      // A stop before the last MagLines leaves the texts of the last ones that ran to show:
+      // run again up to the same stop, making those.
+      const ShownMagLines shown = lastMagLines(lines, result.stoppedAtLine);
+      if (lastMagLines(lines, lines.size()).after(result.stoppedAtLine) &&
+          (shown.table != SIZE_MAX || shown.fixed != SIZE_MAX)) {
+        document.grid.clear();
+        result = runLines(document, lines, shown);
+      }
+    }
   }
   document.screen.fullRepaint(document.grid);
   return result;

@@ -1,6 +1,7 @@
 #include "lines/magline.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -61,9 +62,11 @@ void DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int 
     // line horizontally, like 0, instead of dropping the legs onto row 0 and column 0.
     direction = 0;
   }
-  canvas.setStatus(kMagLineStartPanel, (ShortText() << "Start: D[" << start.index << "] car:"
-                                                    << shownChar(found) << " dir." << direction)
-                                           .view());
+  if (canvas.showsStatus()) {
+    canvas.setStatus(kMagLineStartPanel, (ShortText() << "Start: D[" << start.index << "] car:"
+                                                      << shownChar(found) << " dir." << direction)
+                                             .view());
+  }
 
   const int arrival = direction == 0 ? (dy != 0 ? 1 : 0) : (dx != 0 ? 0 : 1);
   // Searched after the start char is stored, so a start cell next to the end cell is seen with
@@ -73,9 +76,11 @@ void DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int 
     canvas.put(x2, y2, end.match->startChar, write);
     found = end.match->startChar;
   }
-  canvas.setStatus(kMagLineEndPanel, (ShortText() << "End: D[" << end.index << "] dir:" << arrival
-                                                  << " char:" << shownChar(found))
-                                         .view());
+  if (canvas.showsStatus()) {
+    canvas.setStatus(kMagLineEndPanel, (ShortText() << "End: D[" << end.index << "] dir:"
+                                                    << arrival << " char:" << shownChar(found))
+                                           .view());
+  }
 
   DrawMagLineLegs(canvas, direction, x1, y1, x2, y2, write);
 }
@@ -128,13 +133,17 @@ void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write writ
   const int adx = std::abs(x2 - x1);
   const int ady = std::abs(y2 - y1);
 
-  ShortText panel;
+  // Panel 5 shows the last start rule that fired, the end rules that fired and their count;
+  // only the labels are kept here, the text is made once at the end.
+  std::string_view startLabel;
+  std::array<std::string_view, 3> endLabels;
+  int endRules = 0;
   std::uint8_t startChar = 0;  // 0: not chosen yet
   std::uint8_t endChar = 0;
   bool verticalFirst = true;
   int rules = 0;
   auto startRule = [&](std::string_view label) {
-    panel = ShortText() << label;
+    startLabel = label;
     ++rules;
   };
 
@@ -208,17 +217,17 @@ void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write writ
 
   const bool arrivesVertically = verticalFirst ? x1 == x2 : y1 != y2;
   if (endL == 0 && endR == 0 && endA == 0 && endB == 0) {
-    panel << "E:all free";
+    endLabels[endRules++] = "E:all free";
     ++rules;
     endChar = arrivesVertically ? '|' : '-';
   }
   if (endA == '|' || endB == '|') {
-    panel << "E:o/u";
+    endLabels[endRules++] = "E:o/u";
     ++rules;
     endChar = arrivesVertically ? '|' : 'o';
   }
   if ((endL == '-' || endR == '-') && endA == 0 && endB == 0) {
-    panel << "END:l/r";
+    endLabels[endRules++] = "END:l/r";
     ++rules;
     if (!arrivesVertically) {
       endChar = '-';
@@ -252,15 +261,22 @@ void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write writ
     cornerY = y1;
     corner = y2 < y1 ? '\'' : '.';
   }
-  panel << " " << rules;
-  canvas.setStatus(kMagLineStartPanel, panel.view());
+  if (canvas.showsStatus()) {
+    ShortText panel;
+    panel << startLabel;
+    for (int i = 0; i < endRules; ++i) panel << endLabels[i];
+    panel << " " << rules;
+    canvas.setStatus(kMagLineStartPanel, panel.view());
+  }
 
   // On a straight line the corner is an end cell and is overwritten by it.
   canvas.put(cornerX, cornerY, corner, write);
   canvas.put(x1, y1, startChar, write);
   canvas.put(x2, y2, endChar, write);
-  canvas.setStatus(kMagLineInfoPanel,
-                   (ShortText() << x1 << "," << y1 << "," << x2 << "," << y2).view());
+  if (canvas.showsStatus()) {
+    canvas.setStatus(kMagLineInfoPanel,
+                     (ShortText() << x1 << "," << y1 << "," << x2 << "," << y2).view());
+  }
 }
 
 }  // namespace ombrex

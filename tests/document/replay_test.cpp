@@ -6,6 +6,7 @@
 #include "../support/grid_text.h"
 #include "document/command.h"
 #include "document/document.h"
+#include "lines/magline.h"
 
 namespace ombrex {
 namespace {
@@ -221,6 +222,48 @@ TEST(Replay, UndoEqualsTheReplayOfTheShorterList) {
     ASSERT_TRUE(replay(longer).messages.empty()) << commands.back();
     undo(longer);
     ASSERT_EQ(longer.grid, shorter.grid) << "after undoing " << commands.back();
+  }
+}
+
+// The status panels after a replay are those of the last MagLines that ran, as if every MagLine
+// had written its texts, also when the replay stops before the last MagLines of the list.
+TEST(Replay, StatusPanelsShowTheLastMagLinesThatRan) {
+  std::mt19937 random(777);
+  auto number = [&](int below) { return static_cast<int>(random() % below); };
+  MagLineTable table;
+  MagLineEntry entry;
+  entry.matrix.fill('-');
+  entry.startChar = '+';
+  table.entries[0] = entry;
+  table.count = 1;
+  for (int round = 0; round < 60; ++round) {
+    CommandList commands;
+    const int n = 1 + number(12);
+    for (int i = 0; i < n; ++i) {
+      commands.push_back(number(8) == 0 ? std::string("MagL:1,999,0,0,0")  // stops the replay
+                                        : formatTwoPoint(CommandKind::MagLine, number(3), number(30),
+                                                         number(20), number(30), number(20)));
+    }
+    Document replayed = documentWith(commands);
+    replayed.magLines = table;
+    replay(replayed);
+
+    Document drawn = documentWith({});
+    Canvas canvas(drawn.grid, drawn.screen, drawn.metrics, &drawn.status);
+    for (const std::string_view line : commands) {
+      const ParsedCommand parsed = parseCommand(line);
+      if (parsed.status != ParseStatus::Ok) break;
+      const auto& v = parsed.command.numbers;
+      if (v[0] != 0) {
+        DrawMagLine(canvas, table, v[1], v[2], v[3], v[4], Write::Yes);
+      } else {
+        DrawMagLineFixed(canvas, v[1], v[2], v[3], v[4], Write::Yes);
+      }
+    }
+    for (const int panel : {kMagLineInfoPanel, kMagLineStartPanel, kMagLineEndPanel}) {
+      ASSERT_EQ(replayed.status.panelText(panel), drawn.status.panelText(panel))
+          << "panel " << panel << " after\n" << commands;
+    }
   }
 }
 
