@@ -30,6 +30,15 @@ TEST(Render, PrintsTheDrawingExactlyAsTheTextExportWritesIt) {
   EXPECT_EQ(run.out, readFile(kFixtures + "examples.txt").bytes);
 }
 
+TEST(Render, ARandomListDrawsAsBeforeTheReplayWasMadeFaster) {
+  // 3000 random lines of every kind, direction lines at all angles, items past the storage;
+  // random.txt is the output of the build before the replay kept direction line patterns and
+  // made status texts only for the last MagLines.
+  const BinaryRun run = render(kData + "--size 4 " + kFixtures + "random.obx");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, readFile(kFixtures + "random.txt").bytes);
+}
+
 TEST(Render, StopsAtABadLineWritingWhatWasDrawnAndFailsWithStatusOne) {
   const BinaryRun run = render(kData + kFixtures + "stops.obx");
   EXPECT_EQ(run.status, 1);
