@@ -290,7 +290,11 @@ void DrawingSurface::sync() {
   }
   p.end();
   lastChanged_ = changed;
-  if (!changed.isEmpty()) update(changed);
+  // Only what the scroll box shows: Qt does not clip an update to the viewport, so a preview
+  // reaching under a scroll bar or past the window would repaint the scroll bars and everything
+  // else the region covers. Scrolling paints the rest from the image.
+  const QRegion visible = changed & visibleRegion();
+  if (!visible.isEmpty()) update(visible);
 }
 
 void DrawingSurface::paintRegion(QPainter& p, const QRegion& region) const {
