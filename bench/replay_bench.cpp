@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -84,9 +85,12 @@ void BM_BareParseAndWriteLoop(benchmark::State& state) {
     std::string_view text = file.bytes;
     cells.fill(0);
     while (!text.empty()) {
-      const std::size_t end = text.find_first_of("\r\n");
-      std::string_view line = text.substr(0, end);
-      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
+      // The honest floor: memchr finds each line end, the CR before it is dropped.
+      const char* end = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+      const std::size_t length = end ? static_cast<std::size_t>(end - text.data()) : text.size();
+      std::string_view line = text.substr(0, length);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      text.remove_prefix(end ? length + 1 : length);
       if (line.size() < 6) continue;
       std::array<int, 5> numbers{};
       const char* p = line.data() + 5;

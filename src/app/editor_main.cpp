@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <cstdio>
 #include <QTimer>
 
@@ -13,6 +15,19 @@
 #include "document/version.h"
 
 namespace ombrex {
+namespace {
+
+// Start-up timing (bench/process_bench.py): with OMBREX_QUIT_AFTER_FIRST_PAINT set, the program
+// quits once the drawing has been painted for the first time.
+class QuitAfterFirstPaint : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
 
 int runEditor(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,6 +35,8 @@ int runEditor(int argc, char** argv) {
   QApplication::setApplicationDisplayName(toQString(kApplicationTitle));
   TmainForm window(programDataFolders());
   if (window.startupFailed()) return 1;
+  QuitAfterFirstPaint quit;
+  if (qEnvironmentVariableIsSet("OMBREX_QUIT_AFTER_FIRST_PAINT")) window.surface()->installEventFilter(&quit);
   window.show();
   // Once the window is up: first what a crashed run left, then the file named on the command
   // line, each with its own question.

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Whole-process timings: each command and its baseline run alternately, round after round, so
+both see the same machine; medians of wall time, CPU time (user + system) and peak memory, and
+the ratio against the baseline.
+
+  python3 bench/process_bench.py [--build DIR] [--today OMBREX] [--rounds N] [--start]
+
+--build   the build folder (default build/)
+--today   an `ombrex` built from an earlier commit, timed beside the current one
+--start   also time the editor window from start to its first paint against a Qt Widgets
+          hello-world (needs a display for xcb; always done on the offscreen platform)
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def run_once(argv, env):
+    start = time.perf_counter()
+    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    process.returncode = status
+    return wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
+
+
+def compare(title, programs, rounds, env=None):
+    """programs: (name, argv) pairs; the first is the baseline of the ratios."""
+    env = env or os.environ.copy()
+    samples = {name: [] for name, _ in programs}
+    for name, argv in programs:  # warm the page cache
+        run_once(argv, env)
+    for _ in range(rounds):
+        for name, argv in programs:
+            samples[name].append(run_once(argv, env))
+    print(f"\n{title}  ({rounds} rounds, medians)")
+    base = None
+    for name, _ in programs:
+        wall = statistics.median(s[0] for s in samples[name])
+        cpu = statistics.median(s[1] for s in samples[name])
+        rss = statistics.median(s[2] for s in samples[name])
+        if base is None:
+            base = (wall, cpu)
+        print(f"  {name:34} {wall:7.1f} ms wall {cpu:6.1f} ms CPU {rss:6.1f} MiB"
+              f"   {wall / base[0]:5.2f}x wall {cpu / max(base[1], 0.001):5.2f}x CPU")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--today")
+    parser.add_argument("--rounds", type=int, default=40)
+    parser.add_argument("--start", action="store_true")
+    args = parser.parse_args()
+    front = os.path.join(args.build, "ombrex")
+    window = os.path.join(args.build, "ombrex-window")
+    circuit = os.path.join(ROOT, "data", "examples", "opamp-inverting.obx")
+    asc = os.path.join(ROOT, "tests", "fixtures", "import", "lowpass.asc")
+
+    def rows(subcommand):
+        # The Qt-free front is the baseline; the window program runs the same code with Qt
+        # loaded, as `ombrex` did before the front.
+        programs = [("ombrex (no Qt)", [front, *subcommand]),
+                    ("ombrex-window (same code, Qt linked)", [window, *subcommand])]
+        if args.today:
+            programs.append(("ombrex of --today", [args.today, *subcommand]))
+        return programs
+
+    compare("render of a 15-line file",
+            rows(["render", circuit]) + [("cat of the file", ["cat", circuit])], args.rounds)
+    compare("import-asc", rows(["import-asc", asc]), args.rounds)
+    compare("--help", rows(["--help"]), args.rounds)
+
+    if args.start:
+        hello = os.path.join(args.build, "ombrex_hello_window")
+        with tempfile.TemporaryDirectory() as home:
+            env = os.environ.copy()
+            for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"):
+                env[name] = os.path.join(home, name.lower())
+            env["HOME"] = home
+            env["OMBREX_QUIT_AFTER_FIRST_PAINT"] = "1"
+            platforms = ["offscreen"] + (["xcb"] if env.get("DISPLAY") else [])
+            for platform in platforms:
+                env["QT_QPA_PLATFORM"] = platform
+                # An earlier build does not know the variable and would not quit: not timed here.
+                programs = [("Qt Widgets hello-world", [hello]), ("ombrex (window)", [front])]
+                compare(f"start to the first paint ({platform})", programs, max(args.rounds // 2, 5),
+                        env)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
