@@ -1,5 +1,5 @@
 // The headless commands start without Qt: the dynamic loader, asked to list what it loads,
-// never names a Qt library while `ombrex` renders, imports or prints its usage.
+// never names a Qt library while `ombrex` renders, imports or prints its usage or version.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@ TEST(HeadlessFront, LoadsNoQtLibrary) {
   const std::string log = testing::TempDir() + "ombrex-headless-libs.txt";
   const std::string commands[] = {
       "--help",
+      "--version",
       "render --library " + fixtures + "/symbols/lamp.ini --autoline " + fixtures +
           "/render/plus.autoline " + fixtures + "/render/examples.obx",
       "import-asc --library " + fixtures + "/symbols/lamp.ini " + fixtures +
