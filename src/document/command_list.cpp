@@ -29,6 +29,30 @@ CommandList CommandList::fromText(std::string_view text) {
   return list;
 }
 
+std::size_t CommandList::takeLines(std::size_t from, bool atEnd, std::size_t maxLines) {
+  const char* const begin = text_.data();
+  const char* const end = begin + text_.size();
+  auto find = [end](const char* at, char c) {
+    const void* hit = std::memchr(at, c, static_cast<std::size_t>(end - at));
+    return hit ? static_cast<const char*>(hit) : end;
+  };
+  const char* start = begin + from;
+  // Each search runs once per hit, as in forEachLine, so a file of lone CRs stays linear.
+  const char* cr = find(start, '\r');
+  const char* lf = find(start, '\n');
+  while (start < end && spans_.size() < maxLines) {
+    if (cr < start) cr = find(start, '\r');
+    if (lf < start) lf = find(start, '\n');
+    const char* stop = std::min(cr, lf);
+    // A line not yet ended, or a CR whose LF may come with the next piece, waits for it.
+    if (!atEnd && (stop == end || (stop == cr && stop + 1 == end))) break;
+    spans_.push_back({static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(stop - start)});
+    if (stop == end) return text_.size();
+    start = stop + (stop == cr && stop + 1 == lf ? 2 : 1);
+  }
+  return static_cast<std::size_t>(start - begin);
+}
+
 void CommandList::push_back(std::string_view line) {
   spans_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())});
   text_.append(line);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -23,6 +24,15 @@ class CommandList {
   // The lines of a text: split at CR LF, lone CR and lone LF; a line end after the last line
   // does not make an extra empty line.
   static CommandList fromText(std::string_view text);
+
+  // How reading lines from a source ended.
+  enum class ReadEnd : std::uint8_t { End, LineLimit, ByteLimit, Error };
+  // Reads the lines that `read(char* to, std::size_t room)` delivers piece by piece (the count
+  // read, 0 at the end, negative on an error) into an empty list, split as fromText splits
+  // them. Stops once `maxLines` lines are held or more than `maxBytes` bytes were read, so a
+  // huge source costs no more than the lines kept. `sizeHint` is the expected size, when known.
+  template <class Read>
+  ReadEnd readLines(Read&& read, std::size_t maxLines, std::size_t maxBytes, std::size_t sizeHint);
 
   std::size_t size() const { return spans_.size(); }
   bool empty() const { return spans_.empty(); }
@@ -78,9 +88,32 @@ class CommandList {
     std::uint32_t length;
   };
   void compactIfWasteful();
+  // Adds the lines complete in text_ from `from` on; with `atEnd` the rest is a line too.
+  // Returns where the next line starts.
+  std::size_t takeLines(std::size_t from, bool atEnd, std::size_t maxLines);
 
   std::string text_;
   std::vector<Span> spans_;
 };
+
+template <class Read>
+CommandList::ReadEnd CommandList::readLines(Read&& read, std::size_t maxLines, std::size_t maxBytes,
+                                            std::size_t sizeHint) {
+  clear();
+  text_.reserve(std::min(sizeHint, maxBytes) + 1);
+  std::size_t next = 0;  // where the first line not yet taken starts
+  for (;;) {
+    char chunk[1 << 16];
+    const std::ptrdiff_t n = read(chunk, sizeof chunk);
+    if (n < 0) return ReadEnd::Error;
+    if (n == 0) break;
+    if (text_.size() + static_cast<std::size_t>(n) > maxBytes) return ReadEnd::ByteLimit;
+    text_.append(chunk, static_cast<std::size_t>(n));
+    next = takeLines(next, false, maxLines);
+    if (spans_.size() >= maxLines) return ReadEnd::LineLimit;
+  }
+  takeLines(next, true, maxLines);
+  return ReadEnd::End;
+}
 
 }  // namespace ombrex

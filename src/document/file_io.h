@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -10,17 +12,56 @@
 
 namespace ombrex {
 
+// The most a reader holds of one file. No circuit, library, schematic or text file the
+// program makes comes near it; anything larger is refused rather than filling the memory.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
+
+// A file opened for reading: a regular file or a pipe. Directories, devices (/dev/zero, a
+// terminal) and sockets are refused when opening, and a pipe without a writer is not waited
+// for, so no reader can hang or read without end.
+class InputFile {
+ public:
+  explicit InputFile(const std::filesystem::path& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool ok() const { return fd_ >= 0 && error_.empty(); }
+  // "FILE: what went wrong", once something did.
+  const std::string& error() const { return error_; }
+  // The size of a regular file; nothing for a pipe.
+  std::optional<std::uintmax_t> size() const { return size_; }
+  // Reads up to `room` bytes into `to`: the count, 0 at the end, or -1 with error() set.
+  std::ptrdiff_t read(char* to, std::size_t room);
+  // Sets the error for a file that holds more than the reader takes.
+  void setTooLarge(std::size_t limit);
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+  bool pipe_ = false;
+  bool anyRead_ = false;
+  std::optional<std::uintmax_t> size_;
+  std::string error_;
+};
+
 struct FileRead {
   bool ok = false;
   std::string bytes;
   std::string error;  // set when !ok
 };
 
-// Reads a whole file as bytes.
-FileRead readFile(const std::filesystem::path& path);
+// Reads a whole file as bytes; a file of more than `limit` bytes is refused.
+FileRead readFile(const std::filesystem::path& path, std::size_t limit = kMaxFileBytes);
 
-// Writes the bytes to a temporary file beside `path`, flushes it and renames it over `path`,
-// so a failed save leaves the old file intact. Returns the error text, or nothing on success.
+// Saves the bytes so that a failed save leaves the old file intact and a finished one keeps
+// what the file was: a symbolic link is followed and its target written; the target keeps its
+// mode and, where permitted, its owner and group; a file without write permission is refused.
+// Normally the bytes go to a temporary file beside the target that is synced and renamed over
+// it, and the folder is synced after. A file with several hard links, or in a folder that
+// takes no new file, is written in place instead (after a backup copy "NAME~" beside it where
+// the folder allows), so its twins see the change. Temporary files left by a killed save are
+// removed. Returns the error text, or nothing on success.
 std::optional<std::string> writeFileAtomically(const std::filesystem::path& path,
                                                std::string_view bytes);
 
