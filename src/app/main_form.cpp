@@ -26,6 +26,10 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,6 +38,7 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "app/about_box.h"
 #include "app/pick_dialogs.h"
@@ -842,7 +847,7 @@ void TmainForm::IMPORTascLTSpice1Click() {
 
 void TmainForm::importAsc(const QString& name) {
   const AscFileImport result = ascImporter_.importFile(document_, name.toStdString());
-  showImportMessages(result.messages);
+  showImportMessages(result.messages, name.toStdString());
   for (const std::string& message : result.replay.messages) showMessage(message);
 }
 
@@ -853,7 +858,7 @@ void TmainForm::IMPORTascFitted1Click() {
   if (name.isEmpty() || !mayDiscardDrawing()) return;
   const AscFittedFileImport result =
       importAscFittedFile(document_, name.toStdString(), loadAscFitData(folders_));
-  showImportMessages(result.messages);
+  showImportMessages(result.messages, name.toStdString());
   if (!result.imported) return;
   if (result.sizeNumber >= 1 && result.sizeNumber <= 4) {
     sizeActions_[result.sizeNumber - 1]->setChecked(true);
@@ -862,22 +867,43 @@ void TmainForm::IMPORTascFitted1Click() {
   for (const std::string& message : result.replay.messages) showMessage(message);
 }
 
-void TmainForm::showImportMessages(const std::vector<AscMessage>& messages) {
-  bool silent = false;
-  for (const AscMessage& message : messages) {
-    if (message.kind != AscMessageKind::MissingSymbol || scripted_) {
-      showMessage(message.text);
-      continue;
-    }
-    if (silent) continue;
-    // A file full of vendor parts must not mean one box after another.
-    QMessageBox box(QMessageBox::NoIcon, toQString(kApplicationTitle),
-                    messageText(message.text), QMessageBox::Ok, this);
-    auto* quiet = new QCheckBox("Nicht mehr anzeigen / Don't show again", &box);
-    box.setCheckBox(quiet);
-    box.exec();
-    silent = quiet->isChecked();
+void TmainForm::showImportMessages(const std::vector<AscMessage>& messages,
+                                   const std::filesystem::path& file) {
+  if (messages.empty() || importReportsSilenced_) return;
+  if (messages.size() == 1 && messages.front().kind != AscMessageKind::MissingSymbol) {
+    showMessage(messages.front().text);
+    return;
   }
+  // One report per import, however many lines the file gets wrong: a box per message would
+  // be thousands of boxes for a damaged file.
+  const std::string count = std::to_string(messages.size());
+  const std::string name = pathText(file.filename());
+  const std::string header = name + ": " + count + " Meldungen beim Import\r" + name + ": " +
+                             count + " messages from the import";
+  std::string list;
+  for (const AscMessage& message : messages) {
+    list += message.text;
+    list += "\r";
+  }
+  if (scripted_) return scripted_->showMessage(header + "\r" + list);
+  QDialog box(isVisible() ? this : nullptr);
+  box.setObjectName("ImportReport");
+  box.setWindowTitle(toQString(kApplicationTitle));
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(new QLabel(messageText(header), &box));
+  auto* text = new QPlainTextEdit(&box);
+  text->setReadOnly(true);
+  text->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text->setPlainText(messageText(list));
+  layout->addWidget(text);
+  auto* quiet = new QCheckBox("Nicht mehr anzeigen / Don't show again", &box);
+  layout->addWidget(quiet);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+  connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(buttons);
+  box.resize(640, 400);
+  box.exec();
+  importReportsSilenced_ = quiet->isChecked();
 }
 
 bool TmainForm::askPrinter(QPrinter& printer) {
@@ -948,7 +974,8 @@ void TmainForm::bcompClick() {
     links.showMessage = [this](std::string_view text) { showMessage(text); };
     links.reimport = [this] {
       const AscImporter::Reimport result = ascImporter_.reimportLastFile(document_);
-      showImportMessages(result.import.messages);
+      showImportMessages(result.import.messages,
+                         ascImporter_.lastFile().value_or(std::filesystem::path()));
       for (const std::string& message : result.replay.messages) showMessage(message);
     };
     symbolEditor_ = new TSeditform(document_, folders_, std::move(links), this);
@@ -1039,8 +1066,14 @@ void TmainForm::spracheclick(int number) {
   const std::optional<std::filesystem::path> found = folders_.find("menu.ini");
   const FileRead file = found ? readFile(*found) : FileRead{};
   if (!file.ok) {
-    showMessage(missingLanguageFileMessage(folders_));
-    QApplication::exit(1);
+    // The drawing may hold unsaved work: a language file gone missing is no reason to end.
+    std::string reason = file.error;
+    if (!found) {
+      std::string searched = folders_.searchedText();
+      std::replace(searched.begin(), searched.end(), '\r', ' ');
+      reason = "menu.ini: " + searched;
+    }
+    showMessage(languageNotSavedMessage(reason));
     return;
   }
   // The choice is the user's: the file read (perhaps the installed one) is copied to the user's
@@ -1051,11 +1084,11 @@ void TmainForm::spracheclick(int number) {
   std::error_code ec;
   std::filesystem::remove(backup, ec);
   if (auto error = writeFileAtomically(backup, file.bytes)) {
-    showMessage(*error);
+    showMessage(languageNotSavedMessage(*error));
     return;
   }
   if (auto error = writeFileAtomically(menu, withLanguageNumber(file.bytes, number))) {
-    showMessage(*error);
+    showMessage(languageNotSavedMessage(*error));
     return;
   }
   showMessage("Programm neu starten um Änderungen zu aktivieren!\rPlease restart program to apply changes");

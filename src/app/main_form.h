@@ -177,7 +177,8 @@ class TmainForm : public QMainWindow, public Host {
   void openCircuitFile(const QString& name);
   void importAsc(const QString& name);
   // Shows import messages; "Couldn't find" boxes offer to stay silent for the rest of it.
-  void showImportMessages(const std::vector<AscMessage>& messages);
+  // `file` names the schematic in the report.
+  void showImportMessages(const std::vector<AscMessage>& messages, const std::filesystem::path& file);
   void showStatus();
   QToolButton* toolButton(const char* name, const QString& glyph, const QString& hint,
                           void (TmainForm::*handler)());
@@ -189,6 +190,8 @@ class TmainForm : public QMainWindow, public Host {
   Document document_;
   std::unique_ptr<Editor> editor_;
   Host* scripted_ = nullptr;
+  // "Don't show again" in an import report: later imports of this run report nothing.
+  bool importReportsSilenced_ = false;
   bool startupFailed_ = false;
   bool firstShown_ = false;
   QString dialogFolder_;

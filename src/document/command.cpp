@@ -4,10 +4,13 @@
 
 #include <charconv>
 
+#include "symbols/symbol_table.h"
+
 namespace ombrex {
 namespace {
 
 constexpr std::string_view kBadCompSuffix = " ist kein gültiges Zeichen-Kommando...";
+constexpr std::string_view kBadCompSuffixEnglish = " is not a valid symbol command...";
 
 enum class FieldError { None, Missing, NotANumber, OutOfRange };
 
@@ -201,6 +204,7 @@ ParsedCommand parseComp(std::string_view line, std::string_view fields) {
   FieldReader reader(fields);
   bool rangeError = false;
   Field bad;
+  int badIndex = 0;
   for (int i = 0; i < 4; ++i) {
     std::string_view text;
     bool readable = reader.next(text);
@@ -212,15 +216,27 @@ ParsedCommand parseComp(std::string_view line, std::string_view fields) {
     }
     if (!readable) {
       parsed.status = ParseStatus::BadComp;
-      parsed.message = windows1252ToUtf8(line);
-      parsed.message += kBadCompSuffix;
+      const std::string shown = windows1252ToUtf8(line);
+      parsed.message = shown + std::string(kBadCompSuffix) + "\r" + shown +
+                       std::string(kBadCompSuffixEnglish);
       return parsed;
     }
     if (field.error == FieldError::OutOfRange && !rangeError) {
       rangeError = true;
       bad = field;
+      badIndex = i;
     }
     parsed.command.numbers[i] = field.value;
+  }
+  // The symbol number and the orientation have narrower ranges than a byte: name those.
+  if (rangeError && badIndex < 2) {
+    const std::string last = std::to_string(badIndex == 0 ? kMaxSymbols : 4);
+    const std::string text = quoted(bad.text);
+    return error((badIndex == 0 ? "Symbolnummer " : "Ausrichtung ") + text +
+                     " liegt nicht zwischen 1 und " + last,
+                 (badIndex == 0 ? "Symbol number " : "Orientation ") + text +
+                     " is not between 1 and " + last,
+                 line);
   }
   if (rangeError) return fieldError(bad, line);
   std::string_view flag;

@@ -163,7 +163,7 @@ ReplayResult runLines(Document& document, const CommandList& lines, const ShownM
       case ParseStatus::Skip:
         continue;
       case ParseStatus::BadComp:
-        result.messages.push_back(parsed.message);
+        result.messages.push_back(lineMessage(i, parsed.message));
         continue;
       case ParseStatus::Error:
         result.messages.push_back(lineMessage(i, parsed.message));

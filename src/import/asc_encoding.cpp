@@ -54,6 +54,12 @@ std::string fromUtf8(std::string_view bytes) {
 
 }  // namespace
 
+bool isWindows1252AscText(std::string_view bytes) {
+  return !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF") &&
+         !bytes.starts_with("\xEF\xBB\xBF") &&
+         !(bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0');
+}
+
 std::string decodeAscText(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return fromUtf16(bytes.substr(2), true);
   if (bytes.starts_with("\xFE\xFF")) return fromUtf16(bytes.substr(2), false);

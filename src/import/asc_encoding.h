@@ -12,4 +12,7 @@ namespace ombrex {
 // those are decoded too. Characters the code page lacks become "?".
 std::string decodeAscText(std::string_view bytes);
 
+// True when decodeAscText would return the bytes unchanged.
+bool isWindows1252AscText(std::string_view bytes);
+
 }  // namespace ombrex

@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxLineLength = 255;
 constexpr std::string_view kBadLineSuffix = " ist kein gültiges *.asc Kommando...";
 constexpr std::string_view kBadWireSuffix = " ist kein gültiges *.asc wire Kommando...";
+constexpr std::string_view kBadLineSuffixEnglish = " is not a valid *.asc command...";
+constexpr std::string_view kBadWireSuffixEnglish = " is not a valid *.asc wire command...";
 // Command numbers are bytes: anything beyond would stop the replay.
 constexpr long long kMaxCoordinate = 255;
 // The replay reads 255 characters of a line and at most 21 commas of a `text` line. Texts are
@@ -147,9 +149,22 @@ AscLine readLine(std::string_view text) {
   return line;
 }
 
-std::string badLineMessage(const AscLine& line) {
-  return windows1252ToUtf8(line.text) +
-         std::string(line.kind == LineKind::Wire ? kBadWireSuffix : kBadLineSuffix);
+std::string badLineMessage(const AscLine& line, std::size_t lineNumber) {
+  const std::string number = std::to_string(lineNumber);
+  const std::string text = windows1252ToUtf8(line.text);
+  const bool wire = line.kind == LineKind::Wire;
+  return "Zeile " + number + ": " + text + std::string(wire ? kBadWireSuffix : kBadLineSuffix) +
+         "\rLine " + number + ": " + text +
+         std::string(wire ? kBadWireSuffixEnglish : kBadLineSuffixEnglish);
+}
+
+// Calls take(line) for every line of the text, read where it lies: a schematic of many lines
+// costs no more memory than its bytes.
+template <class Take>
+void forEachAscLine(std::string_view text, Take&& take) {
+  forEachLine(text, [&](std::size_t start, std::size_t length) {
+    take(readLine(text.substr(start, length)));
+  });
 }
 
 unsigned char lowerByte(unsigned char c) {
@@ -223,8 +238,9 @@ Cell blockCorner(const AscLine& line, const PickPoint& pick) {
 // blocks of the symbols found take part with their top left cells: a block that its pick point
 // shifts above or left of its symbol origin (a part on the topmost wire, turned) would
 // otherwise fall outside the drawing and be lost. Without any symbol or wire the flags and
-// texts decide, so a file of labels and notes still comes in.
-std::optional<Cell> findMinimum(const std::vector<AscLine>& lines, const SymbolTable& symbols,
+// texts decide, so a file of labels and notes still comes in. Every bad line is reported here,
+// once, with its line number; the later passes skip it silently.
+std::optional<Cell> findMinimum(std::string_view text, const SymbolTable& symbols,
                                 const NameIndex& index, std::vector<AscMessage>& messages) {
   std::optional<Cell> minimum;
   auto take = [&minimum](long long x, long long y) {
@@ -232,31 +248,33 @@ std::optional<Cell> findMinimum(const std::vector<AscLine>& lines, const SymbolT
     minimum->x = std::min(minimum->x, x);
     minimum->y = std::min(minimum->y, y);
   };
-  for (const AscLine& line : lines) {
+  std::size_t number = 0;
+  forEachAscLine(text, [&](const AscLine& line) {
+    ++number;
+    if (line.bad) {
+      messages.push_back({AscMessageKind::BadLine, badLineMessage(line, number)});
+      return;
+    }
     const bool positioned =
         line.kind == LineKind::Symbol || line.kind == LineKind::Wire || line.kind == LineKind::Flag;
-    if (!positioned) continue;
-    if (line.bad) {
-      messages.push_back({AscMessageKind::BadLine, badLineMessage(line)});
-      continue;
-    }
-    if (!minimum && line.kind == LineKind::Flag) continue;
+    if (!positioned) return;
+    if (!minimum && line.kind == LineKind::Flag) return;
     take(line.x1, line.y1);
     if (line.kind == LineKind::Wire) take(line.x2, line.y2);
     if (line.kind == LineKind::Symbol) {
-      if (const int number = index.find(line.name); number > 0) {
+      if (const int found = index.find(line.name); found > 0) {
         const Cell corner =
-            blockCorner(line, symbols.symbol(number).pickPoints[line.orientation.number - 1]);
+            blockCorner(line, symbols.symbol(found).pickPoints[line.orientation.number - 1]);
         take(corner.x, corner.y);
       }
     }
-  }
+  });
   if (minimum) return minimum;
-  for (const AscLine& line : lines) {
+  forEachAscLine(text, [&](const AscLine& line) {
     if ((line.kind == LineKind::Flag || line.kind == LineKind::Text) && !line.bad) {
       take(line.x1, line.y1);
     }
-  }
+  });
   return minimum;
 }
 
@@ -406,62 +424,57 @@ int findSymbolByName(const SymbolTable& symbols, std::string_view name) {
 
 AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
   AscImport result;
-  const std::vector<std::string> texts = splitLines(decodeAscText(bytes));
-  std::vector<AscLine> lines;
-  lines.reserve(texts.size());
-  for (const std::string& text : texts) lines.push_back(readLine(text));
+  // Windows-1252 text is read where it lies; only UTF text gets a decoded copy.
+  std::string decoded;
+  std::string_view text = bytes;
+  if (!isWindows1252AscText(bytes)) {
+    decoded = decodeAscText(bytes);
+    text = decoded;
+  }
 
   const NameIndex index(symbols);
-  const std::optional<Cell> minimum = findMinimum(lines, symbols, index, result.messages);
+  const std::optional<Cell> minimum = findMinimum(text, symbols, index, result.messages);
   const Cell origin = minimum ? Cell{minimum->x - 6, minimum->y - 1} : Cell{};
   CommandWriter writer(result);
 
-  for (const AscLine& line : lines) {
-    if (line.kind != LineKind::Wire) continue;
-    if (line.bad) {
-      result.messages.push_back({AscMessageKind::BadLine, badLineMessage(line)});
-      continue;
-    }
+  forEachAscLine(text, [&](const AscLine& line) {
+    if (line.kind != LineKind::Wire || line.bad) return;
     writer.wire(line.x1 - origin.x, line.y1 - origin.y, line.x2 - origin.x, line.y2 - origin.y);
-  }
+  });
 
   // The cell where the attributes of the last symbol found go. A symbol that is not found (or
   // cannot be read) clears it, so its attributes do not overwrite those of the one before it;
   // attributes before any symbol found have none and are left out.
   std::optional<Cell> label;
-  for (const AscLine& line : lines) {
+  std::size_t number = 0;
+  forEachAscLine(text, [&](const AscLine& line) {
+    ++number;
     switch (line.kind) {
       case LineKind::Other:
       case LineKind::Wire:
         break;
       case LineKind::Symbol: {
         label.reset();
-        if (line.bad) {
-          result.messages.push_back({AscMessageKind::BadLine, badLineMessage(line)});
-          break;
-        }
-        const int number = index.find(line.name);
-        if (number < 0) {
+        if (line.bad) break;
+        const int found = index.find(line.name);
+        if (found < 0) {
           result.messages.push_back({AscMessageKind::MissingSymbol,
-                                     "Couldn't find " +
+                                     "Line " + std::to_string(number) + ": Couldn't find " +
                                          windows1252ToUtf8(symbolNameComponent(line.name)) +
                                          " in component list. Please edit the component.ini"});
           break;
         }
         const Cell corner =
-            blockCorner(line, symbols.symbol(number).pickPoints[line.orientation.number - 1]);
+            blockCorner(line, symbols.symbol(found).pickPoints[line.orientation.number - 1]);
         const long long x = corner.x - origin.x;
         const long long y = corner.y - origin.y;
         label = Cell{x + (line.orientation.isMirrored ? 9 : 4), y + 1};
-        writer.comp(number, line.orientation, x, y, symbols.name(number));
+        writer.comp(found, line.orientation, x, y, symbols.name(found));
         break;
       }
       case LineKind::Flag:
       case LineKind::Text:
-        if (line.bad) {
-          result.messages.push_back({AscMessageKind::BadLine, badLineMessage(line)});
-          break;
-        }
+        if (line.bad) break;
         writer.text(line.name, line.x1 - origin.x, line.y1 - origin.y);
         break;
       case LineKind::InstName:
@@ -471,7 +484,7 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
         if (label) writer.text(line.name, label->x, label->y + 1);
         break;
     }
-  }
+  });
   writer.finish();
   return result;
 }

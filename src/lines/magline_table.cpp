@@ -17,15 +17,17 @@ std::filesystem::path autolinePath(const std::filesystem::path& folder) {
   return folder / std::string(kAutolineFileName);
 }
 
-std::string notADigitMessage(std::size_t lineNumber, char found) {
+std::string notADigitMessage(std::string_view fileName, std::size_t lineNumber, char found) {
   const std::string line = std::to_string(lineNumber);
   const std::string shown = windows1252ToUtf8(std::string_view(&found, 1));
-  return "autoline.ini, Zeile " + line + ": Startrichtung '" + shown +
-         "' ist keine gültige Ziffer. Die Tabelle bleibt leer.\r" + "autoline.ini, line " +
+  const std::string name(fileName);
+  return name + ", Zeile " + line + ": Startrichtung '" + shown +
+         "' ist keine gültige Ziffer. Die Tabelle bleibt leer.\r" + name + ", line " +
          line + ": start direction '" + shown + "' is not a valid digit. The table stays empty.";
 }
 
-AutolineLoad readAutoline(const std::filesystem::path& file, std::string_view shownLocation) {
+AutolineLoad readAutoline(const std::filesystem::path& file, std::string_view shownLocation,
+                          std::string_view shownName) {
   AutolineLoad result;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
@@ -33,21 +35,17 @@ AutolineLoad readAutoline(const std::filesystem::path& file, std::string_view sh
                               std::string(shownLocation) + "\rData for autoline not found...");
     return result;
   }
-  if (std::filesystem::is_directory(file, ec)) {
-    result.messages.push_back(pathText(file) + ": is a directory");
-    return result;
-  }
   FileRead read = readFile(file);
   if (!read.ok) {
     result.messages.push_back(read.error);
     return result;
   }
-  return parseAutoline(read.bytes);
+  return parseAutoline(read.bytes, shownName);
 }
 
 }  // namespace
 
-AutolineLoad parseAutoline(std::string_view bytes) {
+AutolineLoad parseAutoline(std::string_view bytes, std::string_view fileName) {
   AutolineLoad result;
   result.loaded = true;
   MagLineTable& table = result.table;
@@ -58,7 +56,7 @@ AutolineLoad parseAutoline(std::string_view bytes) {
     const char direction = line[9];
     if (direction < '0' || direction > '9') {
       result.table = MagLineTable{};
-      result.messages.push_back(notADigitMessage(n + 1, direction));
+      result.messages.push_back(notADigitMessage(fileName, n + 1, direction));
       return result;
     }
     MagLineEntry& entry = table.entries[static_cast<std::size_t>(table.count)];
@@ -72,11 +70,12 @@ AutolineLoad parseAutoline(std::string_view bytes) {
 
 AutolineLoad LoadAutoline(const DataFolders& folders) {
   const std::optional<std::filesystem::path> file = folders.find(kAutolineFileName);
-  return readAutoline(file ? *file : autolinePath(folders.userFolder()), folders.searchedText());
+  return readAutoline(file ? *file : autolinePath(folders.userFolder()), folders.searchedText(),
+                      kAutolineFileName);
 }
 
 AutolineLoad loadAutolineFile(const std::filesystem::path& file) {
-  return readAutoline(file, pathText(file));
+  return readAutoline(file, pathText(file), pathText(file));
 }
 
 std::string formatAutoline(const MagLineTable& table) {

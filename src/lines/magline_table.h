@@ -41,7 +41,8 @@ struct AutolineLoad {
 // of any other length are ignored. An entry line whose tenth character is not a decimal digit
 // stops the reading: the result is the empty table (count 0) with a message, and loaded stays
 // true, so the caller takes the empty table.
-AutolineLoad parseAutoline(std::string_view bytes);
+// `fileName` is the name its messages give the file.
+AutolineLoad parseAutoline(std::string_view bytes, std::string_view fileName = "autoline.ini");
 // Reads the first "autoline.ini" the data folders hold. A missing file gives the missing-file
 // message (naming the folders searched) and loaded == false (the caller keeps its table), and
 // so does a file that cannot be read, with the error text.

@@ -99,10 +99,16 @@ TEST(ParseCommand, MessagesNameTheValueAndTheLine) {
   EXPECT_NE(bad.message.find("line:x,0,5,20,5"), std::string::npos);
   EXPECT_NE(bad.message.find('\r'), std::string::npos);  // German, then English
   EXPECT_EQ(parseCommand("comp:3,1,10,,n,X").message,
-            "comp:3,1,10,,n,X ist kein gültiges Zeichen-Kommando...");
+            "comp:3,1,10,,n,X ist kein gültiges Zeichen-Kommando...\r"
+            "comp:3,1,10,,n,X is not a valid symbol command...");
   // Messages are UTF-8 text: the cells' bytes they quote are converted, "µ" is not "\xb5".
   const ParsedCommand micro = parseCommand("text:4\xb5" "7,x,1");
   EXPECT_NE(micro.message.find("text:4µ7,x,1"), std::string::npos) << micro.message;
+  // The symbol number and the orientation name their own ranges, not a byte's.
+  EXPECT_NE(parseCommand("comp:999,1,10,4,n,X").message.find("'999' is not between 1 and 60"),
+            std::string::npos);
+  EXPECT_NE(parseCommand("comp:3,300,10,4,n,X").message.find("'300' is not between 1 and 4"),
+            std::string::npos);
 }
 
 TEST(FormatCommand, WritesWhatTheParserReads) {

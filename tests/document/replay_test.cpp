@@ -99,7 +99,10 @@ TEST(Replay, UnreadableCompIsReportedAndTheReplayGoesOn) {
   const ReplayResult result = replay(document);
   EXPECT_FALSE(result.stopped);
   ASSERT_EQ(result.messages.size(), 2u);
-  EXPECT_EQ(result.messages[0], "comp:3,1,10,,n,X ist kein gültiges Zeichen-Kommando...");
+  EXPECT_EQ(result.messages[0],
+            "Zeile 1: comp:3,1,10,,n,X ist kein gültiges Zeichen-Kommando...\r"
+            "Line 1: comp:3,1,10,,n,X is not a valid symbol command...");
+  EXPECT_EQ(result.messages[1].substr(0, 8), "Zeile 3:");
   EXPECT_EQ(document.grid.at(1, 1), '+');
   EXPECT_EQ(document.grid.at(2, 2), '+');
 }

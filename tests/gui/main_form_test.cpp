@@ -276,6 +276,35 @@ TEST_F(MainFormTest, LanguageSwitchWritesTheUsersCopyAndLeavesTheInstalledFile) 
   EXPECT_FALSE(fs::exists(folder_ / "menu.bak"));
 }
 
+TEST_F(MainFormTest, ALanguageSwitchThatCannotBeSavedKeepsTheProgramAndTheDrawing) {
+  click(10, 4);
+  fs::remove(folder_ / "menu.ini");
+  bool quit = false;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&quit] { quit = true; });
+  form_->spracheclick(2);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(quit);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(commands().size(), 1u);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("holds only until the program ends"), std::string::npos);
+  EXPECT_EQ(host_.messages[0].find("Program terminates"), std::string::npos);
+}
+
+TEST_F(MainFormTest, AnImportOfManyBadLinesGivesOneReportWithTheCount) {
+  std::string asc = "Version 4\nWIRE 32 64 96 64\n";
+  for (int i = 0; i < 10000; ++i) asc += "WIRE 0 0 x 0\n";
+  writeFileAtomically(folder_ / "bad.asc", asc);
+  form_->openName = QString::fromStdString((folder_ / "bad.asc").string());
+  form_->IMPORTascLTSpice1Click();
+  ASSERT_EQ(host_.messages.size(), 2u);  // the notice of the first import, then the report
+  const std::string& report = host_.messages[1];
+  EXPECT_EQ(report.rfind("bad.asc: 10000 Meldungen", 0), 0u) << report.substr(0, 80);
+  EXPECT_NE(report.find("Line 3: WIRE 0 0 x 0"), std::string::npos);
+  EXPECT_NE(report.find("Line 10002: WIRE 0 0 x 0"), std::string::npos);
+  EXPECT_EQ(commands().size(), 1u);
+}
+
 TEST_F(MainFormTest, CloseAsksOnlyWithUnsavedChanges) {
   EXPECT_TRUE(form_->close());
   EXPECT_TRUE(host_.questions.empty());

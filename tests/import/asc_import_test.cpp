@@ -36,12 +36,6 @@ std::vector<std::string> commandsOf(std::string_view asc, const SymbolTable& sym
   return lines(importAscText(asc, symbols).commands);
 }
 
-std::vector<std::string> textsOf(const std::vector<AscMessage>& messages) {
-  std::vector<std::string> texts;
-  for (const auto& m : messages) texts.push_back(m.text);
-  return texts;
-}
-
 TEST(AscImport, QuarterRoundsHalvesToEven) {
   const std::pair<long long, long long> cases[] = {{0, 0},   {2, 0},   {6, 2},    {10, 2},
                                                    {-6, -2}, {-2, 0},  {3, 1},    {5, 1},
@@ -154,31 +148,34 @@ TEST(AscImport, SymbolNamesWithEscapedSpacesKeepTheirFields) {
             (std::vector<std::string>{"comp:1,1,6,1,n,Logic and gate"}));
 }
 
-TEST(AscImport, BadLinesAreReportedOncePerPassThatReadsThem) {
+TEST(AscImport, EachBadLineIsReportedOnceWithItsLineNumber) {
   const std::string wire = "WIRE 0 0 16 0\n";
   struct Case {
     std::string line;
-    int times;
     std::string suffix;
   };
   const std::string bad = " ist kein gültiges *.asc Kommando...";
+  const std::string badWire = " ist kein gültiges *.asc wire Kommando...";
   const Case cases[] = {
-      {"SYMBOL res x 0 R0", 2, bad},
-      {"SYMBOL res 0 0", 2, bad},  // no orientation token
-      {"SYMBOL res 0 0 Rx", 2, bad},
-      {"SYMBOL", 2, bad},
-      {"FLAG 0 q 0", 2, bad},
-      {"FLAG 0", 2, bad},
-      {"TEXT 72.0 272 Left 2.0 !.tran 1", 1, bad},
-      {"WIRE 0 0 a 0", 2, " ist kein gültiges *.asc wire Kommando..."},
-      {"WIRE 0 0 16", 2, " ist kein gültiges *.asc wire Kommando..."},
+      {"SYMBOL res x 0 R0", bad},
+      {"SYMBOL res 0 0", bad},  // no orientation token
+      {"SYMBOL res 0 0 Rx", bad},
+      {"SYMBOL", bad},
+      {"FLAG 0 q 0", bad},
+      {"FLAG 0", bad},
+      {"TEXT 72.0 272 Left 2.0 !.tran 1", bad},
+      {"WIRE 0 0 a 0", badWire},
+      {"WIRE 0 0 16", badWire},
   };
   const SymbolTable symbols = symbolsNamed({"Resistor (res)"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const AscImport result = importAscText(wire + c.line + "\n", symbols);
-    EXPECT_EQ(textsOf(result.messages), std::vector<std::string>(c.times, c.line + c.suffix));
-    for (const auto& m : result.messages) EXPECT_EQ(m.kind, AscMessageKind::BadLine);
+    ASSERT_EQ(result.messages.size(), 1u);
+    const std::string& text = result.messages[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\r')), "Zeile 2: " + c.line + c.suffix);
+    EXPECT_EQ(text.substr(text.find('\r') + 1, 8 + c.line.size()), "Line 2: " + c.line);
+    EXPECT_EQ(result.messages[0].kind, AscMessageKind::BadLine);
     EXPECT_EQ(lines(result.commands), (std::vector<std::string>{"line:0,6,1,10,1"}));
   }
 }
@@ -195,10 +192,10 @@ TEST(AscImport, MissingSymbolsAreReportedOnceEachAndTheirAttributesLeftOut) {
       symbols);
   EXPECT_EQ(lines(result.commands),
             (std::vector<std::string>{"comp:1,1,6,1,n,Resistor (res)", "text:R1,10,2"}));
-  const std::string missing =
-      "Couldn't find opamp2 in component list. Please edit the component.ini";
-  EXPECT_EQ(result.messages, (std::vector<AscMessage>{{AscMessageKind::MissingSymbol, missing},
-                                                      {AscMessageKind::MissingSymbol, missing}}));
+  const std::string missing = ": Couldn't find opamp2 in component list. Please edit the component.ini";
+  EXPECT_EQ(result.messages,
+            (std::vector<AscMessage>{{AscMessageKind::MissingSymbol, "Line 4" + missing},
+                                     {AscMessageKind::MissingSymbol, "Line 6" + missing}}));
 }
 
 TEST(AscImport, ShortLinesAndFilesWithoutSymbolOrWire) {

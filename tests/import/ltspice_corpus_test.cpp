@@ -96,7 +96,7 @@ int importEveryFile(const fs::path& folder) {
     for (const AscMessage& message : result.messages) {
       // Only tool-edited texts with decimal coordinates are bad lines in these files.
       if (message.kind == AscMessageKind::BadLine) {
-        EXPECT_TRUE(message.text.starts_with("TEXT "));
+        EXPECT_NE(message.text.find(": TEXT "), std::string::npos) << message.text;
       }
       if (message.kind == AscMessageKind::Notice) clipped = true;
     }

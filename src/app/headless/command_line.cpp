@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,10 +26,25 @@
 namespace ombrex {
 namespace {
 
-// Messages are UTF-8 text whose lines end in "\r"; the terminal wants "\n".
-std::string messageLines(std::string text) {
-  std::replace(text.begin(), text.end(), '\r', '\n');
-  return text;
+// Messages are UTF-8 text whose lines end in "\r"; the terminal wants "\n". Control bytes
+// that a message may quote from a file are shown as "\xNN", never sent raw to the terminal.
+std::string messageLines(std::string_view message) {
+  std::string shown;
+  shown.reserve(message.size());
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\r') {
+      shown += '\n';
+    } else if (byte < 0x20 || byte == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 constexpr std::string_view kUsage =
@@ -93,11 +110,12 @@ constexpr std::string_view kUsage =
     "asc-aliases.ini (your own \"name pattern = library symbol\" lines) from the data\n"
     "folders.\n"
     "\n"
-    "Messages go to standard error. Exit status: 0 done without a message; 1 the import or\n"
-    "the replay reported something (a symbol not found in the library, a bad line, parts\n"
-    "drawn as boxes, items that did not fit; the drawing or the commands are written as far\n"
-    "as they got), or a \"*/\" in the drawing ends the C comment of --wrap c early; 2 a\n"
-    "file could not be read or written, or the arguments are wrong.\n"
+    "Messages go to standard error. Exit status: 0 done without a message; 1 the library,\n"
+    "the MagLine table, the import or the replay reported something (a symbol not found in\n"
+    "the library, a bad line, parts drawn as boxes, items that did not fit; the drawing or\n"
+    "the commands are written as far as they got), or a \"*/\" in the drawing ends the C\n"
+    "comment of --wrap c early; 2 a file could not be read or written (standard output\n"
+    "too), or the arguments are wrong.\n"
     "\n"
     "Data files (menu.ini, component<n>.ini, autoline.ini, terminals.ini, asc-aliases.ini)\n"
     "are looked up in the user's folder ($XDG_DATA_HOME/ombrex, by default\n"
@@ -275,6 +293,7 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
   return std::nullopt;
 }
 
+
 void report(std::ostream& err, const std::vector<std::string>& messages) {
   for (const auto& message : messages) err << messageLines(message) << "\n";
 }
@@ -283,9 +302,25 @@ void report(std::ostream& err, const std::vector<AscMessage>& messages) {
   for (const auto& message : messages) err << messageLines(message.text) << "\n";
 }
 
+// Writes the result to standard output and makes sure it arrived: a full disk or a closed
+// output must not pass for success.
+bool writeResult(std::ostream& out, std::ostream& err, std::string_view command,
+                 std::string_view text) {
+  errno = 0;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (out) return true;
+  const int error = errno;
+  err << "ombrex " << command << ": cannot write to standard output"
+      << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+  return false;
+}
+
 // Loads the symbol library into the document as the editor would, or from the file named on
-// the command line. Returns false when no library can be had.
-bool loadSymbols(const RenderOptions& options, Document& document, std::ostream& err) {
+// the command line. Returns false when no library can be had; `reported` is set when it said
+// anything.
+bool loadSymbols(const RenderOptions& options, Document& document, std::ostream& err,
+                 bool& reported) {
   LibraryLoad library;
   if (options.library) {
     library = loadLibraryFile(*options.library);
@@ -297,12 +332,16 @@ bool loadSymbols(const RenderOptions& options, Document& document, std::ostream&
     if (menu.ok) {
       const auto lines = splitLines(menu.bytes);
       const LanguageNumber number = readLanguageNumber(lines.empty() ? "" : lines.front());
-      if (!number.message.empty()) report(err, {number.message});
+      if (!number.message.empty()) {
+        report(err, {number.message});
+        reported = true;
+      }
       language = number.number;
     }
     library = loadLibrary(folders, language);
   }
   report(err, library.messages);
+  reported = reported || !library.messages.empty();
   if (library.fatal) return false;
   document.symbols = std::move(library.table);
   document.languageNumber = library.languageNumber;
@@ -310,14 +349,16 @@ bool loadSymbols(const RenderOptions& options, Document& document, std::ostream&
 }
 
 // Loads the MagLine table and the symbol library. Returns false when a named file cannot be
-// used.
-bool loadData(const RenderOptions& options, Document& document, std::ostream& err) {
+// used; `reported` is set when either said anything.
+bool loadData(const RenderOptions& options, Document& document, std::ostream& err,
+              bool& reported) {
   AutolineLoad autoline =
       options.autoline ? loadAutolineFile(*options.autoline) : LoadAutoline(programDataFolders());
   report(err, autoline.messages);
+  reported = reported || !autoline.messages.empty();
   if (options.autoline && !autoline.loaded) return false;
   document.magLines = autoline.table;
-  return loadSymbols(options, document, err);
+  return loadSymbols(options, document, err, reported);
 }
 
 bool isAscFile(std::string_view file) {
@@ -329,18 +370,18 @@ bool isAscFile(std::string_view file) {
 
 // The commands of an LTspice schematic for the loaded library, from the exact import or the
 // fitted one. The fitted import sets the active size it chose. Returns false when the file
-// cannot be read; `reported` tells whether the import said anything.
+// cannot be read; `reported` is set when the import said anything.
 bool importAsc(const RenderOptions& options, Document& document, std::ostream& err,
                bool& reported) {
   const FileRead read = readFile(options.file);
   if (!read.ok) {
-    err << "ombrex: cannot read " << read.error << "\n";
+    err << "ombrex: cannot read " << messageLines(read.error) << "\n";
     return false;
   }
   if (options.exact) {
     AscImport imported = importAscText(read.bytes, document.symbols);
     report(err, imported.messages);
-    reported = !imported.messages.empty();
+    reported = reported || !imported.messages.empty();
     document.commands = std::move(imported.commands);
     return true;
   }
@@ -350,7 +391,7 @@ bool importAsc(const RenderOptions& options, Document& document, std::ostream& e
   if (options.sizeGiven) size = std::pair{options.columns, options.rows};
   AscFitted fitted = importAscFitted(read.bytes, document.symbols, data, size);
   report(err, fitted.messages);
-  reported = !fitted.messages.empty() || !data.messages.empty();
+  reported = reported || !fitted.messages.empty() || !data.messages.empty();
   document.commands = std::move(fitted.commands);
   document.grid.setActiveSize(fitted.columns, fitted.rows);
   return true;
@@ -370,17 +411,17 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
   Document document;
   document.grid.setActiveSize(options.columns, options.rows);
   document.metrics = options.metrics;
-  bool imported = false;
+  bool reported = false;
   if (isAscFile(options.file)) {
-    if (!loadData(options, document, err)) return 2;
-    if (!importAsc(options, document, err, imported)) return 2;
+    if (!loadData(options, document, err, reported)) return 2;
+    if (!importAsc(options, document, err, reported)) return 2;
   } else {
     CircuitRead circuit = readCircuitFile(options.file);
     if (!circuit.ok) {
-      err << "ombrex render: cannot read " << circuit.error << "\n";
+      err << "ombrex render: cannot read " << messageLines(circuit.error) << "\n";
       return 2;
     }
-    if (!loadData(options, document, err)) return 2;
+    if (!loadData(options, document, err, reported)) return 2;
     document.commands = std::move(circuit.commands);
   }
   const ReplayResult result = replay(document);
@@ -404,14 +445,13 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
   if (warning) report(err, {*warning});
   if (options.out) {
     if (auto error = writeFileAtomically(*options.out, bytes)) {
-      err << "ombrex render: cannot write " << *error << "\n";
+      err << "ombrex render: cannot write " << messageLines(*error) << "\n";
       return 2;
     }
-  } else {
-    out << bytes;
-    out.flush();
+  } else if (!writeResult(out, err, "render", bytes)) {
+    return 2;
   }
-  return result.messages.empty() && !imported && !warning ? 0 : 1;
+  return result.messages.empty() && !reported && !warning ? 0 : 1;
 }
 
 int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -421,11 +461,10 @@ int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     return 2;
   }
   Document document;
-  if (!loadSymbols(options, document, err)) return 2;
   bool reported = false;
+  if (!loadSymbols(options, document, err, reported)) return 2;
   if (!importAsc(options, document, err, reported)) return 2;
-  out << document.commands.toText();
-  out.flush();
+  if (!writeResult(out, err, "import-asc", document.commands.toText())) return 2;
   return reported ? 1 : 0;
 }
 
@@ -452,11 +491,9 @@ int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
   if (command == "render") return render(argc, argv, out, err, png);
   if (command == "import-asc") return importAscCommand(argc, argv, out, err);
   if (command == "--version") {
-    out << kApplicationTitle << "\n";
-    return 0;
+    return writeResult(out, err, "--version", std::string(kApplicationTitle) + "\n") ? 0 : 2;
   }
-  out << kUsage;
-  return 0;
+  return writeResult(out, err, "--help", kUsage) ? 0 : 2;
 }
 
 }  // namespace ombrex

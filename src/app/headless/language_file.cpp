@@ -71,4 +71,12 @@ std::string missingLanguageFileMessage(const DataFolders& folders) {
   return text;
 }
 
+std::string languageNotSavedMessage(std::string_view reason) {
+  const std::string why(reason);
+  return "Die Sprachwahl konnte nicht gespeichert werden: " + why +
+         "\rSie gilt nur bis zum Programmende.\r"
+         "The language choice could not be saved: " + why +
+         "\rIt holds only until the program ends.";
+}
+
 }  // namespace ombrex

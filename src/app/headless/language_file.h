@@ -52,4 +52,8 @@ std::string withLanguageNumber(std::string_view bytes, int number);
 // The text of the message shown when no data folder holds "menu.ini"; it names them all.
 std::string missingLanguageFileMessage(const DataFolders& folders);
 
+// The message shown when a language switch cannot be written: the reason, and that the choice
+// holds only for this run.
+std::string languageNotSavedMessage(std::string_view reason);
+
 }  // namespace ombrex
