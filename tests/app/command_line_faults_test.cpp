@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "../support/temp_folder.h"
 #include "document/file_io.h"
 
 namespace ombrex {
@@ -21,14 +22,6 @@ namespace fs = std::filesystem;
 
 class CommandLineFaults : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ombrex-faults-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::string errors() const { return readFile(dir_ / "err").bytes; }
   // Runs with a time limit, so a reader that waits or reads without end fails the test.
@@ -39,7 +32,8 @@ class CommandLineFaults : public testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  fs::path dir_;
+  testing_support::TempFolder folder_{"ombrex-faults-"};
+  const fs::path& dir_ = folder_.path();
 };
 
 const std::string kLibrary = std::string(OMBREX_FIXTURES) + "/symbols/lamp.ini";

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "../support/temp_folder.h"
 #include "document/circuit_file.h"
 #include "lines/magline_table.h"
 #include "symbols/library_file.h"
@@ -25,18 +26,6 @@ namespace fs = std::filesystem;
 
 class FileIo : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ombrex-file-io-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_);
-  }
   fs::path write(const std::string& name, const std::string& bytes) {
     const fs::path path = dir_ / name;
     EXPECT_EQ(writeFileAtomically(path, bytes), std::nullopt);
@@ -47,7 +36,8 @@ class FileIo : public testing::Test {
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
   }
-  fs::path dir_;
+  testing_support::TempFolder folder_{"ombrex-file-io-"};
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(FileIo, EveryReaderRefusesWhatIsNoFileWithAMessage) {

@@ -1,5 +1,7 @@
 #include "lines/magline_table.h"
 
+#include "../support/temp_folder.h"
+
 #include <filesystem>
 #include <string>
 
@@ -27,22 +29,7 @@ MagLineEntry entry(std::string_view matrix, int direction, char startChar) {
   return e;
 }
 
-// A folder of its own under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("ombrex-lines-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempFolder;
 
 TEST(Autoline, ReadsTheEntryLinesOfTheExampleFile) {
   const AutolineLoad load = parseAutoline(kExampleFile);
