@@ -1344,7 +1344,7 @@ AscFittedFileImport importAscFittedFile(Document& document, const std::filesyste
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return result;
   result.imported = true;
-  const FileRead read = readFile(file);
+  const FileRead read = readFile(file, kMaxAscFileBytes);
   if (!read.ok) {
     result.messages.push_back({AscMessageKind::FileError, read.error});
     result.replay = replaceCommands(document, CommandList());

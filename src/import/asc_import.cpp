@@ -494,7 +494,7 @@ AscFileImport importAscFile(Document& document, const std::filesystem::path& fil
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return result;
   result.imported = true;
-  const FileRead read = readFile(file);
+  const FileRead read = readFile(file, kMaxAscFileBytes);
   CommandList commands;
   if (!read.ok) {
     result.messages.push_back({AscMessageKind::FileError, read.error});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,10 @@ inline constexpr std::string_view kAscImportNotice =
     "component.ini symbol header. If the Symbol appears shifted,\r"
     "you can edit the \"pickpoints\" in the symbol editor and check the\r"
     "result with \"reload ASC\".";
+
+// The largest schematic the imports read. Real ones stay far below a megabyte, and the imports
+// hold several times a file's size while they work; a larger file is refused with a message.
+inline constexpr std::size_t kMaxAscFileBytes = std::size_t{4} << 20;
 
 enum class AscMessageKind : std::uint8_t {
   BadLine,        // a line with a field that is not an integer

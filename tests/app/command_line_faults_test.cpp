@@ -125,17 +125,18 @@ TEST_F(CommandLineFaults, HugeInputsStayWithinSixtyFourMegabytes) {
       return b;
     }();
     for (std::size_t written = 0; written < (std::size_t{100} << 20); written += block.size()) obx << block;
-    // 30 MB of schematic, just under what a reader takes.
+    // A schematic just under the 4 MB the imports take.
     std::ofstream asc(path("big.asc"), std::ios::binary);
     asc << "Version 4\nSHEET 1 880 680\n";
-    for (int i = 0; asc.tellp() < (std::streamoff{30} << 20); ++i) {
+    for (int i = 0; asc.tellp() < (std::streamoff{4} << 20) - 64; ++i) {
       asc << "WIRE " << i % 5000 << " 64 96 " << i % 300 << "\n";
     }
   }
   fs::copy_file(path("huge.obx"), path("huge.asc"));
   for (const std::string& arguments :
        {"render " + path("huge.obx"), "render --library " + kLibrary + " " + path("huge.asc"),
-        "import-asc --library " + kLibrary + " " + path("big.asc")}) {
+        "import-asc --library " + kLibrary + " " + path("big.asc"),
+        "import-asc --exact --library " + kLibrary + " " + path("big.asc")}) {
     EXPECT_LE(peakMegabytes(arguments), 64) << arguments;
   }
 }

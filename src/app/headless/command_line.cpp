@@ -373,7 +373,7 @@ bool isAscFile(std::string_view file) {
 // cannot be read; `reported` is set when the import said anything.
 bool importAsc(const RenderOptions& options, Document& document, std::ostream& err,
                bool& reported) {
-  const FileRead read = readFile(options.file);
+  const FileRead read = readFile(options.file, kMaxAscFileBytes);
   if (!read.ok) {
     err << "ombrex: cannot read " << messageLines(read.error) << "\n";
     return false;
