@@ -3,7 +3,7 @@
 # need, if missing.
 set -euo pipefail
 packages=(
-  build-essential cmake g++ clang pkg-config
+  build-essential cmake g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
