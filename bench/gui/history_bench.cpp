@@ -11,6 +11,7 @@
 #include "app/drawing_surface.h"
 #include "app/headless/language_file.h"
 #include "app/main_form.h"
+#include "bench_window.h"
 #include "document/command.h"
 
 namespace ombrex {
@@ -39,11 +40,7 @@ CommandList largeList() {
 
 TmainForm& window() {
   if (!form) form = [] {
-    auto f = std::make_unique<TmainForm>(programFolder());
-    f->resize(1600, 1100);
-    f->show();
-    f->editor().setActiveSize(SizeChoice::Size4);
-    f->surface()->applyActiveSize();
+    auto f = openLargeWindow();
     f->editor().openCircuit(largeList());
     QApplication::processEvents();
     return f;

@@ -10,6 +10,7 @@
 #include "app/drawing_surface.h"
 #include "app/headless/language_file.h"
 #include "app/main_form.h"
+#include "bench_window.h"
 #include "document/windows1252.h"
 
 namespace ombrex {
@@ -19,11 +20,7 @@ namespace {
 // A window on the shipped data, at 200 x 70, with every cell holding a character.
 TmainForm& window() {
   if (!form) form = [] {
-    auto f = std::make_unique<TmainForm>(programFolder());
-    f->resize(1600, 1100);
-    f->show();
-    f->editor().setActiveSize(SizeChoice::Size4);
-    f->surface()->applyActiveSize();
+    auto f = openLargeWindow();
     Document& d = f->document();
     for (int c = 0; c < kGridColumns; ++c) {
       for (int r = 0; r < kGridRows; ++r) d.grid.set(c, r, static_cast<std::uint8_t>(33 + (c * 7 + r) % 90));
