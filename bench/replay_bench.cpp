@@ -9,10 +9,10 @@
 #include <random>
 #include <string>
 
+#include "base/file_io.h"
 #include "document/circuit_file.h"
 #include "document/command.h"
 #include "document/document.h"
-#include "document/file_io.h"
 
 namespace ombrex {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/canvas.h"
+#include "base/canvas.h"
 #include "lines/magline.h"
 #include "lines/magline_table.h"
 #include "lines/straight_lines.h"

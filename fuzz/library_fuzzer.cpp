@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/grid.h"
+#include "base/grid.h"
 #include "symbols/current_symbol.h"
 #include "symbols/library_file.h"
 

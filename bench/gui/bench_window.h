@@ -5,7 +5,7 @@
 
 #include "app/drawing_surface.h"
 #include "app/main_form.h"
-#include "document/data_folders.h"
+#include "base/data_folders.h"
 
 namespace ombrex {
 

@@ -9,10 +9,10 @@
 #include <random>
 
 #include "app/drawing_surface.h"
-#include "app/headless/language_file.h"
 #include "app/main_form.h"
 #include "bench_window.h"
 #include "document/command.h"
+#include "startup/language_file.h"
 
 namespace ombrex {
 std::unique_ptr<TmainForm> form;

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "app/drawing_surface.h"
-#include "app/headless/language_file.h"
 #include "app/main_form.h"
+#include "base/windows1252.h"
 #include "bench_window.h"
-#include "document/windows1252.h"
+#include "startup/language_file.h"
 
 namespace ombrex {
 std::unique_ptr<TmainForm> form;

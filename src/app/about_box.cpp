@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
-#include "document/version.h"
+#include "base/version.h"
+#include "qtutil/qt_text.h"
 #include "textio/ascii_text.h"
 
 namespace ombrex {

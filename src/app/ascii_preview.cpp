@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
-#include "document/file_io.h"
+#include "base/file_io.h"
+#include "qtutil/qt_text.h"
 
 namespace ombrex {
 

@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
-#include "document/file_io.h"
+#include "base/file_io.h"
+#include "qtutil/qt_text.h"
 
 namespace ombrex {
 

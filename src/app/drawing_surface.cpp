@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/qt_text.h"
-#include "document/windows1252.h"
+#include "base/windows1252.h"
+#include "qtutil/qt_text.h"
 
 namespace ombrex {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "document/canvas.h"
+#include "base/canvas.h"
 #include "document/document.h"
 #include "textio/export_options.h"
 

@@ -9,10 +9,10 @@
 #include <QTimer>
 
 #include "app/drawing_surface.h"
-#include "app/headless/language_file.h"
 #include "app/main_form.h"
-#include "app/qt_text.h"
-#include "document/version.h"
+#include "base/version.h"
+#include "qtutil/qt_text.h"
+#include "startup/language_file.h"
 
 namespace ombrex {
 namespace {

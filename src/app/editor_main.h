@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "document/grid.h"
+#include "base/grid.h"
 #include "textio/export_options.h"
 
 namespace ombrex {

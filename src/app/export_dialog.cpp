@@ -18,8 +18,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
-#include "document/file_io.h"
+#include "base/file_io.h"
+#include "qtutil/qt_text.h"
 #include "textio/svg_export.h"
 
 namespace ombrex {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "document/canvas.h"
-#include "document/grid.h"
+#include "base/canvas.h"
+#include "base/grid.h"
 #include "textio/export_options.h"
 
 class QCheckBox;

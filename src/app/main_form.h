@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/data_folders.h"
+#include "base/data_folders.h"
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/host.h"

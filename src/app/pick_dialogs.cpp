@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
+#include "qtutil/qt_text.h"
 
 namespace ombrex {
 

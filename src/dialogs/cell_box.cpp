@@ -7,8 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/qt_text.h"
-#include "document/windows1252.h"
+#include "base/windows1252.h"
+#include "qtutil/qt_text.h"
 
 namespace ombrex {
 

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "app/qt_text.h"
-#include "document/canvas.h"
+#include "base/canvas.h"
+#include "qtutil/qt_text.h"
 
 namespace ombrex {
 

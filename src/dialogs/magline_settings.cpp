@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/qt_text.h"
+#include "base/windows1252.h"
 #include "dialogs/cell_box.h"
-#include "document/windows1252.h"
+#include "qtutil/qt_text.h"
 
 namespace ombrex {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "document/data_folders.h"
+#include "base/data_folders.h"
 #include "document/document.h"
 #include "lines/magline_editor_model.h"
 

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "app/qt_text.h"
+#include "base/windows1252.h"
 #include "dialogs/cell_box.h"
-#include "document/windows1252.h"
+#include "qtutil/qt_text.h"
 
 namespace ombrex {
 namespace {

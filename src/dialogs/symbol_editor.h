@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/data_folders.h"
+#include "base/data_folders.h"
 #include "document/document.h"
 #include "symbols/symbol_editor_model.h"
 

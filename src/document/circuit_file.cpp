@@ -1,6 +1,6 @@
 #include "document/circuit_file.h"
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "document/command.h"
 
-#include "document/windows1252.h"
+#include "base/windows1252.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #include "document/command_list.h"
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "document/canvas.h"
+#include "base/canvas.h"
+#include "base/grid.h"
+#include "base/screen.h"
 #include "document/command.h"
 #include "document/command_list.h"
-#include "document/grid.h"
 #include "document/history.h"
-#include "document/screen.h"
 #include "lines/magline_table.h"
 #include "symbols/symbol_table.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/grid.h"
 #include "document/command_list.h"
-#include "document/grid.h"
 
 namespace ombrex {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "base/windows1252.h"
 #include "document/command.h"
-#include "document/windows1252.h"
 #include "lines/magline.h"
 #include "lines/straight_lines.h"
 #include "symbols/current_symbol.h"

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/file_io.h"
 #include "document/command.h"
-#include "document/file_io.h"
+#include "editor/paste_preview.h"
 #include "lines/magline.h"
 #include "lines/straight_lines.h"
 #include "textio/ascii_text.h"

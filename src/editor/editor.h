@@ -10,8 +10,8 @@
 
 #include "document/document.h"
 #include "editor/host.h"
+#include "editor/paste_preview.h"
 #include "symbols/current_symbol.h"
-#include "textio/paste_buffer.h"
 
 namespace ombrex {
 

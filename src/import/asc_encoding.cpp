@@ -1,6 +1,6 @@
 #include "import/asc_encoding.h"
 
-#include "document/windows1252.h"
+#include "base/windows1252.h"
 
 #include <array>
 #include <cstdint>

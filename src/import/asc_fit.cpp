@@ -9,10 +9,10 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "base/file_io.h"
+#include "base/grid.h"
+#include "base/windows1252.h"
 #include "document/command.h"
-#include "document/windows1252.h"
-#include "document/file_io.h"
-#include "document/grid.h"
 #include "import/asc_encoding.h"
 
 namespace ombrex {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/data_folders.h"
 #include "document/command_list.h"
-#include "document/data_folders.h"
 #include "document/document.h"
 #include "import/asc_import.h"
 #include "symbols/symbol_table.h"

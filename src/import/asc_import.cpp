@@ -4,9 +4,9 @@
 #include <charconv>
 #include <system_error>
 
+#include "base/file_io.h"
+#include "base/windows1252.h"
 #include "document/command.h"
-#include "document/file_io.h"
-#include "document/windows1252.h"
 #include "import/asc_encoding.h"
 
 namespace ombrex {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "document/short_text.h"
+#include "base/short_text.h"
 #include "lines/cell_coordinate.h"
 
 namespace ombrex {

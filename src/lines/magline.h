@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/canvas.h"
+#include "base/canvas.h"
 #include "lines/magline_table.h"
 
 namespace ombrex {

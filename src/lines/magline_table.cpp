@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "document/file_io.h"
-#include "document/messages.h"
-#include "document/windows1252.h"
+#include "base/file_io.h"
+#include "base/messages.h"
+#include "base/windows1252.h"
 
 namespace ombrex {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "document/data_folders.h"
-#include "document/grid.h"
+#include "base/data_folders.h"
+#include "base/grid.h"
 
 namespace ombrex {
 

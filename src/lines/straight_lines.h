@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/canvas.h"
+#include "base/canvas.h"
 
 namespace ombrex {
 

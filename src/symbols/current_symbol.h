@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/canvas.h"
+#include "base/canvas.h"
 #include "symbols/symbol_table.h"
 
 namespace ombrex {

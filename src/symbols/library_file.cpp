@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "document/file_io.h"
-#include "document/messages.h"
+#include "base/file_io.h"
+#include "base/messages.h"
 
 namespace ombrex {
 namespace {

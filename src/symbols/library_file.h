@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/data_folders.h"
+#include "base/data_folders.h"
 #include "symbols/symbol_table.h"
 
 namespace ombrex {

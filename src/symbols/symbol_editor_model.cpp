@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 #include "symbols/library_file.h"
 
 namespace ombrex {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/canvas.h"
+#include "base/canvas.h"
 #include "symbols/symbol_table.h"
 
 namespace ombrex {

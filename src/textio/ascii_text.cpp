@@ -1,6 +1,6 @@
 #include "textio/ascii_text.h"
 
-#include "document/version.h"
+#include "base/version.h"
 #include "textio/export_options.h"
 
 namespace ombrex {

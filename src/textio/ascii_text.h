@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/grid.h"
+#include "base/grid.h"
 
 namespace ombrex {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/windows1252.h"
 #include "textio/ascii_text.h"
-#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {

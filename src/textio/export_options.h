@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "document/canvas.h"
-#include "document/grid.h"
+#include "base/canvas.h"
+#include "base/grid.h"
 
 namespace ombrex {
 

@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
+#include "base/windows1252.h"
 #include "lines/cell_coordinate.h"
 #include "textio/text_commands.h"
-#include "document/windows1252.h"
 
 namespace ombrex {
-namespace {
-
-// The screen text stamp shows no more of a line than this.
-constexpr std::size_t kMaxStampLength = 255;
-
-}  // namespace
-
 PasteBuffer pasteBufferFromClipboard(std::string_view text) {
   return splitLines(text);
 }
@@ -46,26 +39,6 @@ PasteBuffer copyGridRectangle(const Grid& grid, int left, int top, int right, in
     lines.push_back(std::move(line));
   }
   return lines;
-}
-
-void stampScreenText(Screen& screen, const Grid& grid, std::string_view text, int x, int y) {
-  // Rows outside the active area are off the surface; nothing there would be seen.
-  if (y < 0 || y >= grid.rows()) return;
-  text = text.substr(0, kMaxStampLength);
-  for (std::size_t j = 0; j < text.size(); ++j) {
-    const int column = x + static_cast<int>(j);
-    if (column >= grid.columns() - 1) break;
-    if (column >= 0 && text[j] != ' ') screen.draw(column, y, static_cast<std::uint8_t>(text[j]));
-  }
-}
-
-void drawPasteBufferPreview(Screen& screen, const Grid& grid, const PasteBuffer& buffer, int x,
-                            int y) {
-  for (std::size_t i = 0; i < buffer.size(); ++i) {
-    const int row = y + static_cast<int>(i);
-    if (row >= grid.rows()) break;
-    stampScreenText(screen, grid, buffer[i], x, row);
-  }
 }
 
 std::vector<std::string> pasteCommands(const PasteBuffer& buffer, int x, int y) {

@@ -4,9 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/grid.h"
 #include "document/document.h"
-#include "document/grid.h"
-#include "document/screen.h"
 
 namespace ombrex {
 
@@ -27,14 +26,6 @@ PasteBuffer pasteBufferFromFile(std::string_view bytes);
 // Columns left..right of rows top..bottom (inclusive), an empty cell read as a space, one line
 // per row and no trimming.
 PasteBuffer copyGridRectangle(const Grid& grid, int left, int top, int right, int bottom);
-
-// Draws `text` (at most its first 255 characters) on the screen from cell (x, y), leaving out
-// spaces and everything from the last active column on. The grid is not touched.
-void stampScreenText(Screen& screen, const Grid& grid, std::string_view text, int x, int y);
-
-// Line i of the buffer stamped at (x, y + i), for every line.
-void drawPasteBufferPreview(Screen& screen, const Grid& grid, const PasteBuffer& buffer, int x,
-                            int y);
 
 // The `text` commands of the block dropped with its first line at (x, y): one per run of
 // non-space characters of line i, at its own column of row y + i, also outside the active area

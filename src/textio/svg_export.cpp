@@ -1,6 +1,6 @@
 #include "textio/svg_export.h"
 
-#include "document/windows1252.h"
+#include "base/windows1252.h"
 
 namespace ombrex {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "document/canvas.h"
-#include "document/grid.h"
+#include "base/canvas.h"
+#include "base/grid.h"
 #include "textio/export_options.h"
 
 namespace ombrex {

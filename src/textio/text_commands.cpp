@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/grid.h"
 #include "document/command.h"
-#include "document/grid.h"
 
 namespace ombrex {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "../support/temp_folder.h"
-#include "document/file_io.h"
+#include "base/file_io.h"
 
 namespace ombrex {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 
 namespace ombrex {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/headless/language_file.h"
+#include "startup/language_file.h"
 
 #include <gtest/gtest.h>
 

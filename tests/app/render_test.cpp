@@ -5,8 +5,8 @@
 #include <string>
 
 #include "../support/run_binary.h"
-#include "document/file_io.h"
-#include "document/version.h"
+#include "base/file_io.h"
+#include "base/version.h"
 
 namespace ombrex {
 namespace {

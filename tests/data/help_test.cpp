@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "../support/run_binary.h"
-#include "document/file_io.h"
-#include "document/version.h"
-#include "document/windows1252.h"
+#include "base/file_io.h"
+#include "base/version.h"
+#include "base/windows1252.h"
 
 namespace ombrex {
 namespace {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "../lines/line_test_support.h"
-#include "app/headless/language_file.h"
-#include "document/file_io.h"
+#include "base/file_io.h"
 #include "import/asc_fit.h"
 #include "lines/magline.h"
 #include "lines/magline_table.h"
+#include "startup/language_file.h"
 #include "symbols/library_file.h"
 
 namespace ombrex {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 
 namespace ombrex {
 namespace {

@@ -1,4 +1,4 @@
-#include "document/data_folders.h"
+#include "base/data_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Readers and the saver against what a file system can hand them: folders, pipes, devices,
 // huge or binary files, links, modes and folders that take no new file.
-#include "document/file_io.h"
+#include "base/file_io.h"
 
 #include <gtest/gtest.h>
 

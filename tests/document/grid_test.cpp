@@ -1,4 +1,4 @@
-#include "document/grid.h"
+#include "base/grid.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(Grid, StartsEmptyWithTheDefaultActiveSize) {
 }  // namespace
 }  // namespace ombrex
 
-#include "document/screen.h"
+#include "base/screen.h"
 
 namespace ombrex {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../support/grid_text.h"
-#include "editor/editor.h"
 #include "../support/symbol_blocks.h"
+#include "editor/editor.h"
 #include "scripted_host.h"
 
 namespace ombrex::testing_support {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <random>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 #include "editor_fixture.h"
 #include "import/asc_import.h"
 

@@ -19,10 +19,10 @@
 
 #include "app/drawing_surface.h"
 #include "app/main_form.h"
+#include "base/file_io.h"
 #include "dialogs/cell_box.h"
 #include "dialogs/magline_settings.h"
 #include "dialogs/symbol_editor.h"
-#include "document/file_io.h"
 #include "symbols/library_file.h"
 
 namespace ombrex {

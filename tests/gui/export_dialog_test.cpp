@@ -15,8 +15,8 @@
 
 #include "app/drawing_surface.h"
 #include "app/export_dialog.h"
-#include "app/qt_text.h"
-#include "document/file_io.h"
+#include "base/file_io.h"
+#include "qtutil/qt_text.h"
 #include "textio/ascii_text.h"
 
 namespace ombrex {

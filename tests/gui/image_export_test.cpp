@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/qt_text.h"
+#include "qtutil/qt_text.h"
 #include "textio/export_options.h"
 #include "textio/svg_export.h"
 

@@ -32,12 +32,12 @@
 #include <fstream>
 #include <set>
 
+#include "app/command_window.h"
 #include "app/drawing_surface.h"
 #include "app/export_dialog.h"
-#include "app/headless/language_file.h"
-#include "app/command_window.h"
 #include "app/main_form.h"
-#include "document/file_io.h"
+#include "base/file_io.h"
+#include "startup/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/qt/printing.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "document/command.h"
 #include "document/document.h"
-#include "document/file_io.h"
 #include "symbols/library_file.h"
 
 namespace ombrex {

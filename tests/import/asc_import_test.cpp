@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "document/document.h"
-#include "document/file_io.h"
 #include "import/asc_encoding.h"
 #include "import/asc_import.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../support/run_binary.h"
-#include "document/file_io.h"
+#include "base/file_io.h"
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "symbols/library_file.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "document/canvas.h"
-#include "document/grid.h"
-#include "document/screen.h"
+#include "base/canvas.h"
+#include "base/grid.h"
+#include "base/screen.h"
 
 namespace ombrex::testing {
 

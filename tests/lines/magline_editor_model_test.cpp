@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 #include "line_test_support.h"
 #include "lines/magline.h"
 

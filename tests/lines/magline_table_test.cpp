@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 
 namespace ombrex {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "document/grid.h"
+#include "base/grid.h"
 
 namespace ombrex::testing_support {
 

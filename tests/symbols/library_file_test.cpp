@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 #include "symbols/current_symbol.h"
 
 namespace ombrex {

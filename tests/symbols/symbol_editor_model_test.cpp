@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 #include "symbols/library_file.h"
 
 namespace ombrex {

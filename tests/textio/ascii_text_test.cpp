@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/version.h"
+#include "base/version.h"
 
 namespace ombrex {
 namespace {

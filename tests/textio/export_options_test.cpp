@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/windows1252.h"
 #include "textio/ascii_text.h"
-#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {

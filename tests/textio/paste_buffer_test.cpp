@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../support/grid_text.h"
+#include "editor/paste_preview.h"
 
 namespace ombrex {
 namespace {

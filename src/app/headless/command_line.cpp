@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/language_file.h"
+#include "base/file_io.h"
+#include "base/version.h"
+#include "base/windows1252.h"
 #include "document/circuit_file.h"
 #include "document/document.h"
-#include "document/file_io.h"
-#include "document/version.h"
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "lines/magline_table.h"
+#include "startup/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/export_options.h"
 #include "textio/svg_export.h"
-#include "document/windows1252.h"
 
 namespace ombrex {
 namespace {

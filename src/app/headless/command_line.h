@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/grid.h"
+#include "base/grid.h"
 #include "textio/export_options.h"
 
 namespace ombrex {

@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <cmath>
 
-#include "app/qt_text.h"
+#include "qtutil/qt_text.h"
 #include "textio/print_layout.h"
 
 namespace ombrex {

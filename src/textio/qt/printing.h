@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <QString>
 
-#include "document/grid.h"
-#include "document/version.h"
+#include "base/grid.h"
+#include "base/version.h"
 
 class QPrinter;
 

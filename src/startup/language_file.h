@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/data_folders.h"
+#include "base/data_folders.h"
 
 namespace ombrex {
 

@@ -1,4 +1,4 @@
-#include "document/screen.h"
+#include "base/screen.h"
 
 #include <algorithm>
 #include <bit>

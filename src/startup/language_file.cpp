@@ -1,9 +1,9 @@
-#include "app/headless/language_file.h"
+#include "startup/language_file.h"
 
 #include <system_error>
 
-#include "document/file_io.h"
-#include "document/messages.h"
+#include "base/file_io.h"
+#include "base/messages.h"
 
 namespace ombrex {
 

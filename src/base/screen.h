@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "document/grid.h"
+#include "base/grid.h"
 
 namespace ombrex {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "document/grid.h"
-#include "document/screen.h"
+#include "base/grid.h"
+#include "base/screen.h"
 
 namespace ombrex {
 

@@ -1,4 +1,4 @@
-#include "document/grid.h"
+#include "base/grid.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "document/data_folders.h"
+#include "base/data_folders.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "document/file_io.h"
+#include "base/file_io.h"
 
 namespace ombrex {
 

@@ -1,10 +1,10 @@
-#include "app/qt_text.h"
+#include "qtutil/qt_text.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QList>
 
-#include "document/windows1252.h"
+#include "base/windows1252.h"
 
 namespace ombrex {
 
