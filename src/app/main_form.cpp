@@ -327,9 +327,9 @@ void TmainForm::buildPanels() {
   QToolButton* rotate = toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &TmainForm::srClick);
   QToolButton* mirror = toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &TmainForm::ssClick);
   QToolButton* magLine = toolButton("SpeedButton8", "+-.\n  |", "\"Magische Linie\" ;-)", nullptr);
-  connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectMagLineTool(); });
+  connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::MagLine); });
   QToolButton* dirLine = toolButton("SpeedButton1", " _/'\n/", QString(), nullptr);
-  connect(dirLine, &QToolButton::clicked, this, [this] { editor_->selectDirectionLineTool(); });
+  connect(dirLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::DirectionLine); });
   const char* const lineNames[] = {"lb1", "lb2", "lb3", "lb4"};
   const char* const lineGlyphs[] = {"---", "o-o", "+-+", ".\n|\n'"};
   const char* const lineHints[] = {"einfache Linie", "Linie mit Start/Endpunkt o",
@@ -343,17 +343,17 @@ void TmainForm::buildPanels() {
     });
   }
   QToolButton* rect = toolButton("SpeedButton7", ".-.\n'-'", "Rechteck", nullptr);
-  connect(rect, &QToolButton::clicked, this, [this] { editor_->selectRectangleTool(); });
+  connect(rect, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::Rectangle); });
   QToolButton* move = toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &TmainForm::moveBClick);
   QToolButton* select = toolButton("selectB", "[ ]", QString(), &TmainForm::selectBClick);
   QToolButton* insertRow = toolButton("InsertRowB", "=+=", "Zeile horizontal einfügen", nullptr);
-  connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectInsertRowTool(); });
+  connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::InsertRow); });
   QToolButton* insertCol = toolButton("InsertColB", "|+|", "Spalte vertikal einfügen", nullptr);
-  connect(insertCol, &QToolButton::clicked, this, [this] { editor_->selectInsertColumnTool(); });
+  connect(insertCol, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::InsertColumn); });
   QToolButton* deleteRow = toolButton("DeleteRowB", "=x=", "Zeile horizontal löschen", nullptr);
-  connect(deleteRow, &QToolButton::clicked, this, [this] { editor_->selectDeleteRowTool(); });
+  connect(deleteRow, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::DeleteRow); });
   QToolButton* deleteCol = toolButton("DeleteColB", "|x|", "Spalte vertikal löschen", nullptr);
-  connect(deleteCol, &QToolButton::clicked, this, [this] { editor_->selectDeleteColumnTool(); });
+  connect(deleteCol, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::DeleteColumn); });
   for (auto* b : {rotate, mirror, magLine, dirLine, lineButtons_[0], lineButtons_[1], lineButtons_[2],
                   lineButtons_[3], rect, move, select, insertRow, insertCol, deleteRow, deleteCol}) {
     b->setFixedSize(40, 30);
@@ -1005,15 +1005,15 @@ void TmainForm::TextmodeBClick() {
 void TmainForm::editModeBClick() {
   // The keys go to the window, not the text box, while typing into the drawing.
   listBox_->setFocus();
-  editor_->selectEditorMode();
+  editor_->selectTool(Tool::EditorMode);
 }
 
 void TmainForm::e1Click(int orientation) {
   editor_->selectEraser(orientation);
 }
 
-void TmainForm::moveBClick() { editor_->selectMoveDeleteTool(); }
-void TmainForm::selectBClick() { editor_->selectSelectionTool(); }
+void TmainForm::moveBClick() { editor_->selectTool(Tool::MoveDelete); }
+void TmainForm::selectBClick() { editor_->selectTool(Tool::Selection); }
 
 std::optional<std::size_t> TmainForm::chooseOverlappingItem(const std::vector<std::string>& entries) {
   if (scripted_) return scripted_->chooseOverlappingItem(entries);

@@ -30,6 +30,14 @@ struct ActiveSize {
   int rows;
 };
 
+// One visitor made of several lambdas, so a visit names each tool it handles.
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+template <typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
 constexpr ActiveSize sizeOf(SizeChoice size) {
   switch (size) {
     case SizeChoice::Size1:
@@ -56,51 +64,81 @@ int Editor::surfaceHeight() const {
   return document_.grid.rows() * document_.metrics.height + 2;
 }
 
-bool Editor::isLineTool() const {
-  return tool_ == Tool::StraightLine || tool_ == Tool::MagLine || tool_ == Tool::DirectionLine;
+Tool Editor::tool() const {
+  return std::visit([](const auto& state) { return std::decay_t<decltype(state)>::kind; }, state_);
 }
 
-bool Editor::isRowTool() const {
-  return tool_ == Tool::InsertRow || tool_ == Tool::DeleteRow;
-}
-
-bool Editor::isColumnTool() const {
-  return tool_ == Tool::InsertColumn || tool_ == Tool::DeleteColumn;
+const std::string& Editor::typedText() const {
+  static const std::string kNothingTyped;
+  const auto* mode = std::get_if<EditorModeTool>(&state_);
+  return mode ? mode->typed : kNothingTyped;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Tool selection
 
 void Editor::resetTool() {
-  // Leaves the first point and corner, the preview cell, the text cursor and the paste buffer as
-  // they are, and repaints nothing: a preview or cursor box on the screen stays until its cells
-  // are repainted.
-  if (tool_ == Tool::EditorMode) flushTypedText();
+  // Leaves the preview cell, the text cursor and the paste buffer as they are, and repaints
+  // nothing: a preview or cursor box on the screen stays until its cells are repainted.
+  if (editorMode()) flushTypedText();
   // A move waiting for its target has blanked its area in the grid; leaving it undone shows
   // the drawing of the list again.
-  const bool floatingMove = tool_ == Tool::Selection && selectionFixed_ &&
-                            action_ == SelectionAction::Move;
+  const auto* selection = std::get_if<SelectionTool>(&state_);
+  const auto* fixed = selection ? std::get_if<SelectionTool::Fixed>(&selection->phase) : nullptr;
+  const bool floatingMove = fixed && fixed->action == SelectionAction::Move;
   pickPending_ = false;
-  tool_ = Tool::None;
-  waitingForFirstPoint_ = false;
-  waitingForFirstCorner_ = false;
-  selectionFixed_ = false;
-  targetChosen_ = false;
+  state_ = NoTool{};
   if (blinkRunning_) setBlinkTimer(TimerState::Stopped);
   if (floatingMove) showReplayMessages(replay(document_));
 }
 
-void Editor::selectTool(Tool tool) {
+void Editor::enterTool(ToolState state) {
   resetTool();
-  tool_ = tool;
-  waitingForFirstPoint_ = isLineTool();
-  waitingForFirstCorner_ = tool == Tool::Rectangle || tool == Tool::Selection;
+  state_ = std::move(state);
   host_.toolChanged();
+}
+
+void Editor::selectTool(Tool tool) {
+  switch (tool) {
+    case Tool::None:
+      return enterTool(NoTool{});
+    case Tool::Symbol:
+      return enterTool(SymbolTool{});
+    case Tool::Rectangle:
+      return enterTool(RectangleTool{});
+    case Tool::StraightLine:
+      return enterTool(StraightLineTool{});
+    case Tool::MagLine:
+      return enterTool(MagLineTool{});
+    case Tool::DirectionLine:
+      return enterTool(DirectionLineTool{});
+    case Tool::InsertRow:
+      return enterTool(InsertRowTool{});
+    case Tool::DeleteRow:
+      return enterTool(DeleteRowTool{});
+    case Tool::InsertColumn:
+      return enterTool(InsertColumnTool{});
+    case Tool::DeleteColumn:
+      return enterTool(DeleteColumnTool{});
+    case Tool::Paste:
+      return enterTool(PasteTool{});
+    case Tool::Character:
+      return enterTool(CharacterTool{});
+    case Tool::Text:
+      return enterTool(TextTool{});
+    case Tool::EditorMode:
+      return startEditorMode();
+    case Tool::MoveDelete:
+      return startMoveDeleteTool();
+    case Tool::Selection:
+      pasteBuffer_.clear();
+      return enterTool(SelectionTool{});
+  }
 }
 
 void Editor::chooseSymbolFromList(int index) {
   resetTool();
-  tool_ = Tool::Symbol;
+  state_ = SymbolTool{};
   chooseSymbol(symbol_, document_.symbols, index + 1, document_.status);
   host_.toolChanged();
 }
@@ -108,28 +146,6 @@ void Editor::chooseSymbolFromList(int index) {
 void Editor::selectStraightLineTool(std::uint8_t endMark) {
   endMark_ = endMark;
   selectTool(Tool::StraightLine);
-}
-
-void Editor::selectRectangleTool() {
-  selectTool(Tool::Rectangle);
-}
-void Editor::selectMagLineTool() {
-  selectTool(Tool::MagLine);
-}
-void Editor::selectDirectionLineTool() {
-  selectTool(Tool::DirectionLine);
-}
-void Editor::selectInsertRowTool() {
-  selectTool(Tool::InsertRow);
-}
-void Editor::selectDeleteRowTool() {
-  selectTool(Tool::DeleteRow);
-}
-void Editor::selectInsertColumnTool() {
-  selectTool(Tool::InsertColumn);
-}
-void Editor::selectDeleteColumnTool() {
-  selectTool(Tool::DeleteColumn);
 }
 
 void Editor::pasteFromClipboard() {
@@ -174,43 +190,68 @@ void Editor::mouseDown(MouseButton button, int pixelX, int pixelY) {
   const Grid& grid = document_.grid;
   current_ = {std::min(pixelX / std::max(document_.metrics.width, 1), grid.columns()),
               std::min(pixelY / std::max(document_.metrics.height, 1), grid.rows())};
-  if (tool_ == Tool::EditorMode) moveTextCursor();
+  if (editorMode()) moveTextCursor();
   if (button == MouseButton::Right) rightPress();
   if (button == MouseButton::Left) leftPress();
 }
 
 void Editor::rightPress() {
-  // None of these look at the waiting flag: a right press before any first point acts the same.
-  if (tool_ == Tool::Rectangle) {
-    showReplayMessages(replay(document_));
-    waitingForFirstCorner_ = true;
-  } else if (isLineTool()) {
+  // None of these look at the waiting state: a right press before any first point acts the same.
+  const auto restartLine = [this](auto& line) {
     erasePreview();
-    waitingForFirstPoint_ = true;
-  } else if (tool_ == Tool::Symbol) {
-    rotateSymbol();
-    internalMove();
-  }
+    line.firstPoint.reset();
+  };
+  std::visit(Overloaded{[this](RectangleTool& rectangle) {
+                          showReplayMessages(replay(document_));
+                          // The replay runs no editor code, so the state is still this one.
+                          rectangle.firstCorner.reset();
+                        },
+                        [&](StraightLineTool& line) { restartLine(line); },
+                        [&](MagLineTool& line) { restartLine(line); },
+                        [&](DirectionLineTool& line) { restartLine(line); },
+                        [this](SymbolTool&) {
+                          rotateSymbol();
+                          internalMove();
+                        },
+                        [](auto&) {}},
+             state_);
 }
 
 void Editor::leftPress() {
-  // The checks run one after another, each against the tool current at that moment: picking an
-  // item may select the item's tool within the same press, and the check of that tool then
-  // takes the pressed cell.
-  if (tool_ == Tool::Symbol && document_.grid.inActiveArea(current_.column, current_.row)) {
-    stampSymbol();
-  }
-  if (tool_ == Tool::Character) pressCharacterTool();
-  if (tool_ == Tool::Text) pressTextTool();
-  if (isRowTool() || isColumnTool()) {
-    pressShiftTool();
-    internalMove();
-  }
-  if (tool_ == Tool::MoveDelete) pickItem();
-  if (tool_ == Tool::Rectangle) pressRectangleTool();
-  if (tool_ == Tool::Selection) selectionPress();
-  if (isLineTool()) pressLineTool();
-  if (tool_ == Tool::Paste) record(pasteCommands(pasteBuffer_, current_.column, current_.row));
+  const auto [column, row] = current_;
+  std::visit(
+      Overloaded{
+          [&](SymbolTool&) {
+            if (document_.grid.inActiveArea(column, row)) stampSymbol();
+          },
+          [this](CharacterTool&) { pressCharacterTool(); },
+          [this](TextTool&) { pressTextTool(); },
+          [this](InsertRowTool&) { pressShiftTool(CommandKind::InsertRow); },
+          [this](DeleteRowTool&) { pressShiftTool(CommandKind::DeleteRow); },
+          [this](InsertColumnTool&) { pressShiftTool(CommandKind::InsertColumn); },
+          [this](DeleteColumnTool&) { pressShiftTool(CommandKind::DeleteColumn); },
+          [this](MoveDeleteTool&) {
+            // Picking a line selects the straight-line tool, which takes this same press as
+            // its first point; a picked symbol or text waits for the next press.
+            pickItem();
+            if (auto* line = std::get_if<StraightLineTool>(&state_)) {
+              pressLineTool(CommandKind::Line, endMark_, line->firstPoint);
+            }
+          },
+          [this](RectangleTool& rectangle) { pressRectangleTool(rectangle); },
+          [this](SelectionTool&) { selectionPress(); },
+          [this](StraightLineTool& line) {
+            pressLineTool(CommandKind::Line, endMark_, line.firstPoint);
+          },
+          [this](MagLineTool& line) { pressLineTool(CommandKind::MagLine, 1, line.firstPoint); },
+          [this](DirectionLineTool& line) {
+            pressLineTool(CommandKind::DirLine, 0, line.firstPoint);
+          },
+          [&](PasteTool&) { record(pasteCommands(pasteBuffer_, column, row)); },
+          [](NoTool&) {},
+          [](EditorModeTool&) {},
+      },
+      state_);
 }
 
 void Editor::stampSymbol() {
@@ -219,52 +260,39 @@ void Editor::stampSymbol() {
                      document_.symbols.name(symbol_.number))});
 }
 
-void Editor::pressShiftTool() {
+void Editor::pressShiftTool(CommandKind kind) {
   const Grid& grid = document_.grid;
   const auto [column, row] = current_;
+  const bool rows = kind == CommandKind::InsertRow || kind == CommandKind::DeleteRow;
   // A press in the margin below or beside the drawing names a row or column outside the active
   // area. Shifting there would empty cells the drawing keeps hidden, and the replay could not
   // repeat it at the largest size, so the press shifts nothing and records nothing.
-  if (isRowTool()) {
-    if (row >= grid.rows()) return;
-    record({formatShift(tool_ == Tool::InsertRow ? CommandKind::InsertRow : CommandKind::DeleteRow,
-                        row)});
-  } else {
-    if (column >= grid.columns()) return;
-    record({formatShift(
-        tool_ == Tool::InsertColumn ? CommandKind::InsertColumn : CommandKind::DeleteColumn,
-        column)});
+  if (rows ? row < grid.rows() : column < grid.columns()) {
+    record({formatShift(kind, rows ? row : column)});
   }
+  internalMove();
 }
 
-void Editor::pressRectangleTool() {
-  if (waitingForFirstCorner_) {
-    firstCorner_ = current_;
-    waitingForFirstCorner_ = false;
+void Editor::pressRectangleTool(RectangleTool& rectangle) {
+  if (!rectangle.firstCorner) {
+    rectangle.firstCorner = current_;
     return;
   }
-  const Cell a = firstCorner_;
+  const Cell a = *rectangle.firstCorner;
   const Cell b = current_;
-  waitingForFirstCorner_ = true;
+  rectangle.firstCorner.reset();
   record({formatTwoPoint(CommandKind::Rect, 0, a.column, a.row, b.column, b.row)});
 }
 
-void Editor::pressLineTool() {
-  if (waitingForFirstPoint_) {
-    firstPoint_ = current_;
-    waitingForFirstPoint_ = false;
+void Editor::pressLineTool(CommandKind kind, std::uint8_t mark, std::optional<Cell>& firstPoint) {
+  if (!firstPoint) {
+    firstPoint = current_;
     return;
   }
-  waitingForFirstPoint_ = true;
-  const Cell a = firstPoint_;
+  const Cell a = *firstPoint;
   const Cell b = current_;
-  if (tool_ == Tool::MagLine) {
-    record({formatTwoPoint(CommandKind::MagLine, 1, a.column, a.row, b.column, b.row)});
-  } else if (tool_ == Tool::DirectionLine) {
-    record({formatTwoPoint(CommandKind::DirLine, 0, a.column, a.row, b.column, b.row)});
-  } else {
-    record({formatTwoPoint(CommandKind::Line, endMark_, a.column, a.row, b.column, b.row)});
-  }
+  firstPoint.reset();
+  record({formatTwoPoint(kind, mark, a.column, a.row, b.column, b.row)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -302,73 +330,87 @@ void Editor::showPreview(Cell c) {
   // What follows the mouse is drawn in its own ink, so it stands apart from the drawing.
   screen.setInk(Ink::Preview);
 
-  if (tool_ == Tool::Symbol) {
-    screen.repaintRange(grid, p.column, p.row, p.column + kBlockColumns - 1,
-                        p.row + kBlockRows - 1);
-    stampCurrentSymbol(canvas, symbol_, c.column, c.row, Write::No);
-    screen.touchRange(std::min(c.column, p.column), std::min(c.row, p.row),
-                      std::max(c.column, p.column) + kBlockColumns,
-                      std::max(c.row, p.row) + kBlockRows);
-  }
-  if (tool_ == Tool::Character) {
-    screen.repaintRange(grid, p.column, p.row, p.column + 1, p.row + 1);
-    screen.draw(c.column, c.row, toolCharacter_);
-  }
-  if (tool_ == Tool::Text) {
-    screen.repaintRange(grid, p.column, p.row, p.column + static_cast<int>(toolText_.size()),
-                        p.row);
-    stampScreenText(screen, grid, toolText_, c.column, c.row);
-  }
-  if (isRowTool()) {
-    screen.setGuides(
-        GuideLines{GuideLines::Axis::Row, c.row, tool_ == Tool::InsertRow ? Ink::Green : Ink::Red});
-  }
-  if (isColumnTool()) {
-    screen.setGuides(GuideLines{GuideLines::Axis::Column, c.column,
-                                tool_ == Tool::InsertColumn ? Ink::Green : Ink::Red});
-  }
-  if (tool_ == Tool::Rectangle && !waitingForFirstCorner_) {
-    const Cell a = firstCorner_;
-    screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
-    DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
-  }
-  if (tool_ == Tool::Selection && !waitingForFirstCorner_ && !selectionFixed_) {
-    const Cell a = firstCorner_;
-    screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
-    screen.setInk(Ink::Green);
-    DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
-    screen.setInk(Ink::Preview);
-  }
-  if ((tool_ == Tool::StraightLine || tool_ == Tool::MagLine) && !waitingForFirstPoint_) {
-    // The row and column bands through both ends of the old line hold every cell it drew.
-    const Cell a = firstPoint_;
+  const auto guides = [&](GuideLines::Axis axis, Ink ink) {
+    screen.setGuides(GuideLines{axis, axis == GuideLines::Axis::Row ? c.row : c.column, ink});
+  };
+  // The row and column bands through both ends of the old line hold every cell it drew.
+  const auto repaintLineBands = [&](Cell a) {
     screen.repaintRange(grid, 0, p.row, columns, p.row);
     screen.repaintRange(grid, p.column, 0, p.column, rows);
     screen.repaintRange(grid, 0, a.row, columns, a.row);
     screen.repaintRange(grid, a.column, 0, a.column, rows);
-    if (tool_ == Tool::StraightLine) {
-      DrawStraightLine(canvas, a.column, a.row, c.column, c.row, endMark_, Write::No);
-    } else {
-      DrawMagLine(canvas, document_.magLines, a.column, a.row, c.column, c.row, Write::No);
-    }
-  }
-  if (tool_ == Tool::DirectionLine && !waitingForFirstPoint_) {
-    const Cell a = firstPoint_;
-    screen.repaintRange(grid, a.column, a.row, p.column, p.row);
-    DrawDirectionLine(canvas, a.column, a.row, c.column, c.row, Write::No);
-  }
-  if (tool_ == Tool::Paste) {
-    // The floating block can cover any area.
-    screen.fullRepaint(grid);
-    drawPasteBufferPreview(screen, grid, pasteBuffer_, c.column, c.row);
-  }
-  if (tool_ == Tool::Selection && selectionFixed_) {
-    // The floating block of a move or copy waiting for its target.
-    const SelectionRect& r = selection_;
-    screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
-                        p.row + r.bottom - r.top);
-    drawPasteBufferPreview(screen, grid, pasteBuffer_, c.column, c.row);
-  }
+  };
+  std::visit(
+      Overloaded{
+          [&](const SymbolTool&) {
+            screen.repaintRange(grid, p.column, p.row, p.column + kBlockColumns - 1,
+                                p.row + kBlockRows - 1);
+            stampCurrentSymbol(canvas, symbol_, c.column, c.row, Write::No);
+            screen.touchRange(std::min(c.column, p.column), std::min(c.row, p.row),
+                              std::max(c.column, p.column) + kBlockColumns,
+                              std::max(c.row, p.row) + kBlockRows);
+          },
+          [&](const CharacterTool&) {
+            screen.repaintRange(grid, p.column, p.row, p.column + 1, p.row + 1);
+            screen.draw(c.column, c.row, toolCharacter_);
+          },
+          [&](const TextTool&) {
+            screen.repaintRange(grid, p.column, p.row,
+                                p.column + static_cast<int>(toolText_.size()), p.row);
+            stampScreenText(screen, grid, toolText_, c.column, c.row);
+          },
+          [&](const InsertRowTool&) { guides(GuideLines::Axis::Row, Ink::Green); },
+          [&](const DeleteRowTool&) { guides(GuideLines::Axis::Row, Ink::Red); },
+          [&](const InsertColumnTool&) { guides(GuideLines::Axis::Column, Ink::Green); },
+          [&](const DeleteColumnTool&) { guides(GuideLines::Axis::Column, Ink::Red); },
+          [&](const RectangleTool& rectangle) {
+            if (!rectangle.firstCorner) return;
+            const Cell a = *rectangle.firstCorner;
+            screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
+            DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
+          },
+          [&](const SelectionTool& selection) {
+            if (const auto* dragging = std::get_if<SelectionTool::Dragging>(&selection.phase)) {
+              const Cell a = dragging->firstCorner;
+              screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
+              screen.setInk(Ink::Green);
+              DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
+            } else if (const auto* fixed = std::get_if<SelectionTool::Fixed>(&selection.phase)) {
+              // The floating block of a move or copy waiting for its target.
+              const SelectionRect& r = fixed->rect;
+              screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
+                                  p.row + r.bottom - r.top);
+              drawPasteBufferPreview(screen, grid, pasteBuffer_, c.column, c.row);
+            }
+          },
+          [&](const StraightLineTool& line) {
+            if (!line.firstPoint) return;
+            const Cell a = *line.firstPoint;
+            repaintLineBands(a);
+            DrawStraightLine(canvas, a.column, a.row, c.column, c.row, endMark_, Write::No);
+          },
+          [&](const MagLineTool& line) {
+            if (!line.firstPoint) return;
+            const Cell a = *line.firstPoint;
+            repaintLineBands(a);
+            DrawMagLine(canvas, document_.magLines, a.column, a.row, c.column, c.row, Write::No);
+          },
+          [&](const DirectionLineTool& line) {
+            if (!line.firstPoint) return;
+            const Cell a = *line.firstPoint;
+            screen.repaintRange(grid, a.column, a.row, p.column, p.row);
+            DrawDirectionLine(canvas, a.column, a.row, c.column, c.row, Write::No);
+          },
+          [&](const PasteTool&) {
+            // The floating block can cover any area.
+            screen.fullRepaint(grid);
+            drawPasteBufferPreview(screen, grid, pasteBuffer_, c.column, c.row);
+          },
+          [](const NoTool&) {},
+          [](const EditorModeTool&) {},
+          [](const MoveDeleteTool&) {},
+      },
+      state_);
   screen.setInk(Ink::Normal);
 }
 
@@ -376,29 +418,54 @@ void Editor::erasePreview() {
   Grid& grid = document_.grid;
   Screen& screen = document_.screen;
   const Cell p = preview_;
-  if (tool_ == Tool::Symbol) {
-    screen.repaintRange(grid, p.column, p.row, p.column + kBlockColumns, p.row + kBlockRows);
-  } else if (isLineTool() && !waitingForFirstPoint_) {
-    screen.repaintRange(grid, firstPoint_.column, firstPoint_.row, p.column, p.row);
-  } else if ((tool_ == Tool::Rectangle || tool_ == Tool::Selection) && !waitingForFirstCorner_ &&
-             !selectionFixed_) {
-    screen.repaintOutline(grid, firstCorner_.column, firstCorner_.row, p.column, p.row);
-  } else if (tool_ == Tool::Selection && selectionFixed_) {
-    const SelectionRect& r = selection_;
-    screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
-                        p.row + r.bottom - r.top);
-  } else if (isRowTool()) {
+  const auto eraseLine = [&](const std::optional<Cell>& firstPoint) {
+    if (firstPoint) screen.repaintRange(grid, firstPoint->column, firstPoint->row, p.column, p.row);
+  };
+  const auto eraseRow = [&](const auto&) {
     screen.repaintRange(grid, 0, p.row, grid.columns(), p.row + 1);
-  } else if (isColumnTool()) {
+  };
+  const auto eraseColumn = [&](const auto&) {
     screen.repaintRange(grid, p.column, 0, p.column + 1, grid.rows());
-  } else if (tool_ == Tool::Text) {
-    screen.repaintRange(grid, p.column, p.row, p.column + static_cast<int>(toolText_.size()),
-                        p.row);
-  } else if (tool_ == Tool::Character) {
-    screen.repaintRange(grid, p.column, p.row, p.column, p.row);
-  } else if (tool_ == Tool::EditorMode) {
-    flushTypedText();
-  }
+  };
+  std::visit(
+      Overloaded{
+          [&](const SymbolTool&) {
+            screen.repaintRange(grid, p.column, p.row, p.column + kBlockColumns,
+                                p.row + kBlockRows);
+          },
+          [&](const StraightLineTool& line) { eraseLine(line.firstPoint); },
+          [&](const MagLineTool& line) { eraseLine(line.firstPoint); },
+          [&](const DirectionLineTool& line) { eraseLine(line.firstPoint); },
+          [&](const RectangleTool& rectangle) {
+            if (!rectangle.firstCorner) return;
+            const Cell a = *rectangle.firstCorner;
+            screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
+          },
+          [&](const SelectionTool& selection) {
+            if (const auto* dragging = std::get_if<SelectionTool::Dragging>(&selection.phase)) {
+              const Cell a = dragging->firstCorner;
+              screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
+            } else if (const auto* fixed = std::get_if<SelectionTool::Fixed>(&selection.phase)) {
+              const SelectionRect& r = fixed->rect;
+              screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
+                                  p.row + r.bottom - r.top);
+            }
+          },
+          [&](const InsertRowTool& tool) { eraseRow(tool); },
+          [&](const DeleteRowTool& tool) { eraseRow(tool); },
+          [&](const InsertColumnTool& tool) { eraseColumn(tool); },
+          [&](const DeleteColumnTool& tool) { eraseColumn(tool); },
+          [&](const TextTool&) {
+            screen.repaintRange(grid, p.column, p.row,
+                                p.column + static_cast<int>(toolText_.size()), p.row);
+          },
+          [&](const CharacterTool&) { screen.repaintRange(grid, p.column, p.row, p.column, p.row); },
+          [this](const EditorModeTool&) { flushTypedText(); },
+          [](const NoTool&) {},
+          [](const PasteTool&) {},
+          [](const MoveDeleteTool&) {},
+      },
+      state_);
 }
 
 void Editor::mouseLeftSurface() {
@@ -410,24 +477,24 @@ void Editor::mouseLeftSurface() {
 
 void Editor::keyPress(std::uint8_t ch, KeyFocus focus) {
   if (focus == KeyFocus::TextEdit) return;
-  const bool editorMode = tool_ == Tool::EditorMode;
+  EditorModeTool* mode = editorMode();
   // Upper-case R, S and M do nothing.
-  if (ch == 'r' && !editorMode) rotateSymbol();
-  if ((ch == 's' || ch == 'm') && !editorMode) mirrorSymbol();
-  if (editorMode && ch != kReturnChar && ch != kBackspaceChar) typeCharacter(ch);
+  if (ch == 'r' && !mode) rotateSymbol();
+  if ((ch == 's' || ch == 'm') && !mode) mirrorSymbol();
+  if (mode && ch != kReturnChar && ch != kBackspaceChar) typeCharacter(*mode, ch);
   // Shows a rotated or mirrored symbol at once.
   internalMove();
 }
 
 bool Editor::keyDown(Key key) {
-  if (tool_ == Tool::EditorMode) {
-    editorKey(key);
+  if (EditorModeTool* mode = editorMode()) {
+    editorKey(*mode, key);
     return true;
   }
   // Not consumed, so a Delete typed into `textedit` still reaches the box.
   if (key == Key::Delete) {
     erasePreview();
-    selectMoveDeleteTool();
+    selectTool(Tool::MoveDelete);
   }
   return false;
 }
@@ -452,16 +519,16 @@ void Editor::rewrite(CommandList lines) {
 
 void Editor::undo() {
   // Typed text not yet recorded is an action of its own, taken back first.
-  if (tool_ == Tool::EditorMode) flushTypedText();
+  if (editorMode()) flushTypedText();
   pickPending_ = false;
-  if (tool_ == Tool::Selection) restartSelectionTool();
+  if (tool() == Tool::Selection) restartSelectionTool();
   showReplayMessages(ombrex::undo(document_));
 }
 
 void Editor::redo() {
-  if (tool_ == Tool::EditorMode) flushTypedText();
+  if (editorMode()) flushTypedText();
   pickPending_ = false;
-  if (tool_ == Tool::Selection) restartSelectionTool();
+  if (tool() == Tool::Selection) restartSelectionTool();
   showReplayMessages(ombrex::redo(document_));
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "document/document.h"
@@ -86,18 +87,16 @@ class Editor {
   Editor(Document& document, Host& host);
 
   // --- Tool selection. Each runs the tool reset first and then tells the host.
+  // The tool with its current settings: the end mark, the character, the text, the current
+  // symbol and the paste buffer as the last choice left them. The selection tool empties the
+  // paste buffer, editor mode starts its blink timer, and the move/delete tool takes a symbol
+  // preview away first; `None` only resets.
+  void selectTool(Tool tool);
   // `ListBox1Click`: the symbol tool with symbol index + 1 in the current orientation,
   // unmirrored. An index without a symbol keeps the current symbol.
   void chooseSymbolFromList(int index);
   // `lb1Click` .. `lb4Click`: end mark 0, 'o', '+' or '\''.
   void selectStraightLineTool(std::uint8_t endMark);
-  void selectRectangleTool();      // `SpeedButton7Click`
-  void selectMagLineTool();        // `SpeedButton8Click`
-  void selectDirectionLineTool();  // `SpeedButton1Click`
-  void selectInsertRowTool();      // `InsertRowBClick`
-  void selectDeleteRowTool();      // `DeleteRowBClick`
-  void selectInsertColumnTool();   // `InsertColBClick`
-  void selectDeleteColumnTool();   // `DeleteColBClick`
   // `pasteclipBClick`: paste mode with the clipboard's text.
   void pasteFromClipboard();
   // `loadpasteBClick`, once the preview window was confirmed: paste mode with the loaded lines.
@@ -110,17 +109,28 @@ class Editor {
   // `TextmodeBClick`: the text tool with a copy of what `textedit` holds now; later edits of the
   // box count only when the button is pressed again.
   void selectTextTool(std::string_view textEditText);
-  // `editModeBClick`, after the window has moved the keyboard focus to the symbol list: editor
-  // mode, blink timer started, typed text emptied. The text cursor keeps its place.
-  void selectEditorMode();
   // `e1Click` .. `e4Click`: the symbol tool with the library's eraser symbol in orientation 1 to
   // 4; the host moves the symbol list's selection to it. Without an eraser symbol in the library
   // nothing changes (neither tool nor symbol).
   void selectEraser(int orientation);
-  // `moveBClick`: the move/delete tool. The Delete key selects it too (see keyDown).
-  void selectMoveDeleteTool();
-  // `selectBClick`: the selection tool, waiting for its first corner; the paste buffer emptied.
-  void selectSelectionTool();
+
+  // Shorthands for selectTool (the window calls selectTool): `SpeedButton7Click` (rectangle),
+  // `SpeedButton8Click` (MagLine), `SpeedButton1Click` (direction line), `InsertRowBClick`,
+  // `DeleteRowBClick`, `InsertColBClick`, `DeleteColBClick`, `editModeBClick` (editor mode:
+  // blink timer started, typed text emptied, the text cursor keeping its place; the window
+  // first moves the keyboard focus to the symbol list), `moveBClick` (the move/delete tool,
+  // which the Delete key selects too, see keyDown), `selectBClick` (the selection tool waiting
+  // for its first corner, the paste buffer emptied).
+  void selectRectangleTool() { selectTool(Tool::Rectangle); }
+  void selectMagLineTool() { selectTool(Tool::MagLine); }
+  void selectDirectionLineTool() { selectTool(Tool::DirectionLine); }
+  void selectInsertRowTool() { selectTool(Tool::InsertRow); }
+  void selectDeleteRowTool() { selectTool(Tool::DeleteRow); }
+  void selectInsertColumnTool() { selectTool(Tool::InsertColumn); }
+  void selectDeleteColumnTool() { selectTool(Tool::DeleteColumn); }
+  void selectEditorMode() { selectTool(Tool::EditorMode); }
+  void selectMoveDeleteTool() { selectTool(Tool::MoveDelete); }
+  void selectSelectionTool() { selectTool(Tool::Selection); }
 
   // `srClick` and `ssClick`: change the current symbol without selecting a tool or redrawing.
   void rotateSymbol();
@@ -174,7 +184,7 @@ class Editor {
   void markUnsaved() { unsaved_ = true; }
 
   // --- What the window shows.
-  Tool tool() const { return tool_; }
+  Tool tool() const;
   // Set by every press (even one that draws nothing) and by every change of the command list.
   bool hasUnsavedChanges() const { return unsaved_ || document_.revision != savedRevision_; }
   const StatusPanels& status() const { return document_.status; }
@@ -190,7 +200,7 @@ class Editor {
   // Where the next typed character goes in editor mode.
   Cell textCursor() const { return textCursor_; }
   // The characters typed since the last flush (at most 255).
-  const std::string& typedText() const { return typed_; }
+  const std::string& typedText() const;
   bool blinkTimerRunning() const { return blinkRunning_; }
   // The surface is two pixels wider and higher than the active area.
   int surfaceWidth() const;
@@ -202,55 +212,134 @@ class Editor {
  private:
   enum class MoveSource : std::uint8_t { Surface, Internal };
 
+  // What each tool keeps while it is current. A tool's state is made when the tool is selected
+  // and dropped when another is, so no tool can be left half active. Settings that outlive the
+  // tool (end mark, character, text, symbol, paste buffer, text cursor) are members of the
+  // editor.
+  struct NoTool {
+    static constexpr Tool kind = Tool::None;
+  };
+  struct SymbolTool {
+    static constexpr Tool kind = Tool::Symbol;
+  };
+  struct RectangleTool {
+    static constexpr Tool kind = Tool::Rectangle;
+    std::optional<Cell> firstCorner;  // none: waiting for it
+  };
+  struct StraightLineTool {
+    static constexpr Tool kind = Tool::StraightLine;
+    std::optional<Cell> firstPoint;  // none: waiting for it
+  };
+  struct MagLineTool {
+    static constexpr Tool kind = Tool::MagLine;
+    std::optional<Cell> firstPoint;
+  };
+  struct DirectionLineTool {
+    static constexpr Tool kind = Tool::DirectionLine;
+    std::optional<Cell> firstPoint;
+  };
+  struct InsertRowTool {
+    static constexpr Tool kind = Tool::InsertRow;
+  };
+  struct DeleteRowTool {
+    static constexpr Tool kind = Tool::DeleteRow;
+  };
+  struct InsertColumnTool {
+    static constexpr Tool kind = Tool::InsertColumn;
+  };
+  struct DeleteColumnTool {
+    static constexpr Tool kind = Tool::DeleteColumn;
+  };
+  struct PasteTool {
+    static constexpr Tool kind = Tool::Paste;
+  };
+  struct CharacterTool {
+    static constexpr Tool kind = Tool::Character;
+  };
+  struct TextTool {
+    static constexpr Tool kind = Tool::Text;
+  };
+  struct EditorModeTool {
+    static constexpr Tool kind = Tool::EditorMode;
+    // The characters typed since the last flush (at most 255); not empty while a text waits to
+    // be recorded.
+    std::string typed;
+  };
+  struct MoveDeleteTool {
+    static constexpr Tool kind = Tool::MoveDelete;
+  };
+  // The selection tool waits for its first corner, then drags the frame from it, then holds the
+  // fixed rectangle while a move or copy waits for its target.
+  struct SelectionRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+  };
+  struct SelectionTool {
+    static constexpr Tool kind = Tool::Selection;
+    struct WaitingForCorner {};
+    struct Dragging {
+      Cell firstCorner;
+    };
+    struct Fixed {
+      Cell firstCorner;
+      SelectionRect rect;
+      SelectionAction action;
+    };
+    std::variant<WaitingForCorner, Dragging, Fixed> phase;
+  };
+  using ToolState =
+      std::variant<NoTool, SymbolTool, RectangleTool, StraightLineTool, MagLineTool,
+                   DirectionLineTool, InsertRowTool, DeleteRowTool, InsertColumnTool,
+                   DeleteColumnTool, PasteTool, CharacterTool, TextTool, EditorModeTool,
+                   MoveDeleteTool, SelectionTool>;
+
+  // Resets the current tool and makes `state` current, then tells the host.
+  void enterTool(ToolState state);
   void resetTool();
-  void selectTool(Tool tool);
   void erasePreview();
   void move(int pixelX, int pixelY, MoveSource source);
   void showPreview(Cell cell);
   void leftPress();
   void rightPress();
-  void pressShiftTool();
-  void pressRectangleTool();
-  void pressLineTool();
+  void pressShiftTool(CommandKind kind);
+  void pressRectangleTool(RectangleTool& tool);
+  void pressLineTool(CommandKind kind, std::uint8_t mark, std::optional<Cell>& firstPoint);
   void stampSymbol();
   void showReplayMessages(const ReplayResult& result);
   // The editor's changes of the command list, each one user action.
   void record(const std::vector<std::string>& lines);
   void rewrite(CommandList lines);
-  bool isLineTool() const;
-  bool isRowTool() const;
-  bool isColumnTool() const;
+  EditorModeTool* editorMode() { return std::get_if<EditorModeTool>(&state_); }
 
   // Text mode (text_mode.cpp)
+  void startEditorMode();
   void pressCharacterTool();
   void pressTextTool();
   void moveTextCursor();
-  void typeCharacter(std::uint8_t ch);
-  void editorKey(Key key);
+  void typeCharacter(EditorModeTool& mode, std::uint8_t ch);
+  void editorKey(EditorModeTool& mode, Key key);
   void flushTypedText();
   void drawTextCursor();
   void setBlinkTimer(TimerState state);
   void keepTextCursorInActiveArea();
 
   // Picking (picking.cpp)
+  void startMoveDeleteTool();
   void pickItem();
 
   // Rectangular selection (selection.cpp)
   void selectionPress();
-  void selectionStep();
-  void applySelection();
+  void applySelection(SelectionTool::Fixed fixed, Cell target);
   void restartSelectionTool();
 
   Document& document_;
   Host& host_;
 
-  Tool tool_ = Tool::None;
+  ToolState state_;
   CurrentSymbol symbol_;
   std::uint8_t endMark_ = 0;
-  bool waitingForFirstPoint_ = false;
-  bool waitingForFirstCorner_ = false;
-  Cell firstPoint_;   // the line tools'
-  Cell firstCorner_;  // the rectangle tool's
   Cell current_;
   Cell preview_;
   PasteBuffer pasteBuffer_;
@@ -262,26 +351,11 @@ class Editor {
   std::uint8_t toolCharacter_ = 0;
   std::string toolText_;
 
-  // Editor mode's typing state.
+  // Editor mode's text cursor and the column Return goes back to; both outlive the mode.
   Cell textCursor_;
   int typedStartColumn_ = 0;
-  std::string typed_;
-  bool typedPending_ = false;
   bool blinkPhase_ = false;
   bool blinkRunning_ = false;
-
-  // The selection tool's state; its first corner is firstCorner_.
-  struct SelectionRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-  };
-  SelectionRect selection_;
-  bool selectionFixed_ = false;
-  SelectionAction action_ = SelectionAction::Cancel;
-  Cell target_;
-  bool targetChosen_ = false;
 };
 
 }  // namespace ombrex

@@ -57,13 +57,13 @@ std::string chooserEntry(PickKind kind, std::size_t index, const Command& comman
 
 }  // namespace
 
-void Editor::selectMoveDeleteTool() {
-  if (tool_ == Tool::Symbol) {
+void Editor::startMoveDeleteTool() {
+  if (tool() == Tool::Symbol) {
     const Cell p = preview_;
     document_.screen.repaintRange(document_.grid, p.column, p.row, p.column + kBlockColumns,
                                   p.row + kBlockRows);
   }
-  selectTool(Tool::MoveDelete);
+  enterTool(MoveDeleteTool{});
 }
 
 void Editor::pickItem() {

@@ -81,53 +81,50 @@ std::string rebuilt(SelectedKind kind, std::string_view line, const Command& com
 
 }  // namespace
 
-void Editor::selectSelectionTool() {
-  pasteBuffer_.clear();
+void Editor::restartSelectionTool() {
   selectTool(Tool::Selection);
 }
 
-void Editor::restartSelectionTool() {
-  selectSelectionTool();
-}
-
 void Editor::selectionPress() {
-  if (waitingForFirstCorner_) {
-    firstCorner_ = current_;
-    waitingForFirstCorner_ = false;
+  auto& phase = std::get<SelectionTool>(state_).phase;
+  if (std::holds_alternative<SelectionTool::WaitingForCorner>(phase)) {
+    phase = SelectionTool::Dragging{current_};
     return;
   }
-  if (!selectionFixed_) {
-    const Cell a = firstCorner_;
-    const Cell b = current_;
-    selection_ = {std::min(a.column, b.column), std::min(a.row, b.row),
-                  std::max(a.column, b.column), std::max(a.row, b.row)};
-    selectionFixed_ = true;
-    action_ = host_.askSelectionAction();
-    if (action_ == SelectionAction::Cancel) {
+  if (const auto* fixed = std::get_if<SelectionTool::Fixed>(&phase)) {
+    // The target of a move or copy.
+    applySelection(*fixed, current_);
+    return;
+  }
+  const Cell a = std::get<SelectionTool::Dragging>(phase).firstCorner;
+  const Cell b = current_;
+  const SelectionTool::Fixed fixed{a,
+                                   {std::min(a.column, b.column), std::min(a.row, b.row),
+                                    std::max(a.column, b.column), std::max(a.row, b.row)},
+                                   SelectionAction::Cancel};
+  phase = fixed;
+  const SelectionAction action = host_.askSelectionAction();
+  // The dialog runs no editor code, so the phase is still the fixed rectangle.
+  std::get<SelectionTool::Fixed>(phase).action = action;
+  switch (action) {
+    case SelectionAction::Cancel:
       document_.screen.fullRepaint(document_.grid);
       restartSelectionTool();
-    }
-    selectionStep();
-    return;
+      return;
+    case SelectionAction::Delete:
+      applySelection(std::get<SelectionTool::Fixed>(phase), current_);
+      return;
+    case SelectionAction::Move:
+    case SelectionAction::Copy:
+      break;
   }
-  target_ = current_;
-  targetChosen_ = true;
-  selectionStep();
-}
-
-void Editor::selectionStep() {
-  if (!selectionFixed_) return;
-  if (action_ == SelectionAction::Delete || targetChosen_) {
-    applySelection();
-    return;
-  }
-  const SelectionRect& r = selection_;
+  const SelectionRect& r = fixed.rect;
   Grid& grid = document_.grid;
   Screen& screen = document_.screen;
   pasteBuffer_ = copyGridRectangle(grid, r.left, r.top, r.right, r.bottom);
   // The green frame goes; a move also blanks the area, whose content now floats.
-  screen.repaintOutline(grid, firstCorner_.column, firstCorner_.row, preview_.column, preview_.row);
-  if (action_ == SelectionAction::Move) {
+  screen.repaintOutline(grid, a.column, a.row, preview_.column, preview_.row);
+  if (action == SelectionAction::Move) {
     for (int column = r.left; column <= r.right; ++column) {
       for (int row = r.top; row <= r.bottom; ++row) grid.set(column, row, 0);
     }
@@ -135,13 +132,13 @@ void Editor::selectionStep() {
   }
 }
 
-void Editor::applySelection() {
+void Editor::applySelection(SelectionTool::Fixed fixed, Cell target) {
   // The floating block goes; a copy draws only its new commands.
   erasePreview();
-  const SelectionRect r = selection_;
-  const SelectionAction action = action_;
-  const int dx = target_.column - r.left;
-  const int dy = target_.row - r.top;
+  const SelectionRect r = fixed.rect;
+  const SelectionAction action = fixed.action;
+  const int dx = target.column - r.left;
+  const int dy = target.row - r.top;
   const auto inside = [&r](int column, int row) {
     return column >= r.left && column <= r.right && row >= r.top && row <= r.bottom;
   };
@@ -183,7 +180,8 @@ void Editor::applySelection() {
                               : rebuilt(*kind, line, parsed.command, document_.symbols)});
   }
 
-  selectionFixed_ = false;
+  // The rectangle is done with, whatever follows.
+  std::get<SelectionTool>(state_).phase = SelectionTool::WaitingForCorner{};
   if (offTheGrid || changes.empty()) {
     if (offTheGrid) host_.showMessage(kOffTheGrid);
     // Brings back the blanked area of a refused move.

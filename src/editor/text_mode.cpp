@@ -28,10 +28,8 @@ void Editor::selectTextTool(std::string_view textEditText) {
   selectTool(Tool::Text);
 }
 
-void Editor::selectEditorMode() {
-  selectTool(Tool::EditorMode);
-  typed_.clear();
-  typedPending_ = false;
+void Editor::startEditorMode() {
+  enterTool(EditorModeTool{});
   // The blink phase is kept: the ticks show the box at the cursor's last place.
   setBlinkTimer(TimerState::Running);
 }
@@ -45,7 +43,7 @@ void Editor::selectEraser(int orientation) {
     return;
   }
   resetTool();
-  tool_ = Tool::Symbol;
+  state_ = SymbolTool{};
   symbol_.orientation = orientation;
   chooseSymbol(symbol_, document_.symbols, eraser, document_.status);
   host_.toolChanged();
@@ -95,14 +93,12 @@ void Editor::moveTextCursor() {
   typedStartColumn_ = textCursor_.column;
 }
 
-void Editor::typeCharacter(std::uint8_t ch) {
+void Editor::typeCharacter(EditorModeTool& mode, std::uint8_t ch) {
   if (ch == kLineFeed) return;
   keepTextCursorInActiveArea();
-  if (!typedPending_) {
-    typedPending_ = true;
-    typedStartColumn_ = textCursor_.column;
-  }
-  if (typed_.size() < kMaxTypedText) typed_ += static_cast<char>(ch);
+  // A new text starts where the cursor is.
+  if (mode.typed.empty()) typedStartColumn_ = textCursor_.column;
+  if (mode.typed.size() < kMaxTypedText) mode.typed += static_cast<char>(ch);
   const auto [column, row] = textCursor_;
   document_.grid.set(column, row, ch);
   document_.screen.repaintRange(document_.grid, column, row, column, row);
@@ -110,17 +106,16 @@ void Editor::typeCharacter(std::uint8_t ch) {
   if (column < document_.grid.columns() - 1) ++textCursor_.column;
 }
 
-void Editor::editorKey(Key key) {
+void Editor::editorKey(EditorModeTool& mode, Key key) {
   const Grid& grid = document_.grid;
   keepTextCursorInActiveArea();
   Cell& cursor = textCursor_;
   if (key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right ||
       key == Key::Backspace || key == Key::Return) {
     if (key == Key::Backspace) {
-      if (!typed_.empty()) typed_.pop_back();
-      // Everything typed is taken back: the next character starts a new text at the cursor,
-      // so the recorded column is where that text really begins.
-      if (typed_.empty()) typedPending_ = false;
+      // Everything typed taken back, the next character starts a new text at the cursor, so
+      // the recorded column is where that text really begins.
+      if (!mode.typed.empty()) mode.typed.pop_back();
     } else {
       flushTypedText();
     }
@@ -144,12 +139,12 @@ void Editor::editorKey(Key key) {
 }
 
 void Editor::flushTypedText() {
-  if (!typedPending_) return;
+  EditorModeTool* mode = editorMode();
+  if (!mode || mode->typed.empty()) return;
   // Every key that changes the row flushes first, so the cursor's row is the text's row.
   const int row = textCursor_.row;
-  std::string typed = std::move(typed_);
-  typed_.clear();
-  typedPending_ = false;
+  std::string typed = std::move(mode->typed);
+  mode->typed.clear();
   if (typed.size() == 1) {
     record({formatChar(static_cast<std::uint8_t>(typed[0]), typedStartColumn_, row)});
   } else if (typed.size() > 1) {
@@ -170,7 +165,7 @@ void Editor::setBlinkTimer(TimerState state) {
 }
 
 void Editor::blinkTick() {
-  if (tool_ != Tool::EditorMode) return;
+  if (!editorMode()) return;
   if (blinkPhase_) {
     drawTextCursor();
   } else {
