@@ -54,6 +54,7 @@
 #include "dialogs/symbol_editor.h"
 #include "document/circuit_file.h"
 #include "lines/magline_table.h"
+#include "qtutil/qt_keys.h"
 #include "qtutil/qt_text.h"
 #include "startup/language_file.h"
 #include "symbols/library_file.h"
@@ -667,18 +668,7 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
   // then the box gets its keys, as any text field does.
   if (inTextBox && editor_->tool() == Tool::EditorMode) return false;
   // The window sees every key before its controls.
-  Key key = Key::Other;
-  switch (keyEvent->key()) {
-    case Qt::Key_Delete: key = Key::Delete; break;
-    case Qt::Key_Up: key = Key::Up; break;
-    case Qt::Key_Down: key = Key::Down; break;
-    case Qt::Key_Left: key = Key::Left; break;
-    case Qt::Key_Right: key = Key::Right; break;
-    case Qt::Key_Backspace: key = Key::Backspace; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: key = Key::Return; break;
-    default: break;
-  }
+  const Key key = keyOf(keyEvent->key());
   // As on the platform the design comes from, a consumed key-down still produces its
   // character: key-down and key-press are separate steps.
   commitHandEdit();

@@ -19,6 +19,7 @@
 
 #include "base/windows1252.h"
 #include "dialogs/cell_box.h"
+#include "qtutil/qt_keys.h"
 #include "qtutil/qt_text.h"
 
 namespace ombrex {
@@ -253,7 +254,7 @@ void TmaglineF::MLBoxMouseDown(QPoint position) {
 bool TmaglineF::FormKeyPress(const QString& text, int qtKey) {
   if (!model_.typing() || !model_.entry()) return false;
   std::optional<std::uint8_t> byte;
-  if (qtKey == Qt::Key_Backspace) {
+  if (keyOf(qtKey) == Key::Backspace) {
     byte = 8;
   } else if (!text.isEmpty()) {
     byte = unicodeToWindows1252(text.toUcs4().front());

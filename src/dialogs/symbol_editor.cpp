@@ -16,6 +16,7 @@
 
 #include "base/windows1252.h"
 #include "dialogs/cell_box.h"
+#include "qtutil/qt_keys.h"
 #include "qtutil/qt_text.h"
 
 namespace ombrex {
@@ -36,30 +37,6 @@ const char* const kLabelNames[kPickPointLabels] = {"L1x",  "L1y",  "L1mx", "L1my
 // The separators between the four orientation blocks are red, the other grid lines grey.
 QColor rowLineColour(int row) {
   return row % kBlockRows == 0 ? kRed : kGrey;
-}
-
-CellKey cellKeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Up:
-      return CellKey::Up;
-    case Qt::Key_Down:
-      return CellKey::Down;
-    case Qt::Key_Left:
-      return CellKey::Left;
-    case Qt::Key_Right:
-      return CellKey::Right;
-    case Qt::Key_Delete:
-      return CellKey::Delete;
-    case Qt::Key_Backspace:
-      return CellKey::Backspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return CellKey::Return;
-    case Qt::Key_Escape:
-      return CellKey::Escape;
-    default:
-      return CellKey::Other;
-  }
 }
 
 }  // namespace
@@ -307,8 +284,8 @@ void TSeditform::PBMouseDown(QPoint position) {
 bool TSeditform::cellKey(int qtKey, const QString& text) {
   if (!model_.cellEditing()) return false;
   const int oldColumn = model_.cursorColumn(), oldRow = model_.cursorRow();
-  const CellKey key = cellKeyOf(qtKey);
-  if (key != CellKey::Other) {
+  const Key key = keyOf(qtKey);
+  if (key != Key::Other) {
     model_.keyDown(key);
   } else if (!text.isEmpty()) {
     // A character the code page has no byte for is not typed at all.

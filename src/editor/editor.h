@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/keys.h"
 #include "document/document.h"
 #include "editor/host.h"
 #include "editor/paste_preview.h"
@@ -61,9 +62,6 @@ inline constexpr std::array<CharacterButton, 12> kCharacterButtons{{{1, '+'},
 inline constexpr std::string_view kTextEditStartText = "e.g. BC547";
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
-
-// The keys whose key-down the editor looks at; everything else is Other.
-enum class Key : std::uint8_t { Delete, Up, Down, Left, Right, Backspace, Return, Other };
 
 // Whether the window's focused control is the text box `textedit`, which takes typed characters
 // for itself.

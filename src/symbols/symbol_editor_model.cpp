@@ -136,37 +136,37 @@ bool SymbolEditorModel::keyPress(std::uint8_t ch) {
   return true;
 }
 
-bool SymbolEditorModel::keyDown(CellKey key) {
+bool SymbolEditorModel::keyDown(Key key) {
   if (!cellEditing_) return false;
   switch (key) {
-    case CellKey::Up:
+    case Key::Up:
       if (row_ > 0) --row_;
       break;
-    case CellKey::Down:
+    case Key::Down:
       if (row_ < kEditRows - 1) ++row_;
       break;
-    case CellKey::Left:
+    case Key::Left:
       if (column_ > 0) --column_;
       break;
-    case CellKey::Right:
+    case Key::Right:
       if (column_ < kEditColumns - 1) ++column_;
       break;
-    case CellKey::Delete:
+    case Key::Delete:
       setCell(0);
       advance();
       break;
-    case CellKey::Backspace:
+    case Key::Backspace:
       stepBack();
       setCell(0);
       break;
-    case CellKey::Return:
+    case Key::Return:
       column_ = 0;
       row_ = (row_ + 1) % kEditRows;
       break;
-    case CellKey::Escape:
+    case Key::Escape:
       cellEditing_ = false;
       break;
-    case CellKey::Other:
+    case Key::Other:
       break;
   }
   return true;

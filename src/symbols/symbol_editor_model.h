@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/canvas.h"
+#include "base/keys.h"
 #include "symbols/symbol_table.h"
 
 namespace ombrex {
@@ -20,8 +21,8 @@ inline constexpr int kPickPointLabels = 16;
 
 enum class PickMode { None, Normal, Mirrored };
 
-// The keys the cell editor acts on as keys rather than as typed characters.
-enum class CellKey { Up, Down, Left, Right, Delete, Return, Backspace, Escape, Other };
+// The cell editor's keys are the drawing editor's keys; the old name stays for its callers.
+using CellKey = Key;
 
 // What one pick-point label shows. The sign flag set means the number is held negative; such a
 // label is red, the others green.
@@ -81,7 +82,7 @@ class SymbolEditorModel {
   // `FormKeyDown`, only while cell editing: arrows move without wrapping, Delete empties and
   // advances, Backspace steps back and empties, Return goes to column 0 of the next row, Escape
   // ends cell editing. Every key is consumed while cell editing is set.
-  bool keyDown(CellKey key);
+  bool keyDown(Key key);
 
   // Show pick points: every label takes its number from the selected symbol's record.
   void showPickPoints();
