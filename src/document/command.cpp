@@ -86,7 +86,6 @@ class FieldReader {
     return true;
   }
 
-
  private:
   // Fields are a few characters long: a plain loop beats a library search here.
   std::size_t findComma() const {
@@ -190,13 +189,14 @@ std::string_view compName(std::string_view fields) {
   return fields.substr(pos);
 }
 
-ParsedCommand parseComp(std::string_view line, std::string_view fields) {
+ParsedCommand parseSymbol(const CommandSpec& spec, std::string_view line, std::string_view fields) {
   ParsedCommand parsed;
   parsed.command.text = compName(fields);
-  parsed.command.kind = CommandKind::Comp;
+  parsed.command.kind = spec.kind;
   // S, O, X and Y each end at a comma; F is the first character of the fifth field.
-  if (std::size_t pos = 0; readPlainNumbers(fields, parsed.command.numbers.data(), 4, false, pos) &&
-                           pos > 0 && fields[pos - 1] == ',') {
+  if (std::size_t pos = 0;
+      readPlainNumbers(fields, parsed.command.numbers.data(), spec.numbers, false, pos) &&
+      pos > 0 && fields[pos - 1] == ',') {
     parsed.command.flag = pos < fields.size() && fields[pos] != ',' ? fields[pos] : 0;
     parsed.status = ParseStatus::Ok;
     return parsed;
@@ -205,7 +205,7 @@ ParsedCommand parseComp(std::string_view line, std::string_view fields) {
   bool rangeError = false;
   Field bad;
   int badIndex = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < spec.numbers; ++i) {
     std::string_view text;
     bool readable = reader.next(text);
     Field field;
@@ -217,8 +217,8 @@ ParsedCommand parseComp(std::string_view line, std::string_view fields) {
     if (!readable) {
       parsed.status = ParseStatus::BadComp;
       const std::string shown = windows1252ToUtf8(line);
-      parsed.message = shown + std::string(kBadCompSuffix) + "\r" + shown +
-                       std::string(kBadCompSuffixEnglish);
+      parsed.message =
+          shown + std::string(kBadCompSuffix) + "\r" + shown + std::string(kBadCompSuffixEnglish);
       return parsed;
     }
     if (field.error == FieldError::OutOfRange && !rangeError) {
@@ -246,9 +246,10 @@ ParsedCommand parseComp(std::string_view line, std::string_view fields) {
   return parsed;
 }
 
-ParsedCommand parseText(std::string_view line, std::string_view fields) {
+ParsedCommand parseLeadingText(const CommandSpec& spec, std::string_view line,
+                               std::string_view fields) {
   ParsedCommand parsed;
-  parsed.command.kind = CommandKind::Text;
+  parsed.command.kind = spec.kind;
   std::array<std::size_t, kMaxTextCommas> commas{};
   int count = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -263,13 +264,13 @@ ParsedCommand parseText(std::string_view line, std::string_view fields) {
   // or more, else at the first.
   const std::size_t textEnd = count >= 3 ? commas[count - 2] : commas[0];
   parsed.command.text = fields.substr(0, textEnd);
-  if (std::size_t pos = 0;
-      readPlainNumbers(fields.substr(textEnd + 1), parsed.command.numbers.data(), 2, false, pos)) {
+  if (std::size_t pos = 0; readPlainNumbers(
+          fields.substr(textEnd + 1), parsed.command.numbers.data(), spec.numbers, false, pos)) {
     parsed.status = ParseStatus::Ok;
     return parsed;
   }
   FieldReader reader(fields.substr(textEnd + 1));
-  if (Field bad = readNumbers(reader, parsed.command.numbers.data(), 2, true);
+  if (Field bad = readNumbers(reader, parsed.command.numbers.data(), spec.numbers, true);
       bad.error != FieldError::None) {
     return fieldError(bad, line);
   }
@@ -277,19 +278,22 @@ ParsedCommand parseText(std::string_view line, std::string_view fields) {
   return parsed;
 }
 
-ParsedCommand parseNumbers(std::string_view line, std::string_view fields, CommandKind kind,
-                           int count, bool skipFirst) {
+ParsedCommand parseNumbers(const CommandSpec& spec, std::string_view line,
+                           std::string_view fields) {
+  const bool skipFirst = spec.fields == FieldRule::UnreadFirst;
+  int count = spec.numbers;
   ParsedCommand parsed;
-  parsed.command.kind = kind;
-  if (std::size_t pos = 0; readPlainNumbers(fields, parsed.command.numbers.data() + (skipFirst ? 1 : 0),
-                                            skipFirst ? count - 1 : count, skipFirst, pos)) {
+  parsed.command.kind = spec.kind;
+  if (std::size_t pos = 0;
+      readPlainNumbers(fields, parsed.command.numbers.data() + (skipFirst ? 1 : 0),
+                       skipFirst ? count - 1 : count, skipFirst, pos)) {
     parsed.status = ParseStatus::Ok;
     return parsed;
   }
   FieldReader reader(fields);
   int* out = parsed.command.numbers.data();
   if (skipFirst) {
-    // The first field of rect and DirL is not read, but it must end at a comma.
+    // The unread first field must still end at a comma.
     std::string_view ignored;
     if (!reader.next(ignored)) return fieldError({FieldError::Missing, 0, {}}, line);
     ++out;
@@ -302,101 +306,115 @@ ParsedCommand parseNumbers(std::string_view line, std::string_view fields, Comma
   return parsed;
 }
 
+ParsedCommand parseFields(const CommandSpec& spec, std::string_view line, std::string_view fields) {
+  switch (spec.fields) {
+    case FieldRule::Symbol:
+      return parseSymbol(spec, line, fields);
+    case FieldRule::LeadingText:
+      return parseLeadingText(spec, line, fields);
+    case FieldRule::Numbers:
+    case FieldRule::UnreadFirst:
+      return parseNumbers(spec, line, fields);
+  }
+  return {};
+}
+
+// The four keyword letters as one number: a single switch instead of a comparison per kind.
+constexpr std::uint32_t keywordCode(std::string_view k) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(k[0])) << 24 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(k[1])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(k[2])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(k[3]));
+}
+
+std::optional<CommandKind> kindOfKeyword(std::string_view keyword) {
+  switch (keywordCode(keyword)) {
+#define OMBREX_COMMAND(kind, keyword, numbers, fields, first, second, picked) \
+  case keywordCode(keyword):                                                  \
+    return CommandKind::kind;
+#include "document/command_kinds.def"
+    default:
+      return std::nullopt;
+  }
+}
+
+void appendNumber(std::string& s, int value) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  s.append(digits, end);
+}
+
 }  // namespace
+
+std::optional<CommandKind> writtenKind(std::string_view line) {
+  if (line.size() < 5 || line[4] != ':') return std::nullopt;
+  return kindOfKeyword(line.substr(0, 4));
+}
 
 ParsedCommand parseCommand(std::string_view line) {
   line = line.substr(0, kMaxCommandLength);
   if (line.size() < 4) return {};
-  const std::string_view keyword = line.substr(0, 4);
+  const std::optional<CommandKind> kind = kindOfKeyword(line.substr(0, 4));
+  if (!kind) return {};
   const std::string_view fields = line.size() > 5 ? line.substr(5) : std::string_view();
-  // The four keyword letters as one number: a single switch instead of eleven comparisons.
-  constexpr auto code = [](std::string_view k) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(k[0])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(k[1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(k[2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(k[3]));
-  };
-  switch (code(keyword)) {
-    case code("comp"): return parseComp(line, fields);
-    case code("text"): return parseText(line, fields);
-    case code("char"): return parseNumbers(line, fields, CommandKind::Char, 3, false);
-    case code("IROW"): return parseNumbers(line, fields, CommandKind::InsertRow, 1, false);
-    case code("DROW"): return parseNumbers(line, fields, CommandKind::DeleteRow, 1, false);
-    case code("ICOL"): return parseNumbers(line, fields, CommandKind::InsertColumn, 1, false);
-    case code("DCOL"): return parseNumbers(line, fields, CommandKind::DeleteColumn, 1, false);
-    case code("rect"): return parseNumbers(line, fields, CommandKind::Rect, 5, true);
-    case code("line"): return parseNumbers(line, fields, CommandKind::Line, 5, false);
-    case code("MagL"): return parseNumbers(line, fields, CommandKind::MagLine, 5, false);
-    case code("DirL"): return parseNumbers(line, fields, CommandKind::DirLine, 5, true);
-    default: break;
-  }
-  return {};
+  return parseFields(commandSpec(*kind), line, fields);
 }
 
 std::string formatCommand(const Command& command) {
+  const CommandSpec& spec = commandSpec(command.kind);
+  std::string s;
+  s.reserve(spec.keyword.size() + 1 + command.text.size() + 4 * spec.numbers + 4);
+  s += spec.keyword;
+  s += ':';
   const auto& n = command.numbers;
-  switch (command.kind) {
-    case CommandKind::Comp: {
-      std::string s = "comp:" + std::to_string(n[0]) + "," + std::to_string(n[1]) + "," +
-                      std::to_string(n[2]) + "," + std::to_string(n[3]) + ",";
+  switch (spec.fields) {
+    case FieldRule::Symbol:
+      for (int i = 0; i < spec.numbers; ++i) {
+        appendNumber(s, n[i]);
+        s += ',';
+      }
       if (command.flag != 0) s += command.flag;
       s += ',';
       s += command.text;
-      return s;
-    }
-    case CommandKind::Text:
-      return formatText(command.text, n[0], n[1]);
-    case CommandKind::Char:
-      return formatChar(static_cast<std::uint8_t>(n[0]), n[1], n[2]);
-    case CommandKind::InsertRow:
-    case CommandKind::DeleteRow:
-    case CommandKind::InsertColumn:
-    case CommandKind::DeleteColumn:
-      return formatShift(command.kind, n[0]);
-    case CommandKind::Rect:
-    case CommandKind::Line:
-    case CommandKind::MagLine:
-    case CommandKind::DirLine:
-      return formatTwoPoint(command.kind, n[0], n[1], n[2], n[3], n[4]);
+      break;
+    case FieldRule::LeadingText:
+      s += command.text;
+      for (int i = 0; i < spec.numbers; ++i) {
+        s += ',';
+        appendNumber(s, n[i]);
+      }
+      break;
+    case FieldRule::Numbers:
+    case FieldRule::UnreadFirst:
+      for (int i = 0; i < spec.numbers; ++i) {
+        if (i > 0) s += ',';
+        appendNumber(s, n[i]);
+      }
+      break;
   }
-  return {};
+  return s;
 }
 
 std::string formatComp(int symbol, int orientation, int x, int y, bool isMirrored,
                        std::string_view name) {
-  std::string s = "comp:" + std::to_string(symbol) + "," + std::to_string(orientation) + "," +
-                  std::to_string(x) + "," + std::to_string(y) + "," + (isMirrored ? "s" : "n") +
-                  ",";
-  s += name;
-  return s;
+  return formatCommand(
+      {CommandKind::Comp, {symbol, orientation, x, y}, isMirrored ? 's' : 'n', name});
 }
 
 std::string formatText(std::string_view text, int x, int y) {
-  std::string s = "text:";
-  s += text;
-  s += "," + std::to_string(x) + "," + std::to_string(y);
-  return s;
+  return formatCommand({CommandKind::Text, {x, y}, 0, text});
 }
 
 std::string formatChar(std::uint8_t ch, int x, int y) {
-  return "char:" + std::to_string(ch) + "," + std::to_string(x) + "," + std::to_string(y);
+  return formatCommand({CommandKind::Char, {ch, x, y}, 0, {}});
 }
 
 std::string formatShift(CommandKind kind, int number) {
-  const char* keyword = kind == CommandKind::InsertRow      ? "IROW:"
-                        : kind == CommandKind::DeleteRow    ? "DROW:"
-                        : kind == CommandKind::InsertColumn ? "ICOL:"
-                                                            : "DCOL:";
-  return keyword + std::to_string(number);
+  return formatCommand({kind, {number}, 0, {}});
 }
 
 std::string formatTwoPoint(CommandKind kind, int k, int x1, int y1, int x2, int y2) {
-  const char* keyword = kind == CommandKind::Rect     ? "rect:"
-                        : kind == CommandKind::Line   ? "line:"
-                        : kind == CommandKind::MagLine ? "MagL:"
-                                                       : "DirL:";
-  return keyword + std::to_string(k) + "," + std::to_string(x1) + "," + std::to_string(y1) + "," +
-         std::to_string(x2) + "," + std::to_string(y2);
+  return formatCommand({kind, {k, x1, y1, x2, y2}, 0, {}});
 }
 
 }  // namespace ombrex

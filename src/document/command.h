@@ -1,26 +1,50 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace ombrex {
 
-// The kinds of the draw-command language, in the order the replay compares keywords.
+// The kinds of the draw-command language, in the order of command_kinds.def.
 enum class CommandKind : std::uint8_t {
-  Comp,          // comp:S,O,X,Y,F,NAME   stamp symbol S in orientation O at (X, Y)
-  Text,          // text:TEXT,X,Y         write TEXT from (X, Y)
-  Char,          // char:K,X,Y            write character K at (X, Y)
-  InsertRow,     // IROW:Y
-  DeleteRow,     // DROW:Y
-  InsertColumn,  // ICOL:X
-  DeleteColumn,  // DCOL:X
-  Rect,          // rect:0,X1,Y1,X2,Y2
-  Line,          // line:K,X1,Y1,X2,Y2    K the end mark
-  MagLine,       // MagL:K,X1,Y1,X2,Y2    K 0 fixed rules, else the table
-  DirLine,       // DirL:0,X1,Y1,X2,Y2
+#define OMBREX_COMMAND(kind, keyword, numbers, fields, first, second, picked) kind,
+#include "document/command_kinds.def"
 };
+
+// How the fields after a keyword are read.
+enum class FieldRule : std::uint8_t {
+  Symbol,       // four numbers, each ending at a comma, then the flag and the name
+  LeadingText,  // a text that may hold commas, then the numbers
+  Numbers,      // the numbers only
+  UnreadFirst,  // the numbers, the first of them delimited but not read
+};
+
+// One row of command_kinds.def.
+struct CommandSpec {
+  CommandKind kind;
+  std::string_view keyword;  // four letters; the line has a colon after them
+  int numbers;               // how many numbers `Command::numbers` holds
+  FieldRule fields;
+  int firstPoint;   // index of the first point's column in `Command::numbers`, -1 for none
+  int secondPoint;  // the same for the second point
+  bool picked;      // the move/delete tool picks the command by its first point
+
+  bool hasPoints() const { return firstPoint >= 0; }
+};
+
+inline constexpr CommandSpec kCommandSpecs[] = {
+#define OMBREX_COMMAND(kind, keyword, numbers, fields, first, second, picked) \
+  {CommandKind::kind, keyword, numbers, FieldRule::fields, first, second, picked},
+#include "document/command_kinds.def"
+};
+
+constexpr const CommandSpec& commandSpec(CommandKind kind) {
+  return kCommandSpecs[static_cast<std::size_t>(kind)];
+}
 
 // One parsed command. `numbers` holds the numeric fields in their text order:
 // comp S, O, X, Y; char K, X, Y; text X, Y; a shift its number; the line kinds K, X1, Y1, X2, Y2
@@ -49,6 +73,10 @@ struct ParsedCommand {
 inline constexpr std::size_t kMaxCommandLength = 255;
 // A `text` line may hold at most this many commas.
 inline constexpr int kMaxTextCommas = 21;
+
+// The kind of a line that starts with a keyword and its colon, as the editor writes it. The
+// replay reads a line whatever its fifth character is; the editor's tools change only these.
+std::optional<CommandKind> writtenKind(std::string_view line);
 
 // Parses one command line by the field rules of its kind. Numbers must lie in 0..255. The
 // returned text view points into `line`.

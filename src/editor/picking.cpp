@@ -7,52 +7,32 @@
 namespace ombrex {
 namespace {
 
-// The three kinds of command the move/delete tool can pick.
-enum class PickKind : std::uint8_t { Symbol, Line, Text };
-
 struct PickedItem {
   std::size_t index;  // of the command line; any length of list
-  PickKind kind;
+  CommandKind kind;
 };
-
-// The kind of a pickable line, by its first five characters.
-std::optional<PickKind> pickKind(std::string_view line) {
-  const std::string_view prefix = line.substr(0, 5);
-  if (prefix == "comp:") return PickKind::Symbol;
-  if (prefix == "line:") return PickKind::Line;
-  if (prefix == "text:") return PickKind::Text;
-  return std::nullopt;
-}
 
 // The cell by which an item is picked: a symbol's top left cell, a line's first point, a text's
 // first character.
-Cell anchorOf(PickKind kind, const Command& command) {
-  const auto& n = command.numbers;
-  switch (kind) {
-    case PickKind::Symbol:
-      return {n[2], n[3]};
-    case PickKind::Line:
-      return {n[1], n[2]};
-    case PickKind::Text:
-      return {n[0], n[1]};
-  }
-  return {};
+Cell anchorOf(const Command& command) {
+  const int at = commandSpec(command.kind).firstPoint;
+  return {command.numbers[at], command.numbers[at + 1]};
 }
 
 // The chooser's entry: "Item:", "Line:" or "text:", the command's index, ": " and the symbol's
 // name, the line's end mark as a character or the text.
-std::string chooserEntry(PickKind kind, std::size_t index, const Command& command,
-                         const SymbolTable& symbols) {
+std::string chooserEntry(std::size_t index, const Command& command, const SymbolTable& symbols) {
   const std::string number = std::to_string(index) + ": ";
-  switch (kind) {
-    case PickKind::Symbol:
+  switch (command.kind) {
+    case CommandKind::Comp:
       return "Item:" + number + symbols.name(command.numbers[0]);
-    case PickKind::Line:
+    case CommandKind::Line:
       return "Line:" + number + static_cast<char>(command.numbers[0]);
-    case PickKind::Text:
+    case CommandKind::Text:
       return "text:" + number + std::string(command.text);
+    default:
+      return {};
   }
-  return {};
 }
 
 }  // namespace
@@ -76,15 +56,15 @@ void Editor::pickItem() {
   screen.setInk(Ink::Red);
   for (std::size_t i = 0; i < document_.commands.size(); ++i) {
     const std::string_view line = document_.commands[i];
-    const std::optional<PickKind> kind = pickKind(line);
-    if (!kind) continue;
+    const std::optional<CommandKind> kind = writtenKind(line);
+    if (!kind || !commandSpec(*kind).picked) continue;
     const ParsedCommand parsed = parseCommand(line);
     if (parsed.status != ParseStatus::Ok) continue;
-    const Cell anchor = anchorOf(*kind, parsed.command);
+    const Cell anchor = anchorOf(parsed.command);
     if (grid.inActiveArea(anchor.column, anchor.row)) screen.draw(anchor.column, anchor.row, 'x');
     if (anchor == current_) {
       found.push_back({i, *kind});
-      entries.push_back(chooserEntry(*kind, i, parsed.command, document_.symbols));
+      entries.push_back(chooserEntry(i, parsed.command, document_.symbols));
     }
   }
   screen.setInk(Ink::Normal);
@@ -106,7 +86,7 @@ void Editor::pickItem() {
 
   // The item's tool with the item's settings, so the next press places it again.
   switch (item.kind) {
-    case PickKind::Symbol: {
+    case CommandKind::Comp: {
       const int number = command.numbers[0];
       const int orientation = command.numbers[1];
       if (document_.symbols.has(number) && orientation >= 1 && orientation <= 4) {
@@ -119,14 +99,16 @@ void Editor::pickItem() {
       }
       break;
     }
-    case PickKind::Line:
+    case CommandKind::Line:
       // The straight-line check later in the same press takes the pressed cell, the old line's
       // first point, as the new first point.
       selectStraightLineTool(static_cast<std::uint8_t>(command.numbers[0]));
       break;
-    case PickKind::Text:
+    case CommandKind::Text:
       host_.setTextEditText(command.text);
       selectTextTool(command.text);
+      break;
+    default:
       break;
   }
   pickPending_ = true;

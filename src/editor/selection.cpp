@@ -15,68 +15,20 @@ constexpr std::string_view kOffTheGrid =
     "The selection cannot be moved or copied there: a point would lie beyond column or row 255. "
     "The drawing is unchanged.";
 
-// The kinds of command a selection changes, by their first five characters.
-enum class SelectedKind : std::uint8_t { Symbol, TwoPointLine, Rectangle, Text, Character };
-
-std::optional<SelectedKind> selectedKind(std::string_view line) {
-  const std::string_view prefix = line.substr(0, 5);
-  if (prefix == "comp:") return SelectedKind::Symbol;
-  if (prefix == "line:" || prefix == "MagL:" || prefix == "DirL:") {
-    return SelectedKind::TwoPointLine;
-  }
-  if (prefix == "rect:") return SelectedKind::Rectangle;
-  if (prefix == "text:") return SelectedKind::Text;
-  if (prefix == "char:") return SelectedKind::Character;
-  return std::nullopt;
-}
-
-// A command's points and where they sit in its numbers.
-struct Points {
-  int first;                  // index of the first point's column; the row follows it
-  std::optional<int> second;  // the same for lines and rectangles
-};
-
-Points pointsOf(SelectedKind kind) {
-  switch (kind) {
-    case SelectedKind::Symbol:
-      return {2, std::nullopt};
-    case SelectedKind::TwoPointLine:
-    case SelectedKind::Rectangle:
-      return {1, 3};
-    case SelectedKind::Text:
-      return {0, std::nullopt};
-    case SelectedKind::Character:
-      return {1, std::nullopt};
-  }
-  return {0, std::nullopt};
-}
-
 // The command line again with its shifted numbers.
-std::string rebuilt(SelectedKind kind, std::string_view line, const Command& command,
-                    const SymbolTable& symbols) {
-  const auto& n = command.numbers;
-  switch (kind) {
-    case SelectedKind::Symbol: {
-      // The symbol list's current name, when the library has the symbol.
-      const std::string name = symbols.has(n[0]) ? symbols.name(n[0]) : std::string(command.text);
-      std::string s = "comp:" + std::to_string(n[0]) + "," + std::to_string(n[1]) + "," +
-                      std::to_string(n[2]) + "," + std::to_string(n[3]) + ",";
-      if (command.flag != 0) s += command.flag;
-      return s + "," + name;
-    }
-    case SelectedKind::TwoPointLine:
-    case SelectedKind::Rectangle:
-      return formatTwoPoint(command.kind, n[0], n[1], n[2], n[3], n[4]);
-    case SelectedKind::Text: {
-      // A longer column number must not push the line past what the replay reads.
-      const std::size_t numbers = formatText("", n[0], n[1]).size();
-      const std::size_t room = kMaxCommandLength > numbers ? kMaxCommandLength - numbers : 0;
-      return formatText(command.text.substr(0, room), n[0], n[1]);
-    }
-    case SelectedKind::Character:
-      return formatChar(static_cast<std::uint8_t>(n[0]), n[1], n[2]);
+std::string rebuilt(Command command, const SymbolTable& symbols) {
+  std::string name;
+  if (command.kind == CommandKind::Comp && symbols.has(command.numbers[0])) {
+    // The symbol list's current name, when the library has the symbol.
+    name = symbols.name(command.numbers[0]);
+    command.text = name;
+  } else if (command.kind == CommandKind::Text) {
+    // A longer column number must not push the line past what the replay reads.
+    const std::size_t numbers = formatCommand({command.kind, command.numbers, 0, {}}).size();
+    const std::size_t room = kMaxCommandLength > numbers ? kMaxCommandLength - numbers : 0;
+    command.text = command.text.substr(0, room);
   }
-  return std::string(line);
+  return formatCommand(command);
 }
 
 }  // namespace
@@ -154,18 +106,18 @@ void Editor::applySelection(SelectionTool::Fixed fixed, Cell target) {
   bool offTheGrid = false;
   for (std::size_t i = document_.commands.size(); i-- > 0;) {
     const std::string_view line = document_.commands[i];
-    const std::optional<SelectedKind> kind = selectedKind(line);
-    if (!kind) continue;
+    const std::optional<CommandKind> kind = writtenKind(line);
+    if (!kind || !commandSpec(*kind).hasPoints()) continue;
     ParsedCommand parsed = parseCommand(line);
     if (parsed.status != ParseStatus::Ok) continue;
     auto& n = parsed.command.numbers;
-    const Points points = pointsOf(*kind);
-    const bool aIn = inside(n[points.first], n[points.first + 1]);
-    const bool bIn = points.second && inside(n[*points.second], n[*points.second + 1]);
+    const CommandSpec& spec = commandSpec(*kind);
+    const bool aIn = inside(n[spec.firstPoint], n[spec.firstPoint + 1]);
+    const bool bIn = spec.secondPoint >= 0 && inside(n[spec.secondPoint], n[spec.secondPoint + 1]);
     if (!aIn && !bIn) continue;
     if (action != SelectionAction::Delete) {
       for (const auto& [in, at] :
-           {std::pair{aIn, points.first}, std::pair{bIn, points.second.value_or(0)}}) {
+           {std::pair{aIn, spec.firstPoint}, std::pair{bIn, spec.secondPoint}}) {
         if (!in) continue;
         n[at] += dx;
         n[at + 1] += dy;
@@ -177,7 +129,7 @@ void Editor::applySelection(SelectionTool::Fixed fixed, Cell target) {
     }
     changes.push_back({i, action == SelectionAction::Delete
                               ? std::string()
-                              : rebuilt(*kind, line, parsed.command, document_.symbols)});
+                              : rebuilt(parsed.command, document_.symbols)});
   }
 
   // The rectangle is done with, whatever follows.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ombrex {
@@ -128,6 +130,18 @@ TEST(FormatCommand, WritesWhatTheParserReads) {
     ASSERT_EQ(parsed.status, ParseStatus::Ok) << line;
     EXPECT_EQ(formatCommand(parsed.command), line);
   }
+}
+
+TEST(WrittenKind, NeedsTheKeywordAndItsColon) {
+  // The replay reads "comp;..." as a symbol, but picking and selection change only lines
+  // written as keyword and colon.
+  const std::pair<const char*, std::optional<CommandKind>> cases[] = {
+      {"comp:3,1,10,10,n,X", CommandKind::Comp}, {"MagL:1,0,5,2,5", CommandKind::MagLine},
+      {"DCOL:4", CommandKind::DeleteColumn},     {"comp;3,1,10,10,n,X", std::nullopt},
+      {"comp", std::nullopt},                    {"Comp:3,1,10,10,n,X", std::nullopt},
+      {"", std::nullopt}};
+  for (const auto& [line, kind] : cases) EXPECT_EQ(writtenKind(line), kind) << line;
+  EXPECT_EQ(parseCommand("comp;3,1,10,10,n,X").status, ParseStatus::Ok);
 }
 
 }  // namespace
