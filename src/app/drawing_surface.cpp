@@ -176,6 +176,20 @@ QRect DrawingSurface::pixelRect(int left, int top, int right, int bottom) const 
                (bottom - top + 1) * cell_.height + 2);
 }
 
+std::uint16_t DrawingSurface::shownKey(int column, int row) const {
+  const ScreenCell cell = document_.screen.cell(column, row);
+  unsigned key = cell.ch | static_cast<unsigned>(cell.ink) << 8;
+  if (const auto& box = document_.screen.cursorBox(); box && box->column == column && box->row == row) {
+    key |= 1u << 11;
+  }
+  // Guide lines lie on the top or left edge of the two rows or columns they bound.
+  if (const auto& guides = document_.screen.guides()) {
+    const int k = guides->axis == GuideLines::Axis::Row ? row : column;
+    if (k == guides->index || k == guides->index + 1) key |= (static_cast<unsigned>(guides->ink) + 1) << 12;
+  }
+  return static_cast<std::uint16_t>(key);
+}
+
 void DrawingSurface::applyActiveSize() {
   const Grid& grid = document_.grid;
   setFixedSize(grid.columns() * cell_.width + 2, grid.rows() * cell_.height + 2);
@@ -190,6 +204,10 @@ void DrawingSurface::rebuild() {
   image_.fill(palette().color(QPalette::Window));
   paintCells(0, 0, document_.grid.columns() - 1, document_.grid.rows() - 1);
   document_.screen.takeDirty();
+  shown_.assign(static_cast<std::size_t>(kGridColumns) * kGridRows, 0);
+  for (int r = 0; r < document_.grid.rows(); ++r) {
+    for (int c = 0; c < document_.grid.columns(); ++c) shown_[r * kGridColumns + c] = shownKey(c, r);
+  }
   update();
 }
 
@@ -273,15 +291,41 @@ void DrawingSurface::sync() {
   // Runs of the same columns in consecutive rows join into one rectangle: a column band is one
   // tall stripe, painted and flushed at once.
   rects_.clear();
-  for (const auto& run : runs_) {
+  auto add = [this](int row, int left, int right) {
     auto open = std::find_if(rects_.begin(), rects_.end(), [&](const CellRect& r) {
-      return r.left == run.left && r.right == run.right && r.bottom == run.row - 1;
+      return r.left == left && r.right == right && r.bottom == row - 1;
     });
     if (open != rects_.end()) {
-      open->bottom = run.row;
+      open->bottom = row;
     } else {
-      rects_.push_back({run.left, run.row, run.right, run.row});
+      rects_.push_back({left, row, right, row});
     }
+  };
+  // Only the cells whose look changed: a preview that moves takes itself away and draws itself
+  // again, marking every cell it covers, though most of them show what they showed.
+  const int columns = document_.grid.columns(), rows = document_.grid.rows();
+  for (const auto& run : runs_) {
+    if (run.row >= rows) continue;
+    int left = -1;
+    const int last = std::min(run.right, columns - 1);
+    for (int c = run.left; c <= last + 1; ++c) {
+      bool changed = false;
+      if (c <= last) {
+        std::uint16_t& shown = shown_[run.row * kGridColumns + c];
+        const std::uint16_t key = shownKey(c, run.row);
+        changed = key != shown;
+        shown = key;
+      }
+      if (changed && left < 0) left = c;
+      if (!changed && left >= 0) {
+        add(run.row, left, c - 1);
+        left = -1;
+      }
+    }
+  }
+  if (rects_.empty()) {
+    lastChanged_ = QRegion();
+    return;
   }
   QRegion changed;
   QPainter p(&image_);
@@ -299,7 +343,13 @@ void DrawingSurface::sync() {
 
 void DrawingSurface::paintRegion(QPainter& p, const QRegion& region) const {
   // The region, not its bounding rectangle: a preview's two thin stripes stay two stripes.
-  for (const QRect& r : region) p.drawImage(r.topLeft(), image_, r);
+  // Each rectangle is drawn clipped to itself: under a clip of several rectangles the raster
+  // engine blends the image line by line and hands tall stripes to its thread pool, while under
+  // a rectangle it copies the lines straight.
+  for (const QRect& r : region) {
+    p.setClipRect(r);
+    p.drawImage(r.topLeft(), image_, r);
+  }
 }
 
 void DrawingSurface::paintEvent(QPaintEvent* event) {

@@ -78,6 +78,9 @@ class DrawingSurface : public QWidget {
   // frame and the marks; false when nothing of it is active.
   bool paintCells(QPainter& p, int left, int top, int right, int bottom);
   QRect pixelRect(int left, int top, int right, int bottom) const;
+  // What the image shows in a cell: its character and ink and the marks over it. Equal keys
+  // paint equal pixels, so a cell the screen model marked without changing is not painted again.
+  std::uint16_t shownKey(int column, int row) const;
 
   Document& document_;
   QFont baseFont_;
@@ -89,6 +92,7 @@ class DrawingSurface : public QWidget {
   QImage image_;
   std::array<std::vector<quint32>, 256 * kInkCount> glyphs_;
   std::vector<Screen::CellRun> runs_;
+  std::vector<std::uint16_t> shown_;  // shownKey of every cell as the image has it, row by row
   std::vector<CellRect> rects_;
   QRegion lastChanged_;
 };

@@ -578,7 +578,12 @@ void TmainForm::showStatus() {
     const std::string_view text = document_.status.panelText(i);
     if (text == shownStatus_[i]) continue;
     shownStatus_[i] = text;
-    panels_[i]->setText(toQString(text));
+    // A label that may change its height asks the whole window to lay itself out again on every
+    // new text, repainting the scroll bars and the status bar with each mouse move. Once shown,
+    // a panel keeps the height the status bar gave it.
+    QLabel* panel = panels_[i];
+    if (panel->minimumHeight() != panel->maximumHeight() && panel->isVisible()) panel->setFixedHeight(panel->height());
+    panel->setText(toQString(text));
   }
 }
 
