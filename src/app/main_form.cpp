@@ -120,8 +120,48 @@ QIcon glyphIcon(const QString& text) {
 
 }  // namespace
 
+// The editor's host: what the editor tells the window it shows, and the system clipboard; the
+// person's answers come from the window's dialogs.
+class TmainForm::EditorLink : public Host {
+ public:
+  explicit EditorLink(TmainForm& window) : window_(window) {}
+
+  void showMessage(std::string_view text) override { window_.dialogs_->showMessage(text); }
+  Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) override {
+    return window_.dialogs_->confirm(text, caption, icon);
+  }
+  std::optional<std::size_t> chooseOverlappingItem(
+      const std::vector<std::string>& entries) override {
+    return window_.dialogs_->chooseOverlappingItem(entries);
+  }
+  SelectionAction askSelectionAction() override { return window_.dialogs_->askSelectionAction(); }
+  std::string clipboardText() override { return toBytes(QGuiApplication::clipboard()->text()); }
+  void setClipboardText(std::string_view bytes) override {
+    QGuiApplication::clipboard()->setText(toQString(bytes));
+  }
+  void toolChanged() override { window_.showTool(); }
+  void setTextEditText(std::string_view text) override {
+    window_.textEdit_->setText(toQString(text));
+  }
+  void setBlinkTimer(TimerState state) override {
+    if (state == TimerState::Running) {
+      window_.blink_->start();
+    } else {
+      window_.blink_->stop();
+    }
+  }
+
+ private:
+  TmainForm& window_;
+};
+
 TmainForm::TmainForm(DataFolders folders, QWidget* parent)
-    : QMainWindow(parent), folders_(std::move(folders)) {
+    : QMainWindow(parent),
+      folders_(std::move(folders)),
+      dialogHost_(std::make_unique<DialogHost>(this, [this] { surface_->sync(); })),
+      dialogs_(dialogHost_.get()),
+      files_(dialogHost_.get()),
+      editorLink_(std::make_unique<EditorLink>(*this)) {
   setObjectName("mainForm");
   // Main window creation: active size, cursors, caption, editor state, MagLine table, language
   // file, symbol library, in this order.
@@ -131,7 +171,7 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   registerCrossCursors();
   setWindowTitle(kWindowCaption);
   resize(803, 593);
-  editor_ = std::make_unique<Editor>(document_, *this);
+  editor_ = std::make_unique<Editor>(document_, *editorLink_);
   blink_ = new QTimer(this);
   blink_->setObjectName("Blink");
   blink_->setInterval(300);
@@ -587,7 +627,7 @@ void TmainForm::showStatus() {
   }
 }
 
-void TmainForm::toolChanged() {
+void TmainForm::showTool() {
   for (auto& [tool, button] : toolButtons_) {
     button->setCheckable(true);
     button->setChecked(editor_->tool() == tool);
@@ -601,29 +641,6 @@ void TmainForm::toolChanged() {
     const QSignalBlocker block(listBox_);
     listBox_->setCurrentRow(editor_->symbolListIndex());
   }
-}
-
-void TmainForm::showMessage(std::string_view text) {
-  if (scripted_) return scripted_->showMessage(text);
-  QMessageBox box(QMessageBox::NoIcon, toQString(kApplicationTitle),
-                  messageText(text), QMessageBox::Ok, isVisible() ? this : nullptr);
-  box.exec();
-}
-
-Answer TmainForm::confirm(std::string_view text, std::string_view caption, MessageIcon icon) {
-  if (scripted_) return scripted_->confirm(text, caption, icon);
-  QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Question,
-                  messageText(caption), messageText(text), QMessageBox::Yes | QMessageBox::No,
-                  isVisible() ? this : nullptr);
-  box.setDefaultButton(QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
-}
-
-std::string TmainForm::clipboardText() { return toBytes(QGuiApplication::clipboard()->text()); }
-
-void TmainForm::setClipboardText(std::string_view bytes) {
-  QGuiApplication::clipboard()->setText(toQString(bytes));
 }
 
 void TmainForm::PaintBox1MouseDown(Qt::MouseButton button, int x, int y) {
@@ -717,7 +734,7 @@ bool TmainForm::mayDiscardDrawing() {
 void TmainForm::Neu1Click() { editor_->clearDrawing(); }
 
 void TmainForm::Circuitffnen1Click() {
-  const QString name = askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder_);
+  const QString name = files_->askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder_);
   if (!name.isEmpty() && !mayDiscardDrawing()) return;
   openCircuitFile(name);
 }
@@ -757,23 +774,10 @@ void TmainForm::openFile(const QString& name) {
   }
 }
 
-QString TmainForm::askOpenFile(const QString& filter, const QString& folder) {
-  return QFileDialog::getOpenFileName(this, QString(), folder, filter);
-}
-
-QString TmainForm::askSaveFile(const QString& filter, const QString& suggested,
-                               const QString& suffix) {
-  QFileDialog dialog(this, QString(), QDir(dialogFolder_).filePath(suggested), filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(suffix);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front();
-}
-
 QString TmainForm::chooseFileToWrite(const QString& filter, const QString& suggested,
                                      const QString& suffix) {
-  const QString name = askSaveFile(filter, suggested, suffix);
+  const QString name =
+      files_->askSaveFile(filter, QDir(dialogFolder_).filePath(suggested), suffix);
   if (name.isEmpty()) return {};
   if (QFileInfo::exists(name) &&
       confirm("Vorhandene Datei überschreiben?\rOverwrite existing file?", "File already exists!",
@@ -825,17 +829,16 @@ void TmainForm::Exportieren1Click() {
   };
   ExportDialog dialog(document_.grid, document_.metrics, document_.languageNumber, *settings,
                       std::move(services), this);
-  showExportDialog(dialog);
+  files_->runExportDialog(dialog);
 }
-
-void TmainForm::showExportDialog(ExportDialog& dialog) { dialog.exec(); }
 
 void TmainForm::IMPORTascLTSpice1Click() {
   if (!importNoticeShown_) {
     importNoticeShown_ = true;
     showMessage(kAscImportNotice);
   }
-  const QString name = askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  const QString name =
+      files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
   if (name.isEmpty() || !mayDiscardDrawing()) return;
   importAsc(name);
 }
@@ -849,7 +852,8 @@ void TmainForm::importAsc(const QString& name) {
 // The fitted import: scaled to fit, in the smallest size that holds it, which the size menu then
 // shows. It reads its tables anew each time, so edits to the alias file count at once.
 void TmainForm::IMPORTascFitted1Click() {
-  const QString name = askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  const QString name =
+      files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
   if (name.isEmpty() || !mayDiscardDrawing()) return;
   const AscFittedFileImport result =
       importAscFittedFile(document_, name.toStdString(), loadAscFitData(folders_));
@@ -880,30 +884,7 @@ void TmainForm::showImportMessages(const std::vector<AscMessage>& messages,
     list += message.text;
     list += "\r";
   }
-  if (scripted_) return scripted_->showMessage(header + "\r" + list);
-  QDialog box(isVisible() ? this : nullptr);
-  box.setObjectName("ImportReport");
-  box.setWindowTitle(toQString(kApplicationTitle));
-  auto* layout = new QVBoxLayout(&box);
-  layout->addWidget(new QLabel(messageText(header), &box));
-  auto* text = new QPlainTextEdit(&box);
-  text->setReadOnly(true);
-  text->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text->setPlainText(messageText(list));
-  layout->addWidget(text);
-  auto* quiet = new QCheckBox("Nicht mehr anzeigen / Don't show again", &box);
-  layout->addWidget(quiet);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-  connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-  layout->addWidget(buttons);
-  box.resize(640, 400);
-  box.exec();
-  importReportsSilenced_ = quiet->isChecked();
-}
-
-bool TmainForm::askPrinter(QPrinter& printer) {
-  QPrintDialog dialog(&printer, this);
-  return dialog.exec() == QDialog::Accepted;
+  importReportsSilenced_ = dialogs_->showReport(header, list);
 }
 
 bool TmainForm::printTo(QPrinter& printer) {
@@ -917,7 +898,7 @@ bool TmainForm::printTo(QPrinter& printer) {
 
 void TmainForm::Drucken1Click() {
   QPrinter printer(QPrinter::HighResolution);
-  if (!askPrinter(printer)) return;
+  if (!files_->askPrinter(printer)) return;
   printTo(printer);
 }
 
@@ -933,7 +914,7 @@ void TmainForm::pasteclipBClick() { editor_->pasteFromClipboard(); }
 std::optional<PasteBuffer> TmainForm::previewTextFile() {
   // The file dialog starts in "Big_Sym".
   const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
-  TclipbForm preview([this, filter] { return askOpenFile(filter, bigSymbolFolder_); },
+  TclipbForm preview([this, filter] { return files_->askOpenFile(filter, bigSymbolFolder_); },
                      [this](std::string_view text) { showMessage(text); }, this);
   std::optional<PasteBuffer> lines = preview.run();
   if (preview.loaded()) editor_->setPasteBuffer(preview.buffer());
@@ -1009,30 +990,6 @@ void TmainForm::e1Click(int orientation) {
 
 void TmainForm::moveBClick() { editor_->selectTool(Tool::MoveDelete); }
 void TmainForm::selectBClick() { editor_->selectTool(Tool::Selection); }
-
-std::optional<std::size_t> TmainForm::chooseOverlappingItem(const std::vector<std::string>& entries) {
-  if (scripted_) return scripted_->chooseOverlappingItem(entries);
-  surface_->sync();  // the red marks are on the screen while the person chooses
-  Tsresult chooser(this);
-  return chooser.choose(entries);
-}
-
-SelectionAction TmainForm::askSelectionAction() {
-  if (scripted_) return scripted_->askSelectionAction();
-  surface_->sync();
-  Tselectform dialog(this);
-  return dialog.ask();
-}
-
-void TmainForm::setTextEditText(std::string_view text) { textEdit_->setText(toQString(text)); }
-
-void TmainForm::setBlinkTimer(TimerState state) {
-  if (state == TimerState::Running) {
-    blink_->start();
-  } else {
-    blink_->stop();
-  }
-}
 
 void TmainForm::ListBox1Click() {
   editor_->chooseSymbolFromList(listBox_->currentRow());

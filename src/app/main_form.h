@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/dialog_host.h"
 #include "base/data_folders.h"
 #include "document/document.h"
 #include "editor/editor.h"
@@ -39,9 +40,10 @@ class TSeditform;
 class TmaglineF;
 
 // The main window: menus, tool buttons, the symbol list, the drawing surface and the status
-// bar. It turns Qt events into calls on the editor and shows what the core's models say; it
-// answers the editor's questions (`Host`) with real dialogs and the system clipboard.
-class TmainForm : public QMainWindow, public Host {
+// bar. It turns Qt events into calls on the editor and shows what the core's models say. The
+// editor's host is the window's link (tool buttons, text box, blink timer, system clipboard);
+// the person's answers come from the dialogs, real ones (`DialogHost`) unless others are given.
+class TmainForm : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -54,17 +56,6 @@ class TmainForm : public QMainWindow, public Host {
   Editor& editor() { return *editor_; }
   Document& document() { return document_; }
   DrawingSurface* surface() const { return surface_; }
-
-  // Host
-  void showMessage(std::string_view text) override;
-  Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) override;
-  std::string clipboardText() override;
-  void setClipboardText(std::string_view bytes) override;
-  void toolChanged() override;
-  std::optional<std::size_t> chooseOverlappingItem(const std::vector<std::string>& entries) override;
-  SelectionAction askSelectionAction() override;
-  void setTextEditText(std::string_view text) override;
-  void setBlinkTimer(TimerState state) override;
 
   // Handlers, named after their controls.
   void Neu1Click();
@@ -126,24 +117,25 @@ class TmainForm : public QMainWindow, public Host {
 
   // Folder the circuit and text dialogs start in; tests point them at scratch folders.
   void setDialogFolder(const QString& folder) { dialogFolder_ = folder; }
-  // Tests answer the editor's questions themselves; nullptr restores the real dialogs.
-  void setScriptedHost(Host* host) { scripted_ = host; }
+  // Who answers the messages and questions, and the file, print and export dialogs; nullptr
+  // brings back the real dialogs. A test gives scripted ones.
+  void setScriptedHost(Dialogs* dialogs) { dialogs_ = dialogs ? dialogs : dialogHost_.get(); }
+  void setFileDialogs(FileDialogs* files) { files_ = files ? files : dialogHost_.get(); }
 
  protected:
-  // The file dialogs; tests override them. An empty name means cancelled.
-  virtual QString askOpenFile(const QString& filter, const QString& folder);
-  // The print dialog; false when cancelled.
-  virtual bool askPrinter(QPrinter& printer);
-  virtual QString askSaveFile(const QString& filter, const QString& suggested,
-                              const QString& suffix);
-  // Runs the export dialog; tests drive it instead.
-  virtual void showExportDialog(ExportDialog& dialog);
-
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  class EditorLink;
+
+  void showMessage(std::string_view text) { dialogs_->showMessage(text); }
+  Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) {
+    return dialogs_->confirm(text, caption, icon);
+  }
+  // Shows which tool button is down and the current symbol in the list.
+  void showTool();
   void buildMenus();
   void buildPanels();
   void applyLanguageFile();
@@ -188,8 +180,11 @@ class TmainForm : public QMainWindow, public Host {
 
   DataFolders folders_;
   Document document_;
+  std::unique_ptr<DialogHost> dialogHost_;
+  Dialogs* dialogs_ = nullptr;
+  FileDialogs* files_ = nullptr;
+  std::unique_ptr<EditorLink> editorLink_;
   std::unique_ptr<Editor> editor_;
-  Host* scripted_ = nullptr;
   // "Don't show again" in an import report: later imports of this run report nothing.
   bool importReportsSilenced_ = false;
   bool startupFailed_ = false;

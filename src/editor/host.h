@@ -20,12 +20,12 @@ enum class SelectionAction : std::uint8_t { Move = 1, Copy = 2, Delete = 3, Canc
 // Whether the window's 300 ms `Blink` timer runs.
 enum class TimerState : std::uint8_t { Stopped, Running };
 
-// What the editor asks of the person and the platform. The main window implements it with real
-// dialogs and the system clipboard; tests implement it with scripted answers, so no modal dialog
-// ever blocks a test. All text is Windows-1252 bytes; the window converts it.
-class Host {
+// What the editor asks of the person: messages and questions. The window answers with real
+// dialogs (`DialogHost`); tests answer from a script, so no modal dialog ever blocks a test. All
+// text is Windows-1252 bytes; the window converts it.
+class Dialogs {
  public:
-  virtual ~Host() = default;
+  virtual ~Dialogs() = default;
 
   // A plain message box with an OK button, captioned with the application title.
   virtual void showMessage(std::string_view text) = 0;
@@ -34,18 +34,8 @@ class Host {
   // any other way answers No.
   virtual Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
 
-  // The clipboard's plain text as Windows-1252 bytes (a character with no byte becomes "?");
-  // empty when the clipboard holds no text.
-  virtual std::string clipboardText() = 0;
-  virtual void setClipboardText(std::string_view bytes) = 0;
-
-  // The current tool, the end mark or the current symbol changed: the window shows which tool
-  // button is down and moves the symbol list's selection to the current symbol (without
-  // running the list's click handler).
-  virtual void toolChanged() = 0;
-
-  // The calls below have do-nothing defaults that answer as closing the dialog would, so a host
-  // that lacks a dialog still builds and behaves soundly.
+  // The calls below have defaults that answer as closing the dialog would, so a host that lacks
+  // a dialog still builds and behaves soundly.
 
   // The overlap chooser `Tsresult`: shows the entry texts in a list with no entry preselected
   // and returns the index of the entry the user clicked. Closed without a click: nothing (the
@@ -59,6 +49,32 @@ class Host {
   // The selection action dialog `Tselectform` (modal): move, copy, delete or cancel. Closed any
   // other way: Cancel.
   virtual SelectionAction askSelectionAction() { return SelectionAction::Cancel; }
+
+  // A report too long for a message box: a header and its lines (each ending in "\r"). Returns
+  // whether the person asked to see no more reports of this kind; the default shows one
+  // message and never silences.
+  virtual bool showReport(std::string_view header, std::string_view lines) {
+    std::string text(header);
+    text += '\r';
+    text += lines;
+    showMessage(text);
+    return false;
+  }
+};
+
+// What the editor asks of the window it is shown in and of the platform, beside the person's
+// answers.
+class Host : public Dialogs {
+ public:
+  // The clipboard's plain text as Windows-1252 bytes (a character with no byte becomes "?");
+  // empty when the clipboard holds no text.
+  virtual std::string clipboardText() = 0;
+  virtual void setClipboardText(std::string_view bytes) = 0;
+
+  // The current tool, the end mark or the current symbol changed: the window shows which tool
+  // button is down and moves the symbol list's selection to the current symbol (without
+  // running the list's click handler).
+  virtual void toolChanged() = 0;
 
   // The text box `textedit` receives this text (a picked text goes back into the box).
   virtual void setTextEditText(std::string_view text) { static_cast<void>(text); }

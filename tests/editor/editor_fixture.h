@@ -6,9 +6,9 @@
 #include <string>
 
 #include "../support/grid_text.h"
+#include "../support/scripted_host.h"
 #include "../support/symbol_blocks.h"
 #include "editor/editor.h"
-#include "scripted_host.h"
 
 namespace ombrex::testing_support {
 

@@ -24,22 +24,14 @@
 #include "dialogs/magline_settings.h"
 #include "dialogs/symbol_editor.h"
 #include "symbols/library_file.h"
+#include "../support/scripted_host.h"
 
 namespace ombrex {
 namespace {
 
 namespace fs = std::filesystem;
 
-class MessageLog : public Host {
- public:
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
-  Answer confirm(std::string_view, std::string_view, MessageIcon) override { return Answer::No; }
-  std::string clipboardText() override { return {}; }
-  void setClipboardText(std::string_view) override {}
-  void toolChanged() override {}
-
-  std::vector<std::string> messages;
-};
+using MessageLog = testing_support::ScriptedHost;
 
 bool isColour(QRgb pixel, int r, int g, int b) {
   return qRed(pixel) == r && qGreen(pixel) == g && qBlue(pixel) == b;

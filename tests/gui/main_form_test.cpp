@@ -41,47 +41,16 @@
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/qt/printing.h"
+#include "../support/scripted_host.h"
+#include "../support/test_form.h"
 
 namespace ombrex {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScriptedHost : public Host {
- public:
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
-  Answer confirm(std::string_view text, std::string_view, MessageIcon) override {
-    questions.emplace_back(text);
-    return answer;
-  }
-  std::string clipboardText() override { return {}; }
-  void setClipboardText(std::string_view) override {}
-  void toolChanged() override {}
-
-  std::vector<std::string> messages;
-  std::vector<std::string> questions;
-  Answer answer = Answer::No;
-};
-
-// A window whose file dialogs answer with prepared names.
-class TestForm : public TmainForm {
- public:
-  using TmainForm::TmainForm;
-  QString openName;
-  QString saveName;
-
- protected:
-  QString askOpenFile(const QString&, const QString&) override { return openName; }
-  QString askSaveFile(const QString&, const QString&, const QString&) override { return saveName; }
-
- public:
-  std::function<void(ExportDialog&)> onExport;
-
- protected:
-  void showExportDialog(ExportDialog& dialog) override {
-    if (onExport) onExport(dialog);
-  }
-};
+using testing_support::ScriptedHost;
+using testing_support::TestForm;
 
 class MainFormTest : public testing::Test {
  protected:

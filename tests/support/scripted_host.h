@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,24 +12,34 @@
 
 namespace ombrex::testing_support {
 
-// A host that records what the editor shows and answers from a script: confirmations take the
-// next scripted answer, and No when the script is used up (No is the default button); the
-// chooser and the selection dialog answer what the test set.
+// A host that records what the editor and the window show and answers from a script:
+// confirmations take the next scripted answer, and `answer` (No, the default button, unless the
+// test says otherwise) when the script is used up; the chooser and the selection dialog answer
+// what the test set. The editor's tests hand it to the editor, the window's tests to the window.
 class ScriptedHost : public Host {
  public:
+  // A confirmation as asked. It reads as its text, so a test compares or searches it as one.
   struct Question {
     std::string text;
     std::string caption;
     MessageIcon icon;
+
+    std::size_t find(std::string_view part) const { return text.find(part); }
+    friend bool operator==(const Question& question, std::string_view text) {
+      return question.text == text;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Question& question) {
+      return out << question.text;
+    }
   };
 
   void showMessage(std::string_view text) override { messages.emplace_back(text); }
   Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) override {
     questions.push_back({std::string(text), std::string(caption), icon});
-    if (answers.empty()) return Answer::No;
-    const Answer answer = answers.front();
+    if (answers.empty()) return answer;
+    const Answer next = answers.front();
     answers.pop_front();
-    return answer;
+    return next;
   }
   std::string clipboardText() override { return clipboard; }
   void setClipboardText(std::string_view bytes) override { clipboard = bytes; }
@@ -48,6 +59,7 @@ class ScriptedHost : public Host {
   std::vector<std::string> messages;
   std::vector<Question> questions;
   std::deque<Answer> answers;
+  Answer answer = Answer::No;
   std::string clipboard;
   int toolChanges = 0;
   // The overlap chooser: the entries of every showing, and the answer (none: closed).

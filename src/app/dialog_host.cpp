@@ -1,0 +1,100 @@
+#include "app/dialog_host.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+#include "app/export_dialog.h"
+#include "app/pick_dialogs.h"
+#include "base/version.h"
+#include "qtutil/qt_text.h"
+
+namespace ombrex {
+
+DialogHost::DialogHost(QWidget* window, std::function<void()> beforeQuestion)
+    : window_(window), beforeQuestion_(std::move(beforeQuestion)) {}
+
+QWidget* DialogHost::owner() const {
+  return window_->isVisible() ? window_ : nullptr;
+}
+
+void DialogHost::showMessage(std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, toQString(kApplicationTitle), messageText(text),
+                  QMessageBox::Ok, owner());
+  box.exec();
+}
+
+Answer DialogHost::confirm(std::string_view text, std::string_view caption, MessageIcon icon) {
+  QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Question,
+                  messageText(caption), messageText(text), QMessageBox::Yes | QMessageBox::No,
+                  owner());
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+std::optional<std::size_t> DialogHost::chooseOverlappingItem(
+    const std::vector<std::string>& entries) {
+  if (beforeQuestion_) beforeQuestion_();  // the red marks are on the screen while choosing
+  Tsresult chooser(window_);
+  return chooser.choose(entries);
+}
+
+SelectionAction DialogHost::askSelectionAction() {
+  if (beforeQuestion_) beforeQuestion_();
+  Tselectform dialog(window_);
+  return dialog.ask();
+}
+
+bool DialogHost::showReport(std::string_view header, std::string_view lines) {
+  QDialog box(owner());
+  box.setObjectName("ImportReport");
+  box.setWindowTitle(toQString(kApplicationTitle));
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(new QLabel(messageText(header), &box));
+  auto* text = new QPlainTextEdit(&box);
+  text->setReadOnly(true);
+  text->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text->setPlainText(messageText(lines));
+  layout->addWidget(text);
+  auto* quiet = new QCheckBox("Nicht mehr anzeigen / Don't show again", &box);
+  layout->addWidget(quiet);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(buttons);
+  box.resize(640, 400);
+  box.exec();
+  return quiet->isChecked();
+}
+
+QString DialogHost::askOpenFile(const QString& filter, const QString& folder) {
+  return QFileDialog::getOpenFileName(window_, QString(), folder, filter);
+}
+
+QString DialogHost::askSaveFile(const QString& filter, const QString& suggested,
+                                const QString& suffix) {
+  QFileDialog dialog(window_, QString(), suggested, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+bool DialogHost::askPrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, window_);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void DialogHost::runExportDialog(ExportDialog& dialog) {
+  dialog.exec();
+}
+
+}  // namespace ombrex

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPrinter>
+#include <QString>
+#include <functional>
+
+#include "app/dialog_host.h"
+#include "app/export_dialog.h"
+#include "app/main_form.h"
+
+namespace ombrex::testing_support {
+
+// A main window whose file dialogs answer with prepared names (empty: cancelled), whose print
+// dialog is cancelled and whose export dialog the test drives instead of running it.
+class TestForm : public TmainForm, private FileDialogs {
+ public:
+  explicit TestForm(DataFolders folders, QWidget* parent = nullptr)
+      : TmainForm(std::move(folders), parent) {
+    setFileDialogs(this);
+  }
+
+  QString openName;
+  QString saveName;
+  std::function<void(ExportDialog&)> onExport;
+
+ private:
+  QString askOpenFile(const QString&, const QString&) override { return openName; }
+  QString askSaveFile(const QString&, const QString&, const QString&) override { return saveName; }
+  bool askPrinter(QPrinter&) override { return false; }
+  void runExportDialog(ExportDialog& dialog) override {
+    if (onExport) onExport(dialog);
+  }
+};
+
+}  // namespace ombrex::testing_support
