@@ -52,7 +52,7 @@ TmainForm& window() {
 void stampOnce(TmainForm& form) {
   const CellMetrics m = form.document().metrics;
   form.editor().chooseSymbolFromList(0);
-  form.PaintBox1MouseDown(Qt::LeftButton, 100 * m.width + 1, 30 * m.height + 1);
+  form.surfacePressed(Qt::LeftButton, 100 * m.width + 1, 30 * m.height + 1);
   QApplication::processEvents();
 }
 
@@ -60,14 +60,14 @@ void BM_UndoThroughWindow(benchmark::State& state) {
   TmainForm& form = window();
   stampOnce(form);
   for (auto _ : state) {
-    form.UnDo1Click();
+    form.undo();
     QApplication::processEvents();  // Qt's repaint of what changed
     state.PauseTiming();
-    form.RedoClick();
+    form.redo();
     QApplication::processEvents();
     state.ResumeTiming();
   }
-  form.UnDo1Click();
+  form.undo();
   state.counters["lines"] = static_cast<double>(form.document().commands.size() + 1);
 }
 BENCHMARK(BM_UndoThroughWindow)->Unit(benchmark::kMillisecond);
@@ -77,13 +77,13 @@ void BM_RedoThroughWindow(benchmark::State& state) {
   stampOnce(form);
   for (auto _ : state) {
     state.PauseTiming();
-    form.UnDo1Click();
+    form.undo();
     QApplication::processEvents();
     state.ResumeTiming();
-    form.RedoClick();
+    form.redo();
     QApplication::processEvents();
   }
-  form.UnDo1Click();
+  form.undo();
 }
 BENCHMARK(BM_RedoThroughWindow)->Unit(benchmark::kMillisecond);
 
@@ -103,7 +103,7 @@ void BM_UndoByFullReplayBaseline(benchmark::State& state) {
     state.ResumeTiming();
   }
   // The stamp goes again, so the next run of this benchmark starts one line short of the limit.
-  form.UnDo1Click();
+  form.undo();
 }
 BENCHMARK(BM_UndoByFullReplayBaseline)->Unit(benchmark::kMillisecond);
 

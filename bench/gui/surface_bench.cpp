@@ -94,7 +94,7 @@ void moveWithPreview(benchmark::State& state, TmainForm& form, Through through) 
   for (auto _ : state) {
     const int column = 20 + (step % 2);  // every move changes the cell
     ++step;
-    form.PaintBox1MouseMove(column * m.width + 1, 30 * m.height + 1);
+    form.surfaceMoved(column * m.width + 1, 30 * m.height + 1);
     if (through == Through::QtRepaint) {
       QApplication::processEvents();
     } else {
@@ -117,9 +117,9 @@ void BM_MouseMoveMagLinePreview(benchmark::State& state, Through through) {
   TmainForm& form = window();
   const CellMetrics m = form.document().metrics;
   form.editor().selectMagLineTool();
-  form.PaintBox1MouseDown(Qt::LeftButton, 150 * m.width + 1, 5 * m.height + 1);
+  form.surfacePressed(Qt::LeftButton, 150 * m.width + 1, 5 * m.height + 1);
   moveWithPreview(state, form, through);
-  form.PaintBox1MouseDown(Qt::RightButton, 1, 1);
+  form.surfacePressed(Qt::RightButton, 1, 1);
 }
 BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, OurPaint, Through::OurPaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, QtRepaint, Through::QtRepaint)->Unit(benchmark::kMicrosecond);

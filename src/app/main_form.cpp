@@ -54,6 +54,7 @@
 #include "dialogs/symbol_editor.h"
 #include "document/circuit_file.h"
 #include "lines/magline_table.h"
+#include "qtutil/key_router.h"
 #include "qtutil/qt_keys.h"
 #include "qtutil/qt_text.h"
 #include "startup/language_file.h"
@@ -211,7 +212,7 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
     item->setCheckable(true);
     item->setChecked(number == document_.languageNumber);
     languageGroup_->addAction(item);
-    connect(item, &QAction::triggered, this, [this, number] { spracheclick(number); });
+    connect(item, &QAction::triggered, this, [this, number] { chooseLanguage(number); });
   }
   for (int i = 0; i < kCaptionLines && i < static_cast<int>(menuEntries_.size()); ++i) {
     if (language.captions[i] && menuEntries_[i] && !menuEntries_[i]->isSeparator()) {
@@ -230,7 +231,7 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   restoreSettings();
 }
 
-TmainForm::~TmainForm() { qApp->removeEventFilter(this); }
+TmainForm::~TmainForm() { KeyRouter::unroute(this); }
 
 void TmainForm::loadLibrary() {
   LibraryLoad library = ombrex::loadLibrary(folders_, document_.languageNumber);
@@ -272,22 +273,22 @@ void TmainForm::buildPanels() {
     button->setText(QString(QChar(static_cast<char16_t>(entry.ch))));
     button->setFixedSize(24, 24);
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QToolButton::clicked, this, [this, i] { TempCharButtonClick(i); });
+    connect(button, &QToolButton::clicked, this, [this, i] { chooseCharacterButton(i); });
     topLayout->addWidget(button);
   }
   editorButton_ = new QPushButton("Editor", top);
   auto* editorButton = editorButton_;
   editorButton->setObjectName("editModeB");
   editorButton->setFocusPolicy(Qt::NoFocus);
-  connect(editorButton, &QPushButton::clicked, this, [this] { editModeBClick(); });
+  connect(editorButton, &QPushButton::clicked, this, [this] { startEditorMode(); });
   auto* textButton = new QPushButton("Text:", top);
   textButton->setObjectName("TextmodeB");
   textButton->setFocusPolicy(Qt::NoFocus);
-  connect(textButton, &QPushButton::clicked, this, [this] { TextmodeBClick(); });
+  connect(textButton, &QPushButton::clicked, this, [this] { takeTextFromBox(); });
   textEdit_ = new QLineEdit("e.g. BC547", top);
   textEdit_->setObjectName("textedit");
   // Return in the box takes its text as "Text:" does.
-  connect(textEdit_, &QLineEdit::returnPressed, this, [this] { TextmodeBClick(); });
+  connect(textEdit_, &QLineEdit::returnPressed, this, [this] { takeTextFromBox(); });
   topLayout->addSpacing(8);
   topLayout->addWidget(editorButton);
   topLayout->addWidget(textButton);
@@ -306,9 +307,9 @@ void TmainForm::buildPanels() {
   leftLayout->setContentsMargins(1, 2, 1, 2);
   leftLayout->setSpacing(2);
   leftLayout->addWidget(new QLabel("Clipb.", left));
-  QToolButton* bclip = toolButton("BClip", "COPY", "COPY: ganze Zeichnung in die Zwischenablage kopieren", &TmainForm::CopytoClipClick);
-  QToolButton* paste = toolButton("pasteclipB", "PST", "PASTE: Zwischenablage einfügen", &TmainForm::pasteclipBClick);
-  QToolButton* loadPaste = toolButton("loadpasteB", "LOAD", "LOAD+PASTE: ASCII aus einer Datei laden und einfügen", &TmainForm::loadpasteBClick);
+  QToolButton* bclip = toolButton("BClip", "COPY", "COPY: ganze Zeichnung in die Zwischenablage kopieren", &TmainForm::copyDrawing);
+  QToolButton* paste = toolButton("pasteclipB", "PST", "PASTE: Zwischenablage einfügen", &TmainForm::pasteClipboard);
+  QToolButton* loadPaste = toolButton("loadpasteB", "LOAD", "LOAD+PASTE: ASCII aus einer Datei laden und einfügen", &TmainForm::loadAndPaste);
   for (auto* b : {bclip, paste, loadPaste}) {
     b->setFixedSize(30, 26);
     leftLayout->addWidget(b);
@@ -321,7 +322,7 @@ void TmainForm::buildPanels() {
     eraser->setToolTip(i == 1 ? "Radierer / Eraser" : QString());
     eraser->setFixedSize(30, 26);
     eraser->setFocusPolicy(Qt::NoFocus);
-    connect(eraser, &QToolButton::clicked, this, [this, i] { e1Click(i); });
+    connect(eraser, &QToolButton::clicked, this, [this, i] { chooseEraser(i); });
     leftLayout->addWidget(eraser);
   }
   leftLayout->addWidget(new QLabel("Cur.", left));
@@ -352,8 +353,8 @@ void TmainForm::buildPanels() {
   // margin or onto a scroll bar; the surface's own Leave covers that.
   surface_->installEventFilter(this);
   scrollBox_->viewport()->installEventFilter(this);
-  connect(surface_, &DrawingSurface::pressed, this, &TmainForm::PaintBox1MouseDown);
-  connect(surface_, &DrawingSurface::moved, this, &TmainForm::PaintBox1MouseMove);
+  connect(surface_, &DrawingSurface::pressed, this, &TmainForm::surfacePressed);
+  connect(surface_, &DrawingSurface::moved, this, &TmainForm::surfaceMoved);
   middle->addWidget(scrollBox_, 1);
 
   // Right panel: tool buttons beside the symbol list.
@@ -365,8 +366,8 @@ void TmainForm::buildPanels() {
   rightLayout->setSpacing(2);
   auto* tools = new QVBoxLayout;
   tools->setSpacing(1);
-  QToolButton* rotate = toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &TmainForm::srClick);
-  QToolButton* mirror = toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &TmainForm::ssClick);
+  QToolButton* rotate = toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &TmainForm::rotateSymbol);
+  QToolButton* mirror = toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &TmainForm::mirrorSymbol);
   QToolButton* magLine = toolButton("SpeedButton8", "+-.\n  |", "\"Magische Linie\" ;-)", nullptr);
   connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::MagLine); });
   QToolButton* dirLine = toolButton("SpeedButton1", " _/'\n/", QString(), nullptr);
@@ -385,8 +386,8 @@ void TmainForm::buildPanels() {
   }
   QToolButton* rect = toolButton("SpeedButton7", ".-.\n'-'", "Rechteck", nullptr);
   connect(rect, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::Rectangle); });
-  QToolButton* move = toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &TmainForm::moveBClick);
-  QToolButton* select = toolButton("selectB", "[ ]", QString(), &TmainForm::selectBClick);
+  QToolButton* move = toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &TmainForm::chooseMoveDelete);
+  QToolButton* select = toolButton("selectB", "[ ]", QString(), &TmainForm::chooseSelection);
   QToolButton* insertRow = toolButton("InsertRowB", "=+=", "Zeile horizontal einfügen", nullptr);
   connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::InsertRow); });
   QToolButton* insertCol = toolButton("InsertColB", "|+|", "Spalte vertikal einfügen", nullptr);
@@ -421,10 +422,10 @@ void TmainForm::buildPanels() {
   listColumn->addWidget(symbolFilter_);
   listBox_ = new QListWidget(right);
   listBox_->setObjectName("ListBox1");
-  connect(listBox_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+  connect(listBox_, &QListWidget::itemClicked, this, [this] { chooseListedSymbol(); });
   connect(listBox_, &QListWidget::currentRowChanged, this, [this](int) {
     // Arrow keys in the list select the symbol tool as a click does.
-    if (listBox_->hasFocus()) ListBox1Click();
+    if (listBox_->hasFocus()) chooseListedSymbol();
   });
   listColumn->addWidget(listBox_, 1);
   rightLayout->addLayout(listColumn, 1);
@@ -444,7 +445,7 @@ void TmainForm::buildPanels() {
   zoomLabel_ = new QLabel("100 %", statusBar());
   zoomLabel_->setObjectName("zoomPanel");
   statusBar()->addPermanentWidget(zoomLabel_);
-  qApp->installEventFilter(this);
+  KeyRouter::route(this, [this](QKeyEvent& key) { return keyInWindow(key); });
 }
 
 QToolButton* TmainForm::toolButton(const char* name, const QString& glyph, const QString& hint,
@@ -491,43 +492,43 @@ void TmainForm::buildMenus() {
     }
     return menu;
   };
-  addMenu("&Datei", {{"&Neu...", QKeySequence("Ctrl+N"), run(&TmainForm::Neu1Click)},
+  addMenu("&Datei", {{"&Neu...", QKeySequence("Ctrl+N"), run(&TmainForm::newDrawing)},
                      {"-", {}, {}},
-                     {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&TmainForm::Circuitffnen1Click)},
-                     {"Circuit speichern unter...", QKeySequence("Ctrl+S"), run(&TmainForm::Circuitspeichernunter1Click)},
+                     {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&TmainForm::openCircuit)},
+                     {"Circuit speichern unter...", QKeySequence("Ctrl+S"), run(&TmainForm::saveCircuitAs)},
                      {"-", {}, {}},
-                     {"ASCII ö&ffnen", {}, run(&TmainForm::ffnen1Click)},
-                     {"ASCII speichern &unter...", {}, run(&TmainForm::Speichernunter1Click)},
-                     {"&Exportieren...", QKeySequence("Ctrl+E"), run(&TmainForm::Exportieren1Click)},
+                     {"ASCII ö&ffnen", {}, run(&TmainForm::openAscii)},
+                     {"ASCII speichern &unter...", {}, run(&TmainForm::saveAsciiAs)},
+                     {"&Exportieren...", QKeySequence("Ctrl+E"), run(&TmainForm::exportDrawing)},
                      {"-", {}, {}},
-                     {"Import *.asc  (LTSpice)", {}, run(&TmainForm::IMPORTascLTSpice1Click)},
-                     {"Import *.asc eingepasst (LTSpice)...", {}, run(&TmainForm::IMPORTascFitted1Click)},
+                     {"Import *.asc  (LTSpice)", {}, run(&TmainForm::importSchematic)},
+                     {"Import *.asc eingepasst (LTSpice)...", {}, run(&TmainForm::importSchematicFitted)},
                      {"-", {}, {}},
-                     {"Drucken...", {}, run(&TmainForm::Drucken1Click)},
-                     {"Druckereinstellungen...", {}, run(&TmainForm::Druckereinstellungen1Click)},
+                     {"Drucken...", {}, run(&TmainForm::print)},
+                     {"Druckereinstellungen...", {}, run(&TmainForm::choosePrintFont)},
                      {"-", {}, {}},
-                     {"&Beenden", {}, run(&TmainForm::Beenden1Click)}});
+                     {"&Beenden", {}, run(&TmainForm::quit)}});
   addMenu("&Zwischenablage",
-          {{"COPY: ganze Zeichnung in die Zwischenablage kopieren...", QKeySequence("Ctrl+C"), run(&TmainForm::CopytoClipClick)},
+          {{"COPY: ganze Zeichnung in die Zwischenablage kopieren...", QKeySequence("Ctrl+C"), run(&TmainForm::copyDrawing)},
            {"-", {}, {}},
-           {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...", {}, run(&TmainForm::loadpasteBClick)},
-           {"PASTE: Zwischenablage auf die Zeichenfläche kopieren...", QKeySequence("Ctrl+V"), run(&TmainForm::pasteclipBClick)}});
+           {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...", {}, run(&TmainForm::loadAndPaste)},
+           {"PASTE: Zwischenablage auf die Zeichenfläche kopieren...", QKeySequence("Ctrl+V"), run(&TmainForm::pasteClipboard)}});
   QMenu* edit = addMenu(
       "&Bearbeiten",
-      {{"Letzter Schritt rückgängig machen... (Undo)", QKeySequence("Ctrl+Z"), run(&TmainForm::UnDo1Click)},
+      {{"Letzter Schritt rückgängig machen... (Undo)", QKeySequence("Ctrl+Z"), run(&TmainForm::undo)},
        {"-", {}, {}},
-       {"Symbolbibliothek neu laden...", {}, run(&TmainForm::comploadClick)},
-       {"Symbolbibliothek bearbeiten...", {}, run(&TmainForm::bcompClick)},
-       {"MagLine konfigurieren...", {}, run(&TmainForm::AutoLineconfigurieren1Click)},
+       {"Symbolbibliothek neu laden...", {}, run(&TmainForm::reloadLibrary)},
+       {"Symbolbibliothek bearbeiten...", {}, run(&TmainForm::editLibrary)},
+       {"MagLine konfigurieren...", {}, run(&TmainForm::configureMagLines)},
        {"-", {}, {}},
        {"size1", {}, [this] { chooseSize(SizeChoice::Size1); }},
        {"size2", {}, [this] { chooseSize(SizeChoice::Size2); }},
        {"size3", {}, [this] { chooseSize(SizeChoice::Size3); }},
        {"size4", {}, [this] { chooseSize(SizeChoice::Size4); }},
        {"-", {}, {}},
-       {"neu zeichnen...", QKeySequence("F5"), run(&TmainForm::neuzeichnen1Click)},
+       {"neu zeichnen...", QKeySequence("F5"), run(&TmainForm::redraw)},
        {"-", {}, {}},
-       {"Commands (Experts only)", {}, run(&TmainForm::CommandsExpertsonly1Click)}});
+       {"Commands (Experts only)", {}, run(&TmainForm::showCommandWindow)}});
   auto* sizes = new QActionGroup(this);
   const auto editActions = edit->actions();
   for (int i = 0; i < 4; ++i) {
@@ -542,10 +543,10 @@ void TmainForm::buildMenus() {
   redoAction_ = new QAction("Wiederholen (Redo)", edit);
   redoAction_->setObjectName("Redo1");
   redoAction_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-  connect(redoAction_, &QAction::triggered, this, run(&TmainForm::RedoClick));
+  connect(redoAction_, &QAction::triggered, this, run(&TmainForm::redo));
   edit->insertAction(editActions[1], redoAction_);
-  addMenu("Symbol", {{"90° rechts drehen \"r\"", {}, run(&TmainForm::srClick)},
-                     {"vertikal spiegeln \"s\"", {}, run(&TmainForm::ssClick)}});
+  addMenu("Symbol", {{"90° rechts drehen \"r\"", {}, run(&TmainForm::rotateSymbol)},
+                     {"vertikal spiegeln \"s\"", {}, run(&TmainForm::mirrorSymbol)}});
   QMenu* language = menuBar()->addMenu("Sprache");
   menus_.push_back(language);
   menuEntries_.push_back(language->menuAction());
@@ -554,12 +555,12 @@ void TmainForm::buildMenus() {
   QMenu* info = menuBar()->addMenu("&Info");
   QAction* help = info->addAction("&Help");
   help->setShortcut(QKeySequence("F1"));
-  connect(help, &QAction::triggered, this, &TmainForm::Help1Click);
+  connect(help, &QAction::triggered, this, &TmainForm::showHelp);
   info->addSeparator();
-  connect(info->addAction("Ombrex Homepage..."), &QAction::triggered, this, &TmainForm::visitHomepage1Click);
+  connect(info->addAction("Ombrex Homepage..."), &QAction::triggered, this, &TmainForm::visitHomepage);
   info->addSeparator();
-  connect(info->addAction("License and Credits"), &QAction::triggered, this, &TmainForm::licenceandcredits1Click);
-  connect(info->addAction("about Ombrex..."), &QAction::triggered, this, &TmainForm::licenceandcredits1Click);
+  connect(info->addAction("License and Credits"), &QAction::triggered, this, &TmainForm::showAbout);
+  connect(info->addAction("about Ombrex..."), &QAction::triggered, this, &TmainForm::showAbout);
 }
 
 void TmainForm::showEvent(QShowEvent* event) {
@@ -643,7 +644,7 @@ void TmainForm::showTool() {
   }
 }
 
-void TmainForm::PaintBox1MouseDown(Qt::MouseButton button, int x, int y) {
+void TmainForm::surfacePressed(Qt::MouseButton button, int x, int y) {
   MouseButton b = MouseButton::Left;
   switch (button) {
     case Qt::LeftButton: b = MouseButton::Left; break;
@@ -655,7 +656,7 @@ void TmainForm::PaintBox1MouseDown(Qt::MouseButton button, int x, int y) {
   editor_->mouseDown(b, x, y);
 }
 
-void TmainForm::PaintBox1MouseMove(int x, int y) {
+void TmainForm::surfaceMoved(int x, int y) {
   editor_->mouseMove(x, y);
 }
 
@@ -681,27 +682,28 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
     if (steps != 0) zoomBy(steps, at);
     return true;
   }
-  if (event->type() != QEvent::KeyPress) return false;
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || widget->window() != this || !isActiveWindow()) return false;
-  auto* keyEvent = static_cast<QKeyEvent*>(event);
+  return false;
+}
+
+bool TmainForm::keyInWindow(QKeyEvent& keyEvent) {
+  if (!isActiveWindow()) return false;
   const bool inTextBox = isTextBox(QApplication::focusWidget());
   // In editor mode the typing goes to the drawing, unless the person clicked into a text box:
   // then the box gets its keys, as any text field does.
   if (inTextBox && editor_->tool() == Tool::EditorMode) return false;
   // The window sees every key before its controls.
-  const Key key = keyOf(keyEvent->key());
+  const Key key = keyOf(keyEvent.key());
   // As on the platform the design comes from, a consumed key-down still produces its
   // character: key-down and key-press are separate steps.
   commitHandEdit();
   const bool consumed = editor_->keyDown(key);
-  const QString text = keyEvent->text();
+  const QString text = keyEvent.text();
   const KeyFocus focus = inTextBox ? KeyFocus::TextEdit : KeyFocus::Elsewhere;
   bool eaten = consumed;
   // Control characters (Escape among them) are never typed into the drawing: an invisible
   // byte in an exported text is a fault.
   if (!text.isEmpty() && text[0].isPrint() &&
-      !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      !(keyEvent.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     const std::string bytes = toBytes(text.left(1));
     editor_->keyPress(static_cast<std::uint8_t>(bytes[0]), focus);
     // The symbol list never searches by typed letters; a text box keeps its characters.
@@ -731,9 +733,9 @@ bool TmainForm::mayDiscardDrawing() {
          confirm(kDiscardQuestion, kDatedName, MessageIcon::Question) == Answer::Yes;
 }
 
-void TmainForm::Neu1Click() { editor_->clearDrawing(); }
+void TmainForm::newDrawing() { editor_->clearDrawing(); }
 
-void TmainForm::Circuitffnen1Click() {
+void TmainForm::openCircuit() {
   const QString name = files_->askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder_);
   if (!name.isEmpty() && !mayDiscardDrawing()) return;
   openCircuitFile(name);
@@ -787,7 +789,7 @@ QString TmainForm::chooseFileToWrite(const QString& filter, const QString& sugge
   return name;
 }
 
-void TmainForm::Circuitspeichernunter1Click() {
+void TmainForm::saveCircuitAs() {
   const QString name = chooseFileToWrite("Ombrex (*.obx)", circuitName_, "obx");
   if (name.isEmpty()) return;
   dialogFolder_ = QFileInfo(name).absolutePath();
@@ -801,7 +803,7 @@ void TmainForm::Circuitspeichernunter1Click() {
   removeRecoveryFile();
 }
 
-void TmainForm::Speichernunter1Click() {
+void TmainForm::saveAsciiAs() {
   const QString name = chooseFileToWrite(
       "Textfile *.txt (*.txt);;all files , alle  Dateien *.* (*)", asciiName_, "txt");
   if (name.isEmpty()) return;
@@ -814,7 +816,7 @@ void TmainForm::Speichernunter1Click() {
   removeRecoveryFile();
 }
 
-void TmainForm::Exportieren1Click() {
+void TmainForm::exportDrawing() {
   const auto settings = openSettings();
   ExportDialog::Services services;
   services.chooseFile = [this](const QString& filter, const QString& suggested,
@@ -832,7 +834,7 @@ void TmainForm::Exportieren1Click() {
   files_->runExportDialog(dialog);
 }
 
-void TmainForm::IMPORTascLTSpice1Click() {
+void TmainForm::importSchematic() {
   if (!importNoticeShown_) {
     importNoticeShown_ = true;
     showMessage(kAscImportNotice);
@@ -851,7 +853,7 @@ void TmainForm::importAsc(const QString& name) {
 
 // The fitted import: scaled to fit, in the smallest size that holds it, which the size menu then
 // shows. It reads its tables anew each time, so edits to the alias file count at once.
-void TmainForm::IMPORTascFitted1Click() {
+void TmainForm::importSchematicFitted() {
   const QString name =
       files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
   if (name.isEmpty() || !mayDiscardDrawing()) return;
@@ -896,21 +898,21 @@ bool TmainForm::printTo(QPrinter& printer) {
   return true;
 }
 
-void TmainForm::Drucken1Click() {
+void TmainForm::print() {
   QPrinter printer(QPrinter::HighResolution);
   if (!files_->askPrinter(printer)) return;
   printTo(printer);
 }
 
-void TmainForm::Druckereinstellungen1Click() {
+void TmainForm::choosePrintFont() {
   bool ok = false;
   const QFont font = QFontDialog::getFont(&ok, printFont_, this);
   if (ok) printFont_ = font;
 }
 
-void TmainForm::Beenden1Click() { close(); }
-void TmainForm::CopytoClipClick() { editor_->copyDrawingToClipboard(); }
-void TmainForm::pasteclipBClick() { editor_->pasteFromClipboard(); }
+void TmainForm::quit() { close(); }
+void TmainForm::copyDrawing() { editor_->copyDrawingToClipboard(); }
+void TmainForm::pasteClipboard() { editor_->pasteFromClipboard(); }
 std::optional<PasteBuffer> TmainForm::previewTextFile() {
   // The file dialog starts in "Big_Sym".
   const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
@@ -921,24 +923,24 @@ std::optional<PasteBuffer> TmainForm::previewTextFile() {
   return lines;
 }
 
-void TmainForm::loadpasteBClick() {
+void TmainForm::loadAndPaste() {
   if (auto lines = previewTextFile()) editor_->startPasteMode(std::move(*lines));
 }
 
-void TmainForm::ffnen1Click() {
+void TmainForm::openAscii() {
   auto lines = previewTextFile();
   if (lines && mayDiscardDrawing()) editor_->openAscii(std::move(*lines));
 }
 
-void TmainForm::UnDo1Click() { editor_->undo(); }
-void TmainForm::RedoClick() { editor_->redo(); }
-void TmainForm::neuzeichnen1Click() { editor_->redraw(); }
-void TmainForm::srClick() { editor_->rotateSymbol(); }
-void TmainForm::ssClick() { editor_->mirrorSymbol(); }
+void TmainForm::undo() { editor_->undo(); }
+void TmainForm::redo() { editor_->redo(); }
+void TmainForm::redraw() { editor_->redraw(); }
+void TmainForm::rotateSymbol() { editor_->rotateSymbol(); }
+void TmainForm::mirrorSymbol() { editor_->mirrorSymbol(); }
 
-void TmainForm::comploadClick() { loadLibrary(); }
+void TmainForm::reloadLibrary() { loadLibrary(); }
 
-void TmainForm::bcompClick() {
+void TmainForm::editLibrary() {
   if (!symbolEditor_) {
     SymbolEditorLinks links;
     links.mainListNames = [this] {
@@ -946,7 +948,7 @@ void TmainForm::bcompClick() {
       for (int i = 0; i < listBox_->count(); ++i) names.push_back(document_.symbols.name(i + 1));
       return names;
     };
-    links.reloadLibrary = [this] { comploadClick(); };
+    links.reloadLibrary = [this] { reloadLibrary(); };
     links.showMessage = [this](std::string_view text) { showMessage(text); };
     links.reimport = [this] {
       const AscImporter::Reimport result = ascImporter_.reimportLastFile(document_);
@@ -961,7 +963,7 @@ void TmainForm::bcompClick() {
   symbolEditor_->activateWindow();
 }
 
-void TmainForm::AutoLineconfigurieren1Click() {
+void TmainForm::configureMagLines() {
   if (!maglineSettings_) {
     maglineSettings_ = new TmaglineF(document_, folders_,
                                      [this](std::string_view text) { showMessage(text); }, this);
@@ -970,28 +972,28 @@ void TmainForm::AutoLineconfigurieren1Click() {
   tablesChanged(document_);
 }
 
-void TmainForm::TempCharButtonClick(int button) {
+void TmainForm::chooseCharacterButton(int button) {
   editor_->selectCharacterTool(kCharacterButtons[button].ch);
 }
 
-void TmainForm::TextmodeBClick() {
+void TmainForm::takeTextFromBox() {
   editor_->selectTextTool(toBytes(textEdit_->text()));
 }
 
-void TmainForm::editModeBClick() {
+void TmainForm::startEditorMode() {
   // The keys go to the window, not the text box, while typing into the drawing.
   listBox_->setFocus();
   editor_->selectTool(Tool::EditorMode);
 }
 
-void TmainForm::e1Click(int orientation) {
+void TmainForm::chooseEraser(int orientation) {
   editor_->selectEraser(orientation);
 }
 
-void TmainForm::moveBClick() { editor_->selectTool(Tool::MoveDelete); }
-void TmainForm::selectBClick() { editor_->selectTool(Tool::Selection); }
+void TmainForm::chooseMoveDelete() { editor_->selectTool(Tool::MoveDelete); }
+void TmainForm::chooseSelection() { editor_->selectTool(Tool::Selection); }
 
-void TmainForm::ListBox1Click() {
+void TmainForm::chooseListedSymbol() {
   editor_->chooseSymbolFromList(listBox_->currentRow());
 }
 
@@ -1000,7 +1002,7 @@ void TmainForm::chooseSize(SizeChoice size) {
   surface_->applyActiveSize();
 }
 
-void TmainForm::CommandsExpertsonly1Click() {
+void TmainForm::showCommandWindow() {
   if (!commandWindow_) {
     commandWindow_ = new TcommandF(
         document_.commands, [this](CommandList lines) { editor_->applyHandEdit(std::move(lines)); },
@@ -1014,7 +1016,7 @@ void TmainForm::CommandsExpertsonly1Click() {
   commandWindow_->raise();
 }
 
-void TmainForm::spracheclick(int number) {
+void TmainForm::chooseLanguage(int number) {
   const std::optional<std::filesystem::path> found = folders_.find("menu.ini");
   const FileRead file = found ? readFile(*found) : FileRead{};
   if (!file.ok) {
@@ -1162,7 +1164,7 @@ void TmainForm::chooseFirstFilteredSymbol() {
       const QSignalBlocker block(listBox_);
       listBox_->setCurrentRow(i);
     }
-    ListBox1Click();
+    chooseListedSymbol();
     // The list takes the keys again, so "r" and "s" turn the chosen symbol.
     listBox_->setFocus();
     return;
@@ -1180,7 +1182,7 @@ void TmainForm::fitSymbolListWidth() {
                           listBox_->verticalScrollBar()->sizeHint().width() + 16);
 }
 
-void TmainForm::Help1Click() {
+void TmainForm::showHelp() {
   const std::optional<std::filesystem::path> found = folders_.find("help/index.html");
   if (!found) {
     showMessage(std::string(messages::kMissingFilePrefix) + folders_.searchedText() +
@@ -1194,11 +1196,11 @@ void TmainForm::Help1Click() {
   }
 }
 
-void TmainForm::visitHomepage1Click() {
+void TmainForm::visitHomepage() {
   QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebAddress.data(), kWebAddress.size())));
 }
 
-void TmainForm::licenceandcredits1Click() {
+void TmainForm::showAbout() {
   TsplashF about(this);
   about.exec();
 }

@@ -21,6 +21,7 @@ class QAbstractButton;
 class QAction;
 class QLockFile;
 class QActionGroup;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -57,46 +58,62 @@ class TmainForm : public QMainWindow {
   Document& document() { return document_; }
   DrawingSurface* surface() const { return surface_; }
 
-  // Handlers, named after their controls.
-  void Neu1Click();
-  void Circuitffnen1Click();
-  void Circuitspeichernunter1Click();
-  void IMPORTascLTSpice1Click();
-  void IMPORTascFitted1Click();
-  void Drucken1Click();
-  void Druckereinstellungen1Click();
+  // Handlers of the menus, buttons and the drawing surface; the names they had after their
+  // controls follow in comments.
+  void newDrawing();             // `Neu1Click`
+  void openCircuit();            // `Circuitffnen1Click`
+  void saveCircuitAs();          // `Circuitspeichernunter1Click`
+  void importSchematic();        // `IMPORTascLTSpice1Click`
+  void importSchematicFitted();  // `IMPORTascFitted1Click`
+  void print();                  // `Drucken1Click`
+  void choosePrintFont();        // `Druckereinstellungen1Click`
   // Prints the drawing on a printer already set up (the print dialog's result).
   bool printTo(QPrinter& printer);
   const QFont& printFont() const { return printFont_; }
-  void Speichernunter1Click();
-  void Exportieren1Click();
-  void Beenden1Click();
-  void CopytoClipClick();
-  void pasteclipBClick();
-  void loadpasteBClick();
-  void ffnen1Click();
-  void UnDo1Click();
-  void RedoClick();
-  void comploadClick();
-  void bcompClick();
-  void AutoLineconfigurieren1Click();
-  void neuzeichnen1Click();
-  void CommandsExpertsonly1Click();
-  void srClick();
-  void ssClick();
-  void spracheclick(int number);
-  void Help1Click();
-  void visitHomepage1Click();
-  void licenceandcredits1Click();
-  void ListBox1Click();
-  void TempCharButtonClick(int button);
-  void TextmodeBClick();
-  void editModeBClick();
-  void e1Click(int orientation);
-  void moveBClick();
-  void selectBClick();
-  void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
-  void PaintBox1MouseMove(int x, int y);
+  void saveAsciiAs();            // `Speichernunter1Click`
+  void exportDrawing();          // `Exportieren1Click`
+  void quit();                   // `Beenden1Click`
+  void copyDrawing();            // `CopytoClipClick`
+  void pasteClipboard();         // `pasteclipBClick`
+  void loadAndPaste();           // `loadpasteBClick`
+  void openAscii();              // `ffnen1Click`
+  void undo();                   // `UnDo1Click`
+  void redo();                   // `RedoClick`
+  void reloadLibrary();          // `comploadClick`
+  void editLibrary();            // `bcompClick`
+  void configureMagLines();      // `AutoLineconfigurieren1Click`
+  void redraw();                 // `neuzeichnen1Click`
+  void showCommandWindow();      // `CommandsExpertsonly1Click`
+  void rotateSymbol();           // `srClick`
+  void mirrorSymbol();           // `ssClick`
+  void chooseLanguage(int number);  // `spracheclick`
+  void showHelp();               // `Help1Click`
+  void visitHomepage();          // `visitHomepage1Click`
+  void showAbout();              // `licenceandcredits1Click`
+  void chooseListedSymbol();     // `ListBox1Click`
+  void chooseCharacterButton(int button);  // `TempCharButtonClick`
+  void takeTextFromBox();        // `TextmodeBClick`
+  void startEditorMode();        // `editModeBClick`
+  void chooseEraser(int orientation);  // `e1Click`
+  void chooseMoveDelete();       // `moveBClick`
+  void chooseSelection();        // `selectBClick`
+  void surfacePressed(Qt::MouseButton button, int x, int y);  // `PaintBox1MouseDown`
+  void surfaceMoved(int x, int y);                            // `PaintBox1MouseMove`
+
+  // The old names the window's tests call.
+  void Circuitffnen1Click() { openCircuit(); }
+  void Circuitspeichernunter1Click() { saveCircuitAs(); }
+  void CommandsExpertsonly1Click() { showCommandWindow(); }
+  void CopytoClipClick() { copyDrawing(); }
+  void IMPORTascFitted1Click() { importSchematicFitted(); }
+  void IMPORTascLTSpice1Click() { importSchematic(); }
+  void Speichernunter1Click() { saveAsciiAs(); }
+  void UnDo1Click() { undo(); }
+  void comploadClick() { reloadLibrary(); }
+  void ffnen1Click() { openAscii(); }
+  void loadpasteBClick() { loadAndPaste(); }
+  void neuzeichnen1Click() { redraw(); }
+  void spracheclick(int number) { chooseLanguage(number); }
 
   // View: the zoom of the drawing surface (a view scale only) and its grid lines; both are
   // remembered between runs, as is the window's geometry.
@@ -125,6 +142,7 @@ class TmainForm : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Leaving the drawing and Ctrl+wheel over it.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -153,6 +171,9 @@ class TmainForm : public QMainWindow {
   void chooseFirstFilteredSymbol();
   void fitSymbolListWidth();
   bool isTextBox(const QWidget* widget) const;
+  // A key pressed anywhere in the window, before the control with the focus sees it; whether
+  // it was consumed.
+  bool keyInWindow(QKeyEvent& key);
   // Paints what the screen model changed and shows the status texts, once, after the handler
   // that changed them.
   void scheduleRefresh();

@@ -19,6 +19,7 @@
 
 #include "base/windows1252.h"
 #include "dialogs/cell_box.h"
+#include "qtutil/key_router.h"
 #include "qtutil/qt_keys.h"
 #include "qtutil/qt_text.h"
 
@@ -70,11 +71,13 @@ TmaglineF::TmaglineF(Document& document, DataFolders folders,
   setWindowTitle("MagLine Settings");
   setModal(true);
   buildControls();
-  qApp->installEventFilter(this);
+  // The window sees every key before its controls: while the typing flag is set, characters go
+  // into the matrix wherever the focus is.
+  KeyRouter::route(this, [this](QKeyEvent& key) { return FormKeyPress(key.text(), key.key()); });
 }
 
 TmaglineF::~TmaglineF() {
-  qApp->removeEventFilter(this);
+  KeyRouter::unroute(this);
 }
 
 void TmaglineF::buildControls() {
@@ -123,6 +126,8 @@ void TmaglineF::buildControls() {
   auto* startLabel = new QLabel("start char:", group);
   startLabel->setObjectName("Label1");
   startChar_ = new QLineEdit("o", group);
+  // A press on the field counts as a click, which it has no signal for.
+  startChar_->installEventFilter(this);
   startChar_->setObjectName("startedit");
   startChar_->setMaximumWidth(60);
   connect(startChar_, &QLineEdit::textEdited, this, &TmaglineF::starteditChange);
@@ -298,17 +303,8 @@ void TmaglineF::Button1Click() {
 }
 
 bool TmaglineF::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == startChar_ && event->type() == QEvent::MouseButtonPress) {
-    starteditClick();
-    return false;
-  }
-  if (event->type() != QEvent::KeyPress) return false;
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || widget->window() != this) return false;
-  // The window sees every key before its controls: while the typing flag is set, characters go
-  // into the matrix wherever the focus is.
-  auto* key = static_cast<QKeyEvent*>(event);
-  return FormKeyPress(key->text(), key->key());
+  if (watched == startChar_ && event->type() == QEvent::MouseButtonPress) starteditClick();
+  return false;
 }
 
 }  // namespace ombrex

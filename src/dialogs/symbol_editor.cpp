@@ -16,6 +16,7 @@
 
 #include "base/windows1252.h"
 #include "dialogs/cell_box.h"
+#include "qtutil/key_router.h"
 #include "qtutil/qt_keys.h"
 #include "qtutil/qt_text.h"
 
@@ -51,13 +52,12 @@ TSeditform::TSeditform(Document& document, DataFolders folders,
   setObjectName("Seditform");
   setWindowTitle("Symbole bearbeiten");
   buildControls();
-  // Sees every key and press of the application: keys before the window's controls, presses
-  // on the labels and the preview group, which have no click signal of their own.
-  qApp->installEventFilter(this);
+  // While cell editing is on, the window sees every key before its controls.
+  KeyRouter::route(this, [this](QKeyEvent& key) { return cellKey(key.key(), key.text()); });
 }
 
 TSeditform::~TSeditform() {
-  qApp->removeEventFilter(this);
+  KeyRouter::unroute(this);
 }
 
 void TSeditform::buildControls() {
@@ -71,6 +71,7 @@ void TSeditform::buildControls() {
   connect(list_, &QListWidget::currentRowChanged, this, [this](int) { ListBox1Click(); });
   left->addWidget(list_, 1);
   name_ = new QLineEdit("Symbolname", this);
+  name_->installEventFilter(this);
   name_->setObjectName("Edit1");
   connect(name_, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
   left->addWidget(name_);
@@ -98,6 +99,10 @@ void TSeditform::buildControls() {
   auto* previewColumn = new QVBoxLayout;
   auto* previewGroup = new QGroupBox(" preview ", this);
   previewGroup->setObjectName("previewGroup");
+  // Presses on the group, the name field and the labels, which have no click signal of their
+  // own, come through eventFilter.
+  previewGroup_ = previewGroup;
+  previewGroup->installEventFilter(this);
   auto* previewLayout = new QVBoxLayout(previewGroup);
   preview_ = new CellBox("preview", previewGroup);
   connect(preview_, &CellBox::pressed, this, [this] { refreshBClick(); });
@@ -136,6 +141,7 @@ void TSeditform::buildControls() {
     text->setMinimumWidth(36);
     text->setCursor(Qt::PointingHandCursor);
     labels_[label] = text;
+    text->installEventFilter(this);
     const int orientation = label / 4;
     if (label % 4 == 0) {
       pickLayout->addWidget(new QLabel(QString("%1:").arg(orientation + 1), pickGroup),
@@ -354,26 +360,18 @@ void TSeditform::BitBtn2Click() {
 }
 
 bool TSeditform::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (type == QEvent::MouseButtonPress) {
-    if (watched == name_) {
-      // Typing into the name field must not land in the symbol.
-      model_.endCellEditing();
-    } else if (watched->objectName() == "previewGroup") {
-      refreshBClick();
-    } else {
-      for (int label = 0; label < kPickPointLabels; ++label) {
-        if (watched == labels_[label]) PPLabel(label);
-      }
+  if (event->type() != QEvent::MouseButtonPress) return false;
+  if (watched == name_) {
+    // Typing into the name field must not land in the symbol.
+    model_.endCellEditing();
+  } else if (watched == previewGroup_) {
+    refreshBClick();
+  } else {
+    for (int label = 0; label < kPickPointLabels; ++label) {
+      if (watched == labels_[label]) PPLabel(label);
     }
-    return false;
   }
-  if (type != QEvent::KeyPress) return false;
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || widget->window() != this) return false;
-  // The window sees every key before its controls while cell editing is on.
-  auto* key = static_cast<QKeyEvent*>(event);
-  return cellKey(key->key(), key->text());
+  return false;
 }
 
 }  // namespace ombrex

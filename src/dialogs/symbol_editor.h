@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "symbols/symbol_editor_model.h"
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -85,6 +86,7 @@ class TSeditform : public QWidget {
   CellBox* edit_ = nullptr;
   CellBox* preview_ = nullptr;
   QLineEdit* name_ = nullptr;
+  QGroupBox* previewGroup_ = nullptr;
   QPushButton* newSymbol_ = nullptr;
   QPushButton* save_ = nullptr;
   QToolButton* pickNormal_ = nullptr;
