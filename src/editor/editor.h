@@ -214,58 +214,40 @@ class Editor {
   // and dropped when another is, so no tool can be left half active. Settings that outlive the
   // tool (end mark, character, text, symbol, paste buffer, text cursor) are members of the
   // editor.
-  struct NoTool {
-    static constexpr Tool kind = Tool::None;
+  // A tool that keeps nothing of its own, and a line tool that keeps its first point (none:
+  // waiting for it). The kind tells the tool; each kind is a type of its own.
+  template <Tool Kind>
+  struct PlainTool {
+    static constexpr Tool kind = Kind;
   };
-  struct SymbolTool {
-    static constexpr Tool kind = Tool::Symbol;
+  template <Tool Kind>
+  struct LineTool {
+    static constexpr Tool kind = Kind;
+    std::optional<Cell> firstPoint;
   };
+  using NoTool = PlainTool<Tool::None>;
+  using SymbolTool = PlainTool<Tool::Symbol>;
   struct RectangleTool {
     static constexpr Tool kind = Tool::Rectangle;
     std::optional<Cell> firstCorner;  // none: waiting for it
   };
-  struct StraightLineTool {
-    static constexpr Tool kind = Tool::StraightLine;
-    std::optional<Cell> firstPoint;  // none: waiting for it
-  };
-  struct MagLineTool {
-    static constexpr Tool kind = Tool::MagLine;
-    std::optional<Cell> firstPoint;
-  };
-  struct DirectionLineTool {
-    static constexpr Tool kind = Tool::DirectionLine;
-    std::optional<Cell> firstPoint;
-  };
-  struct InsertRowTool {
-    static constexpr Tool kind = Tool::InsertRow;
-  };
-  struct DeleteRowTool {
-    static constexpr Tool kind = Tool::DeleteRow;
-  };
-  struct InsertColumnTool {
-    static constexpr Tool kind = Tool::InsertColumn;
-  };
-  struct DeleteColumnTool {
-    static constexpr Tool kind = Tool::DeleteColumn;
-  };
-  struct PasteTool {
-    static constexpr Tool kind = Tool::Paste;
-  };
-  struct CharacterTool {
-    static constexpr Tool kind = Tool::Character;
-  };
-  struct TextTool {
-    static constexpr Tool kind = Tool::Text;
-  };
+  using StraightLineTool = LineTool<Tool::StraightLine>;
+  using MagLineTool = LineTool<Tool::MagLine>;
+  using DirectionLineTool = LineTool<Tool::DirectionLine>;
+  using InsertRowTool = PlainTool<Tool::InsertRow>;
+  using DeleteRowTool = PlainTool<Tool::DeleteRow>;
+  using InsertColumnTool = PlainTool<Tool::InsertColumn>;
+  using DeleteColumnTool = PlainTool<Tool::DeleteColumn>;
+  using PasteTool = PlainTool<Tool::Paste>;
+  using CharacterTool = PlainTool<Tool::Character>;
+  using TextTool = PlainTool<Tool::Text>;
   struct EditorModeTool {
     static constexpr Tool kind = Tool::EditorMode;
     // The characters typed since the last flush (at most 255); not empty while a text waits to
     // be recorded.
     std::string typed;
   };
-  struct MoveDeleteTool {
-    static constexpr Tool kind = Tool::MoveDelete;
-  };
+  using MoveDeleteTool = PlainTool<Tool::MoveDelete>;
   // The selection tool waits for its first corner, then drags the frame from it, then holds the
   // fixed rectangle while a move or copy waits for its target.
   struct SelectionRect {
