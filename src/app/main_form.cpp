@@ -104,6 +104,19 @@ constexpr std::string_view kRecoveryQuestion =
 // The drawing is written to its recovery file this long after the first unsaved change.
 constexpr int kRecoveryDelayMs = 3000;
 
+// The four straight-line tool buttons, one per end mark of `kEndMarks`, in its order.
+struct LineButton {
+  const char* name;
+  const char* glyph;
+  const char* hint;
+};
+constexpr std::array<LineButton, kEndMarks.size()> kLineButtons{{
+    {"lb1", "---", "einfache Linie"},
+    {"lb2", "o-o", "Linie mit Start/Endpunkt o"},
+    {"lb3", "+-+", "Linie mit Start/Endpunkt +"},
+    {"lb4", ".\n|\n'", "Linie mit Abschluß"},
+}};
+
 // A tool button's glyph: the characters the tool draws, in the drawing's own font.
 QIcon glyphIcon(const QString& text) {
   QPixmap pixmap(36, 26);
@@ -166,7 +179,7 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   setObjectName("mainForm");
   // Main window creation: active size, cursors, caption, editor state, MagLine table, language
   // file, symbol library, in this order.
-  document_.grid.setActiveSize(72, 36);
+  document_.grid.setActiveSize(kActiveSizes[0].columns, kActiveSizes[0].rows);
   printFont_ = QFont("Courier New", 10);
   printFont_.setStyleHint(QFont::TypeWriter);
   registerCrossCursors();
@@ -207,7 +220,7 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   document_.languageNumber = language.language.number;
   for (std::size_t i = 0; i < language.languageNames.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    QAction* item = menus_[4]->addAction(toQString(language.languageNames[i]));
+    QAction* item = languageMenu_->addAction(toQString(language.languageNames[i]));
     item->setObjectName(QString("Sprachmenu%1").arg(number));
     item->setCheckable(true);
     item->setChecked(number == document_.languageNumber);
@@ -285,7 +298,7 @@ void TmainForm::buildPanels() {
   textButton->setObjectName("TextmodeB");
   textButton->setFocusPolicy(Qt::NoFocus);
   connect(textButton, &QPushButton::clicked, this, [this] { takeTextFromBox(); });
-  textEdit_ = new QLineEdit("e.g. BC547", top);
+  textEdit_ = new QLineEdit(toQString(kTextEditStartText), top);
   textEdit_->setObjectName("textedit");
   // Return in the box takes its text as "Text:" does.
   connect(textEdit_, &QLineEdit::returnPressed, this, [this] { takeTextFromBox(); });
@@ -372,14 +385,10 @@ void TmainForm::buildPanels() {
   connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::MagLine); });
   QToolButton* dirLine = toolButton("SpeedButton1", " _/'\n/", QString(), nullptr);
   connect(dirLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::DirectionLine); });
-  const char* const lineNames[] = {"lb1", "lb2", "lb3", "lb4"};
-  const char* const lineGlyphs[] = {"---", "o-o", "+-+", ".\n|\n'"};
-  const char* const lineHints[] = {"einfache Linie", "Linie mit Start/Endpunkt o",
-                                   "Linie mit Start/Endpunkt +", "Linie mit Abschluß"};
-  const std::uint8_t endMarks[] = {0, 'o', '+', '\''};
-  for (int i = 0; i < 4; ++i) {
-    lineButtons_[i] = toolButton(lineNames[i], lineGlyphs[i], QString::fromUtf8(lineHints[i]), nullptr);
-    const std::uint8_t mark = endMarks[i];
+  for (std::size_t i = 0; i < kLineButtons.size(); ++i) {
+    const LineButton& b = kLineButtons[i];
+    lineButtons_[i] = toolButton(b.name, b.glyph, QString::fromUtf8(b.hint), nullptr);
+    const std::uint8_t mark = kEndMarks[i];
     connect(lineButtons_[i], &QToolButton::clicked, this, [this, mark] {
       editor_->selectStraightLineTool(mark);
     });
@@ -469,6 +478,7 @@ void TmainForm::buildMenus() {
     const char* caption;
     QKeySequence shortcut;
     std::function<void()> handler;  // empty for a separator
+    QAction** keep = nullptr;       // where to keep an entry the window changes later
   };
   auto run = [this](void (TmainForm::*handler)()) {
     return std::function<void()>([this, handler] {
@@ -478,17 +488,18 @@ void TmainForm::buildMenus() {
   };
   auto addMenu = [&](const char* caption, const std::vector<Item>& items) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
-    menus_.push_back(menu);
     menuEntries_.push_back(menu->menuAction());
     for (const Item& item : items) {
+      QAction* action = nullptr;
       if (std::string_view(item.caption) == "-") {
-        menuEntries_.push_back(menu->addSeparator());
-        continue;
+        action = menu->addSeparator();
+      } else {
+        action = menu->addAction(QString::fromUtf8(item.caption));
+        action->setShortcut(item.shortcut);
+        connect(action, &QAction::triggered, this, item.handler);
       }
-      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
-      action->setShortcut(item.shortcut);
-      connect(action, &QAction::triggered, this, item.handler);
       menuEntries_.push_back(action);
+      if (item.keep) *item.keep = action;
     }
     return menu;
   };
@@ -513,26 +524,25 @@ void TmainForm::buildMenus() {
            {"-", {}, {}},
            {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...", {}, run(&TmainForm::loadAndPaste)},
            {"PASTE: Zwischenablage auf die Zeichenfläche kopieren...", QKeySequence("Ctrl+V"), run(&TmainForm::pasteClipboard)}});
+  QAction* afterUndo = nullptr;  // redo goes in before it
   QMenu* edit = addMenu(
       "&Bearbeiten",
       {{"Letzter Schritt rückgängig machen... (Undo)", QKeySequence("Ctrl+Z"), run(&TmainForm::undo)},
-       {"-", {}, {}},
+       {"-", {}, {}, &afterUndo},
        {"Symbolbibliothek neu laden...", {}, run(&TmainForm::reloadLibrary)},
        {"Symbolbibliothek bearbeiten...", {}, run(&TmainForm::editLibrary)},
        {"MagLine konfigurieren...", {}, run(&TmainForm::configureMagLines)},
        {"-", {}, {}},
-       {"size1", {}, [this] { chooseSize(SizeChoice::Size1); }},
-       {"size2", {}, [this] { chooseSize(SizeChoice::Size2); }},
-       {"size3", {}, [this] { chooseSize(SizeChoice::Size3); }},
-       {"size4", {}, [this] { chooseSize(SizeChoice::Size4); }},
+       {"size1", {}, [this] { chooseSize(SizeChoice::Size1); }, &sizeActions_[0]},
+       {"size2", {}, [this] { chooseSize(SizeChoice::Size2); }, &sizeActions_[1]},
+       {"size3", {}, [this] { chooseSize(SizeChoice::Size3); }, &sizeActions_[2]},
+       {"size4", {}, [this] { chooseSize(SizeChoice::Size4); }, &sizeActions_[3]},
        {"-", {}, {}},
        {"neu zeichnen...", QKeySequence("F5"), run(&TmainForm::redraw)},
        {"-", {}, {}},
        {"Commands (Experts only)", {}, run(&TmainForm::showCommandWindow)}});
   auto* sizes = new QActionGroup(this);
-  const auto editActions = edit->actions();
-  for (int i = 0; i < 4; ++i) {
-    sizeActions_[i] = editActions[6 + i];
+  for (std::size_t i = 0; i < sizeActions_.size(); ++i) {
     sizeActions_[i]->setObjectName(QString("size%1").arg(i + 1));
     sizeActions_[i]->setCheckable(true);
     sizes->addAction(sizeActions_[i]);
@@ -544,12 +554,11 @@ void TmainForm::buildMenus() {
   redoAction_->setObjectName("Redo1");
   redoAction_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
   connect(redoAction_, &QAction::triggered, this, run(&TmainForm::redo));
-  edit->insertAction(editActions[1], redoAction_);
-  addMenu("Symbol", {{"90° rechts drehen \"r\"", {}, run(&TmainForm::rotateSymbol)},
-                     {"vertikal spiegeln \"s\"", {}, run(&TmainForm::mirrorSymbol)}});
-  QMenu* language = menuBar()->addMenu("Sprache");
-  menus_.push_back(language);
-  menuEntries_.push_back(language->menuAction());
+  edit->insertAction(afterUndo, redoAction_);
+  symbolMenu_ = addMenu("Symbol", {{"90° rechts drehen \"r\"", {}, run(&TmainForm::rotateSymbol)},
+                                   {"vertikal spiegeln \"s\"", {}, run(&TmainForm::mirrorSymbol)}});
+  languageMenu_ = menuBar()->addMenu("Sprache");
+  menuEntries_.push_back(languageMenu_->menuAction());
   languageGroup_ = new QActionGroup(this);
 
   QMenu* info = menuBar()->addMenu("&Info");
@@ -633,10 +642,10 @@ void TmainForm::showTool() {
     button->setCheckable(true);
     button->setChecked(editor_->tool() == tool);
   }
-  const std::uint8_t marks[] = {0, 'o', '+', '\''};
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < lineButtons_.size(); ++i) {
     lineButtons_[i]->setCheckable(true);
-    lineButtons_[i]->setChecked(editor_->tool() == Tool::StraightLine && editor_->endMark() == marks[i]);
+    lineButtons_[i]->setChecked(editor_->tool() == Tool::StraightLine &&
+                                editor_->endMark() == kEndMarks[i]);
   }
   if (editor_->tool() == Tool::Symbol && listBox_->currentRow() != editor_->symbolListIndex()) {
     const QSignalBlocker block(listBox_);
@@ -1053,32 +1062,32 @@ void TmainForm::buildViewMenu() {
   viewMenu_->setObjectName("viewMenu");
   // Between "Bearbeiten" and "Symbol": the first five menus keep their order for the language
   // file.
-  menuBar()->insertMenu(menus_[3]->menuAction(), viewMenu_);
+  menuBar()->insertMenu(symbolMenu_->menuAction(), viewMenu_);
   gridAction_ = viewMenu_->addAction(QString());
   gridAction_->setObjectName("gridLines");
   gridAction_->setCheckable(true);
   gridAction_->setChecked(true);
   connect(gridAction_, &QAction::toggled, this, &TmainForm::setGridLinesShown);
   viewMenu_->addSeparator();
-  zoomActions_[0] = viewMenu_->addAction(QString(), this, &TmainForm::zoomIn);
+  zoomInAction_ = viewMenu_->addAction(QString(), this, &TmainForm::zoomIn);
   // Ctrl+= as well: on many keyboards "+" needs Shift.
-  zoomActions_[0]->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
-  zoomActions_[1] = viewMenu_->addAction(QString(), this, &TmainForm::zoomOut);
-  zoomActions_[1]->setShortcuts({QKeySequence::ZoomOut});
-  zoomActions_[2] = viewMenu_->addAction(QString(), this, &TmainForm::zoomReset);
-  zoomActions_[2]->setShortcut(QKeySequence("Ctrl+0"));
-  zoomActions_[0]->setObjectName("zoomIn");
-  zoomActions_[1]->setObjectName("zoomOut");
-  zoomActions_[2]->setObjectName("zoomReset");
+  zoomInAction_->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
+  zoomOutAction_ = viewMenu_->addAction(QString(), this, &TmainForm::zoomOut);
+  zoomOutAction_->setShortcuts({QKeySequence::ZoomOut});
+  zoomResetAction_ = viewMenu_->addAction(QString(), this, &TmainForm::zoomReset);
+  zoomResetAction_->setShortcut(QKeySequence("Ctrl+0"));
+  zoomInAction_->setObjectName("zoomIn");
+  zoomOutAction_->setObjectName("zoomOut");
+  zoomResetAction_->setObjectName("zoomReset");
 }
 
 void TmainForm::applyViewCaptions() {
   const ViewCaptions& captions = viewCaptions(document_.languageNumber);
   viewMenu_->setTitle(QString::fromUtf8(captions.menu));
   gridAction_->setText(QString::fromUtf8(captions.grid));
-  zoomActions_[0]->setText(QString::fromUtf8(captions.zoomIn));
-  zoomActions_[1]->setText(QString::fromUtf8(captions.zoomOut));
-  zoomActions_[2]->setText(QString::fromUtf8(captions.zoomReset));
+  zoomInAction_->setText(QString::fromUtf8(captions.zoomIn));
+  zoomOutAction_->setText(QString::fromUtf8(captions.zoomOut));
+  zoomResetAction_->setText(QString::fromUtf8(captions.zoomReset));
   symbolFilter_->setPlaceholderText(QString::fromUtf8(captions.filter));
 }
 

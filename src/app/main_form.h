@@ -15,6 +15,7 @@
 #include "editor/host.h"
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
+#include "lines/straight_lines.h"
 #include "textio/paste_buffer.h"
 
 class QAbstractButton;
@@ -226,7 +227,8 @@ class TmainForm : public QMainWindow {
   QLineEdit* textEdit_ = nullptr;
   std::array<QLabel*, StatusPanels::kCount> panels_{};
   std::array<std::string, StatusPanels::kCount> shownStatus_;
-  std::vector<QMenu*> menus_;          // the first five menus, whose captions the file replaces
+  QMenu* symbolMenu_ = nullptr;
+  QMenu* languageMenu_ = nullptr;
   std::vector<QAction*> menuEntries_;  // captions in file order (separators included)
   std::vector<QAbstractButton*> hintButtons_;  // in the file's hint order
   QPushButton* editorButton_ = nullptr;
@@ -234,12 +236,14 @@ class TmainForm : public QMainWindow {
   QLabel* zoomLabel_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QAction* gridAction_ = nullptr;
-  std::array<QAction*, 3> zoomActions_{};
+  QAction* zoomInAction_ = nullptr;
+  QAction* zoomOutAction_ = nullptr;
+  QAction* zoomResetAction_ = nullptr;
   int wheelDelta_ = 0;
   QActionGroup* languageGroup_ = nullptr;
-  std::array<QAction*, 4> sizeActions_{};
+  std::array<QAction*, kActiveSizes.size()> sizeActions_{};
   std::vector<std::pair<Tool, QToolButton*>> toolButtons_;
-  std::array<QToolButton*, 4> lineButtons_{};
+  std::array<QToolButton*, kEndMarks.size()> lineButtons_{};
   QPointer<TcommandF> commandWindow_;
   QPointer<TSeditform> symbolEditor_;
   QPointer<TmaglineF> maglineSettings_;

@@ -8,6 +8,17 @@ namespace ombrex {
 inline constexpr int kGridColumns = 200;
 inline constexpr int kGridRows = 70;
 
+// The part of the storage in use.
+struct ActiveSize {
+  int columns;
+  int rows;
+  friend bool operator==(const ActiveSize&, const ActiveSize&) = default;
+};
+
+// The four active sizes the size menu offers, smallest first; the first is the one a drawing
+// starts with.
+inline constexpr std::array<ActiveSize, 4> kActiveSizes{{{72, 36}, {72, 49}, {100, 49}, {200, 70}}};
+
 // The drawing: 200 x 70 byte cells stored column by column, and the active size, the part of it
 // in use. 0 is an empty cell; a space (32) is an opaque character like any other.
 class Grid {
@@ -50,8 +61,8 @@ class Grid {
   static constexpr int index(int column, int row) { return column * kGridRows + row; }
 
   std::array<std::uint8_t, kGridColumns * kGridRows> cells_{};
-  int columns_ = 72;
-  int rows_ = 36;
+  int columns_ = kActiveSizes[0].columns;
+  int rows_ = kActiveSizes[0].rows;
 };
 
 }  // namespace ombrex

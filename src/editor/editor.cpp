@@ -25,11 +25,6 @@ constexpr std::uint8_t kReturnChar = 13;
 constexpr int kColumnPanel = 0;
 constexpr int kRowPanel = 1;
 
-struct ActiveSize {
-  int columns;
-  int rows;
-};
-
 // One visitor made of several lambdas, so a visit names each tool it handles.
 template <typename... Handlers>
 struct Overloaded : Handlers... {
@@ -37,20 +32,6 @@ struct Overloaded : Handlers... {
 };
 template <typename... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-constexpr ActiveSize sizeOf(SizeChoice size) {
-  switch (size) {
-    case SizeChoice::Size1:
-      return {72, 36};
-    case SizeChoice::Size2:
-      return {72, 49};
-    case SizeChoice::Size3:
-      return {100, 49};
-    case SizeChoice::Size4:
-      return {200, 70};
-  }
-  return {72, 36};
-}
 
 }  // namespace
 
@@ -543,7 +524,7 @@ void Editor::clearDrawing() {
 }
 
 void Editor::setActiveSize(SizeChoice size) {
-  const ActiveSize s = sizeOf(size);
+  const ActiveSize s = kActiveSizes[static_cast<std::size_t>(size)];
   document_.grid.setActiveSize(s.columns, s.rows);
   // The surface paints itself anew at its new size, from the grid.
   document_.screen.fullRepaint(document_.grid);

@@ -67,7 +67,7 @@ enum class MouseButton : std::uint8_t { Left, Right, Middle };
 // for itself.
 enum class KeyFocus : std::uint8_t { Elsewhere, TextEdit };
 
-// The four size entries of the edit menu: 72 x 36, 72 x 49, 100 x 49, 200 x 70.
+// The four size entries of the edit menu, one per entry of `kActiveSizes`, in its order.
 enum class SizeChoice : std::uint8_t { Size1, Size2, Size3, Size4 };
 
 // A cell of the grid as the editor keeps it: column and row.

@@ -1288,7 +1288,7 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
   // The size: the one given, else the smallest that holds the drawing at the readable scale.
   // The scale: the finest that fits that size; for a schematic too large for 200 x 70 at the
   // readable scale, the first coarser one that fits, else the coarsest.
-  std::pair<int, int> chosenSize = size.value_or(kActiveSizes.back());
+  ActiveSize chosenSize = size ? ActiveSize{size->first, size->second} : kActiveSizes.back();
   out.sizeNumber = size ? 0 : 4;
   std::pair<int, int> scale = kReadableScale;
   Layout layout = layoutAt(kReadableScale);
@@ -1297,7 +1297,7 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
     fitted = fits(layout, size->first, size->second);
   } else {
     for (std::size_t i = 0; i < kActiveSizes.size() && !fitted; ++i) {
-      if (fits(layout, kActiveSizes[i].first, kActiveSizes[i].second)) {
+      if (fits(layout, kActiveSizes[i].columns, kActiveSizes[i].rows)) {
         chosenSize = kActiveSizes[i];
         out.sizeNumber = static_cast<int>(i) + 1;
         fitted = true;
@@ -1307,7 +1307,7 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
   if (fitted) {
     for (const auto& finer : kFinerScales) {
       Layout trial = layoutAt(finer);
-      if (fits(trial, chosenSize.first, chosenSize.second)) {
+      if (fits(trial, chosenSize.columns, chosenSize.rows)) {
         scale = finer;
         layout = std::move(trial);
         break;
@@ -1317,11 +1317,11 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
     for (const auto& coarser : kCoarserScales) {
       scale = coarser;
       layout = layoutAt(coarser);
-      if (fits(layout, chosenSize.first, chosenSize.second)) break;
+      if (fits(layout, chosenSize.columns, chosenSize.rows)) break;
     }
   }
-  out.columns = chosenSize.first;
-  out.rows = chosenSize.second;
+  out.columns = chosenSize.columns;
+  out.rows = chosenSize.rows;
   out.unitsPerColumn = scale.first;
   out.unitsPerRow = scale.second;
   // One free column and row around the drawing where there is room for them.
@@ -1329,10 +1329,10 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
   if (!layout.empty) {
     const long long width = layout.high.x - layout.low.x + 1;
     const long long height = layout.high.y - layout.low.y + 1;
-    shift = {-layout.low.x + (width + 2 <= chosenSize.first ? 1 : 0),
-             -layout.low.y + (height + 2 <= chosenSize.second ? 1 : 0)};
+    shift = {-layout.low.x + (width + 2 <= chosenSize.columns ? 1 : 0),
+             -layout.low.y + (height + 2 <= chosenSize.rows ? 1 : 0)};
   }
-  Emitter emitter(out, chosenSize.first, chosenSize.second);
+  Emitter emitter(out, chosenSize.columns, chosenSize.rows);
   emitter.emit(layout, shift);
   emitter.finish(unknown, unknownNames);
   return out;

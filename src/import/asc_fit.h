@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/data_folders.h"
+#include "base/grid.h"
 #include "document/command_list.h"
 #include "document/document.h"
 #include "import/asc_import.h"
@@ -74,16 +75,12 @@ struct AscFitted {
   std::vector<AscFittedPart> parts;  // one per SYMBOL line, in file order
   std::vector<AscFittedLabel> labels;
   std::vector<AscMessage> messages;
-  int columns = 72;  // the active size the drawing was fitted to
-  int rows = 36;
+  int columns = kActiveSizes[0].columns;  // the active size the drawing was fitted to
+  int rows = kActiveSizes[0].rows;
   int sizeNumber = 1;  // 1 to 4, the size menu's item; 0 for a size given by the caller
   int unitsPerColumn = 0;  // the scale chosen, LTspice units per cell
   int unitsPerRow = 0;
 };
-
-// The four active sizes the fit chooses from, smallest first.
-inline constexpr std::array<std::pair<int, int>, 4> kActiveSizes = {
-    {{72, 36}, {72, 49}, {100, 49}, {200, 70}}};
 
 // Turns the text of an `.asc` file into draw commands fitted to the smallest active size that
 // holds it (or to `size` when given). The bytes may be Windows-1252 or UTF-16.

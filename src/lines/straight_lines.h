@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,11 @@ namespace ombrex {
 // A frame of "-", "|", "." and "'" between two corner cells (needs two columns and two rows).
 void DrawRectangle(Canvas& canvas, int x1, int y1, int x2, int y2, Write write);
 
-// A horizontal or vertical line; endMark 0 (none), 'o', '+' or '\''.
+// The end marks of a straight line, one per straight-line tool in the order of their buttons:
+// none (0), 'o', '+' and '\''.
+inline constexpr std::array<std::uint8_t, 4> kEndMarks{0, 'o', '+', '\''};
+
+// A horizontal or vertical line; endMark one of `kEndMarks`.
 void DrawStraightLine(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t endMark,
                       Write write);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/grid.h"
 #include "base/version.h"
 #include "base/windows1252.h"
 #include "document/circuit_file.h"
@@ -123,8 +124,8 @@ constexpr std::string_view kUsage =
     "the executable; the editor saves them in the user's folder.\n";
 
 struct RenderOptions {
-  int columns = 72;
-  int rows = 36;
+  int columns = kActiveSizes[0].columns;
+  int rows = kActiveSizes[0].rows;
   bool sizeGiven = false;
   bool exact = false;
   CellMetrics metrics;
@@ -241,9 +242,10 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
     } else if (arg == "--size") {
       const auto v = value();
       if (!v) return "--size needs a value";
-      static constexpr std::pair<int, int> kSizes[] = {{72, 36}, {72, 49}, {100, 49}, {200, 70}};
       if (v->size() == 1 && (*v)[0] >= '1' && (*v)[0] <= '4') {
-        std::tie(options.columns, options.rows) = kSizes[(*v)[0] - '1'];
+        const ActiveSize& chosen = kActiveSizes[static_cast<std::size_t>((*v)[0] - '1')];
+        options.columns = chosen.columns;
+        options.rows = chosen.rows;
         options.sizeGiven = true;
         continue;
       }
