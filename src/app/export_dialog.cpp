@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "base/file_io.h"
+#include "base/messages.h"
 #include "qtutil/qt_text.h"
 #include "textio/svg_export.h"
 
@@ -63,7 +64,7 @@ ExportDialog::ExportDialog(const Grid& grid, CellMetrics metrics, int languageNu
     : QDialog(parent),
       grid_(grid),
       metrics_(metrics),
-      german_(languageNumber == 1),
+      german_(languageOf(languageNumber) == Language::German),
       settings_(settings),
       services_(std::move(services)),
       options_(loadOptions(settings)) {

@@ -92,15 +92,20 @@ const ViewCaptions& viewCaptions(int language) {
                                     "&Actual size", "Find symbol"};
   static const ViewCaptions french{"&Affichage", "&Grille", "Zoom &avant", "Zoom a&rrière",
                                    "Taille &réelle", "Chercher un symbole"};
-  return language == 1 ? german : language == 3 ? french : english;
+  switch (languageOf(language)) {
+    case Language::German:
+      return german;
+    case Language::French:
+      return french;
+    case Language::English:
+    case Language::Other:
+      break;
+  }
+  return english;
 }
 
 const QString kWindowCaption =
     toQString(kDatedName) + QStringLiteral("                    drawn by the Ombrex developers");
-constexpr std::string_view kDiscardQuestion = "Zeichnung verwerfen?\rDiscard the drawing?";
-constexpr std::string_view kRecoveryQuestion =
-    "Ombrex wurde nicht ordnungsgemäß beendet. Die Zeichnung dieses Laufs "
-    "wiederherstellen?\rOmbrex did not end cleanly. Restore the drawing it left?";
 // The drawing is written to its recovery file this long after the first unsaved change.
 constexpr int kRecoveryDelayMs = 3000;
 
@@ -725,9 +730,8 @@ bool TmainForm::keyInWindow(QKeyEvent& keyEvent) {
 
 void TmainForm::closeEvent(QCloseEvent* event) {
   commitHandEdit();
-  if (editor_->hasUnsavedChanges() &&
-      confirm("Wirklich beenden?\rClose program?", kDatedName,
-              MessageIcon::Question) != Answer::Yes) {
+  if (editor_->hasUnsavedChanges() && confirm(bilingual(messages::kQuitQuestion), kDatedName,
+                                              MessageIcon::Question) != Answer::Yes) {
     event->ignore();
     return;
   }
@@ -738,8 +742,8 @@ void TmainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TmainForm::mayDiscardDrawing() {
-  return !editor_->hasUnsavedChanges() ||
-         confirm(kDiscardQuestion, kDatedName, MessageIcon::Question) == Answer::Yes;
+  return !editor_->hasUnsavedChanges() || confirm(bilingual(messages::kDiscardQuestion), kDatedName,
+                                                  MessageIcon::Question) == Answer::Yes;
 }
 
 void TmainForm::newDrawing() { editor_->clearDrawing(); }
@@ -791,8 +795,8 @@ QString TmainForm::chooseFileToWrite(const QString& filter, const QString& sugge
       files_->askSaveFile(filter, QDir(dialogFolder_).filePath(suggested), suffix);
   if (name.isEmpty()) return {};
   if (QFileInfo::exists(name) &&
-      confirm("Vorhandene Datei überschreiben?\rOverwrite existing file?", "File already exists!",
-              MessageIcon::Stop) != Answer::Yes) {
+      confirm(bilingual(messages::kOverwriteQuestion), "File already exists!", MessageIcon::Stop) !=
+          Answer::Yes) {
     return {};
   }
   return name;
@@ -846,7 +850,7 @@ void TmainForm::exportDrawing() {
 void TmainForm::importSchematic() {
   if (!importNoticeShown_) {
     importNoticeShown_ = true;
-    showMessage(kAscImportNotice);
+    showMessage(messages::kAscImportNotice);
   }
   const QString name =
       files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
@@ -888,8 +892,8 @@ void TmainForm::showImportMessages(const std::vector<AscMessage>& messages,
   // be thousands of boxes for a damaged file.
   const std::string count = std::to_string(messages.size());
   const std::string name = pathText(file.filename());
-  const std::string header = name + ": " + count + " Meldungen beim Import\r" + name + ": " +
-                             count + " messages from the import";
+  const std::string header = bilingual(name + ": " + count + " Meldungen beim Import",
+                                       name + ": " + count + " messages from the import");
   std::string list;
   for (const AscMessage& message : messages) {
     list += message.text;
@@ -901,7 +905,7 @@ void TmainForm::showImportMessages(const std::vector<AscMessage>& messages,
 bool TmainForm::printTo(QPrinter& printer) {
   const QString header = printHeader(QDateTime::currentDateTime(), circuitPath_);
   if (!printDrawing(printer, printFont_, document_.grid, header)) {
-    showMessage("Druckauftrag konnte nicht gestartet werden.\rThe print job could not be started.");
+    showMessage(bilingual(messages::kPrintFailed));
     return false;
   }
   return true;
@@ -1054,7 +1058,7 @@ void TmainForm::chooseLanguage(int number) {
     showMessage(languageNotSavedMessage(*error));
     return;
   }
-  showMessage("Programm neu starten um Änderungen zu aktivieren!\rPlease restart program to apply changes");
+  showMessage(bilingual(messages::kRestartForLanguage));
 }
 
 void TmainForm::buildViewMenu() {
@@ -1194,14 +1198,15 @@ void TmainForm::fitSymbolListWidth() {
 void TmainForm::showHelp() {
   const std::optional<std::filesystem::path> found = folders_.find("help/index.html");
   if (!found) {
-    showMessage(std::string(messages::kMissingFilePrefix) + folders_.searchedText() +
-                "\rHilfe help/index.html nicht gefunden...\rHelp help/index.html not found...");
+    showMessage(missingFileMessage(
+        folders_.searchedText(),
+        {"Hilfe help/index.html nicht gefunden...", "Help help/index.html not found..."}));
     return;
   }
   const QString index = QString::fromStdString(found->string());
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(index))) {
-    showMessage("Die Hilfe konnte nicht geöffnet werden: " + index.toStdString() +
-                "\rThe help could not be opened: " + index.toStdString());
+    showMessage(bilingual("Die Hilfe konnte nicht geöffnet werden: " + index.toStdString(),
+                          "The help could not be opened: " + index.toStdString()));
   }
 }
 
@@ -1265,7 +1270,8 @@ void TmainForm::offerRecovery() {
     if (!lock.tryLock(0)) continue;
     const CircuitRead read = readCircuitFile(file.toStdString());
     if (read.ok && !read.commands.empty() &&
-        confirm(kRecoveryQuestion, kDatedName, MessageIcon::Question) == Answer::Yes) {
+        confirm(bilingual(messages::kRecoveryQuestion), kDatedName, MessageIcon::Question) ==
+            Answer::Yes) {
       editor_->restoreDrawing(read.commands);
     }
     QFile::remove(file);

@@ -1,15 +1,119 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// Fixed texts the program shows. Like every text of the core they are Windows-1252 bytes; the
-// window converts them when it shows them. German first, then "\r", then English.
-namespace ombrex::messages {
+// The program's own texts. Messages carry both languages, German first; status texts and a few
+// captions follow the language number instead. Like every message they are UTF-8 text whose
+// lines are separated by "\r"; the window and the terminal show that as a line break.
+namespace ombrex {
 
-inline constexpr std::string_view kMissingFilePrefix =
-    "Fehlende Datei im Verzeichnis : \rMissing file path:\r";
+// A text the program has in German and in English.
+struct Bilingual {
+  std::string_view german;
+  std::string_view english;
+};
+
+// Message lines joined with "\r".
+std::string messageLines(std::initializer_list<std::string_view> lines);
+
+// A message in both languages: the German text, a line break, the English text.
+inline std::string bilingual(std::string_view german, std::string_view english) {
+  return messageLines({german, english});
+}
+inline std::string bilingual(const Bilingual& text) {
+  return bilingual(text.german, text.english);
+}
+
+// A message as `bilingual` makes it, cut at its first line break; nothing for a message of one
+// line.
+std::optional<Bilingual> splitBilingual(std::string_view message);
+
+// The language a language number (the digit in menu.ini's first line) names. The built-in texts
+// are German and English, the view menu's French too; a number without texts of its own shows
+// the English ones.
+enum class Language : std::uint8_t { German, English, French, Other };
+
+constexpr Language languageOf(int languageNumber) {
+  switch (languageNumber) {
+    case 1:
+      return Language::German;
+    case 2:
+      return Language::English;
+    case 3:
+      return Language::French;
+    default:
+      return Language::Other;
+  }
+}
+
+// A status text or caption in the language the number names: German or, for every other
+// language, English.
+constexpr std::string_view inLanguage(int languageNumber, std::string_view german,
+                                      std::string_view english) {
+  return languageOf(languageNumber) == Language::German ? german : english;
+}
+
+namespace messages {
+
+// The start of every missing-file message; the searched folders follow on the next line.
+inline constexpr Bilingual kMissingFile{"Fehlende Datei im Verzeichnis : ", "Missing file path:"};
 inline constexpr std::string_view kProgramTerminates =
     "Programm wird geschlossen. Program terminates.";
 
-}  // namespace ombrex::messages
+inline constexpr Bilingual kNoLanguageNumber{
+    "menu.ini: Zeile 1 nennt keine Sprachnummer (\"language=\" und eine Ziffer); "
+    "Deutsch wird verwendet.",
+    "menu.ini: line 1 names no language number (\"language=\" and a digit); German is used."};
+inline constexpr Bilingual kLanguageFileMissing{"Menüdatei menu.ini nicht gefunden...",
+                                                "File menu.ini not found..."};
+inline constexpr Bilingual kRestartForLanguage{"Programm neu starten um Änderungen zu aktivieren!",
+                                               "Please restart program to apply changes"};
+
+inline constexpr Bilingual kQuitQuestion{"Wirklich beenden?", "Close program?"};
+inline constexpr Bilingual kDiscardQuestion{"Zeichnung verwerfen?", "Discard the drawing?"};
+inline constexpr Bilingual kClearQuestion{"Wirklich ALLES löschen?", "Delete ALL?"};
+inline constexpr Bilingual kOverwriteQuestion{"Vorhandene Datei überschreiben?",
+                                              "Overwrite existing file?"};
+inline constexpr Bilingual kRecoveryQuestion{
+    "Ombrex wurde nicht ordnungsgemäß beendet. Die Zeichnung dieses Laufs wiederherstellen?",
+    "Ombrex did not end cleanly. Restore the drawing it left?"};
+inline constexpr Bilingual kPrintFailed{"Druckauftrag konnte nicht gestartet werden.",
+                                        "The print job could not be started."};
+
+inline constexpr Bilingual kListFull{
+    "Die Zeichnung hat schon 65536 Zeilen: es kann nichts mehr hinzugefügt werden.",
+    "The drawing already holds 65536 lines: nothing more can be added."};
+inline constexpr Bilingual kTooLongToReplay{
+    "Mehr als 65536 Zeilen: die Zeichnung wird nicht neu gezeichnet.",
+    "More than 65536 lines: the drawing is not replayed."};
+inline constexpr Bilingual kSelectionOffTheGrid{
+    "Die Auswahl kann nicht dorthin verschoben oder kopiert werden: ein Punkt läge jenseits "
+    "von Spalte oder Zeile 255. Die Zeichnung bleibt unverändert.",
+    "The selection cannot be moved or copied there: a point would lie beyond column or row 255. "
+    "The drawing is unchanged."};
+inline constexpr Bilingual kLibraryFull{
+    "Die Bibliothek hat bereits 60 Symbole, es kann keines mehr hinzugefügt werden.",
+    "The library already holds 60 symbols; no more can be added."};
+inline constexpr Bilingual kCommentEndsEarly{
+    "Die Zeichnung enthält \"*/\", das den C-Kommentar vorzeitig beendet.",
+    "The drawing holds \"*/\", which ends the C comment early."};
+
+// The notice the exact LTspice import shows the first time in a program run; English only.
+inline constexpr std::string_view kAscImportNotice =
+    "This feature is new and not completed.\r"
+    "Ombrex looks up for a corresponding substring in the\r"
+    "component.ini symbol header. If the Symbol appears shifted,\r"
+    "you can edit the \"pickpoints\" in the symbol editor and check the\r"
+    "result with \"reload ASC\".";
+
+}  // namespace messages
+
+// A missing-file message: its first two lines, the searched folders, then `more`, line by line.
+std::string missingFileMessage(std::string_view searched,
+                               std::initializer_list<std::string_view> more);
+
+}  // namespace ombrex

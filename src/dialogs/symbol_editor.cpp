@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "base/messages.h"
 #include "base/windows1252.h"
 #include "dialogs/cell_box.h"
 #include "qtutil/key_router.h"
@@ -181,7 +182,8 @@ void TSeditform::showEvent(QShowEvent* event) {
 }
 
 void TSeditform::FormShow() {
-  const bool english = document_.languageNumber == 2;
+  // Only English has its own captions for these two; every other language keeps the German.
+  const bool english = languageOf(document_.languageNumber) == Language::English;
   newSymbol_->setText(english ? "new symbol" : "neues Symbol");
   save_->setText(english ? "save symbols" : "Symbole speichern");
   const CellMetrics m = document_.metrics;

@@ -1,13 +1,10 @@
 #include <utility>
 
+#include "base/messages.h"
 #include "document/document.h"
 
 namespace ombrex {
 namespace {
-
-constexpr std::string_view kListFull =
-    "Die Zeichnung hat schon 65536 Zeilen: es kann nichts mehr hinzugefügt werden.\r"
-    "The drawing already holds 65536 lines: nothing more can be added.";
 
 void recordStep(Document& document, ListDiff diff, Step step) {
   switch (step) {
@@ -49,7 +46,7 @@ ReplayResult appendCommands(Document& document, const std::vector<std::string>& 
   ReplayResult result;
   if (lines.empty()) return result;
   if (document.commands.size() + lines.size() > kMaxReplayLines) {
-    result.messages.emplace_back(kListFull);
+    result.messages.push_back(bilingual(messages::kListFull));
     return result;
   }
   ListEdit edit{document.commands.size(), {}, {}};

@@ -1,5 +1,6 @@
 #include "document/command.h"
 
+#include "base/messages.h"
 #include "base/windows1252.h"
 
 #include <charconv>
@@ -9,8 +10,8 @@
 namespace ombrex {
 namespace {
 
-constexpr std::string_view kBadCompSuffix = " ist kein gültiges Zeichen-Kommando...";
-constexpr std::string_view kBadCompSuffixEnglish = " is not a valid symbol command...";
+constexpr Bilingual kBadCompSuffix{" ist kein gültiges Zeichen-Kommando...",
+                                   " is not a valid symbol command..."};
 
 enum class FieldError { None, Missing, NotANumber, OutOfRange };
 
@@ -110,7 +111,7 @@ ParsedCommand error(std::string german, std::string english, std::string_view li
   ParsedCommand parsed;
   parsed.status = ParseStatus::Error;
   const std::string shown = windows1252ToUtf8(line);
-  parsed.message = german + ": " + shown + "\r" + english + ": " + shown;
+  parsed.message = bilingual(german + ": " + shown, english + ": " + shown);
   return parsed;
 }
 
@@ -217,8 +218,8 @@ ParsedCommand parseSymbol(const CommandSpec& spec, std::string_view line, std::s
     if (!readable) {
       parsed.status = ParseStatus::BadComp;
       const std::string shown = windows1252ToUtf8(line);
-      parsed.message =
-          shown + std::string(kBadCompSuffix) + "\r" + shown + std::string(kBadCompSuffixEnglish);
+      parsed.message = bilingual(shown + std::string(kBadCompSuffix.german),
+                                 shown + std::string(kBadCompSuffix.english));
       return parsed;
     }
     if (field.error == FieldError::OutOfRange && !rangeError) {

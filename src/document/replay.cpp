@@ -1,7 +1,9 @@
 #include "document/document.h"
 
 #include <cstdint>
+#include <optional>
 
+#include "base/messages.h"
 #include "base/windows1252.h"
 #include "document/command.h"
 #include "lines/magline.h"
@@ -14,19 +16,19 @@ namespace {
 std::string lineMessage(std::size_t index, const std::string& message) {
   // Name the line so a hand-edited list can be mended; both languages carry the number.
   const std::string number = std::to_string(index + 1);
-  const std::size_t split = message.find('\r');
-  if (split == std::string::npos) return "Zeile " + number + ": " + message;
-  return "Zeile " + number + ": " + message.substr(0, split) + "\rLine " + number + ": " +
-         message.substr(split + 1);
+  const std::optional<Bilingual> halves = splitBilingual(message);
+  if (!halves) return "Zeile " + number + ": " + message;
+  return bilingual("Zeile " + number + ": " + std::string(halves->german),
+                   "Line " + number + ": " + std::string(halves->english));
 }
 
 std::string symbolRangeMessage(std::string_view what, std::string_view whatEnglish, int value,
                                int last, std::string_view line) {
   const std::string v = std::to_string(value);
   const std::string l = std::to_string(last);
-  return std::string(what) + " " + v + " liegt nicht zwischen 1 und " + l + ": " +
-         std::string(line) + "\r" + std::string(whatEnglish) + " " + v +
-         " is not between 1 and " + l + ": " + std::string(line);
+  return bilingual(
+      std::string(what) + " " + v + " liegt nicht zwischen 1 und " + l + ": " + std::string(line),
+      std::string(whatEnglish) + " " + v + " is not between 1 and " + l + ": " + std::string(line));
 }
 
 // The message of a command that could not be drawn.
@@ -44,9 +46,10 @@ std::string faultMessage(ApplyFault fault, const Command& command, std::string_v
           command.kind == CommandKind::InsertRow || command.kind == CommandKind::DeleteRow;
       const std::string v = std::to_string(n[0]);
       const std::string shown = windows1252ToUtf8(line);
-      return std::string(isRow ? "Zeilennummer " : "Spaltennummer ") + v +
-             " liegt außerhalb der Zeichnung: " + shown + "\r" +
-             (isRow ? "Row number " : "Column number ") + v + " lies outside the drawing: " + shown;
+      return bilingual(std::string(isRow ? "Zeilennummer " : "Spaltennummer ") + v +
+                           " liegt außerhalb der Zeichnung: " + shown,
+                       std::string(isRow ? "Row number " : "Column number ") + v +
+                           " lies outside the drawing: " + shown);
     }
   }
   return {};
@@ -196,9 +199,7 @@ ReplayResult replay(Document& document) {
   document.grid.clear();
   ReplayResult result;
   if (document.commands.size() > kMaxReplayLines) {
-    result.messages.push_back(
-        "Mehr als 65536 Zeilen: die Zeichnung wird nicht neu gezeichnet.\r"
-        "More than 65536 lines: the drawing is not replayed.");
+    result.messages.push_back(bilingual(messages::kTooLongToReplay));
     result.stopped = true;
     result.stoppedAtLine = kMaxReplayLines;
   } else {

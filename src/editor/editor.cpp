@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/file_io.h"
+#include "base/messages.h"
 #include "document/command.h"
 #include "editor/paste_preview.h"
 #include "lines/magline.h"
@@ -14,7 +15,6 @@
 namespace ombrex {
 namespace {
 
-constexpr std::string_view kClearQuestion = "Wirklich ALLES löschen?\rDelete ALL?";
 constexpr std::string_view kClearCaption = "Vorsicht!";
 
 // Characters that reach the key-press handler but are editor keys, not typed text.
@@ -518,7 +518,9 @@ void Editor::redraw() {
 }
 
 void Editor::clearDrawing() {
-  if (host_.confirm(kClearQuestion, kClearCaption, MessageIcon::Stop) != Answer::Yes) return;
+  if (host_.confirm(bilingual(messages::kClearQuestion), kClearCaption, MessageIcon::Stop) !=
+      Answer::Yes)
+    return;
   // The replay of the empty list empties all 14000 cells.
   rewrite(CommandList());
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/messages.h"
 #include "document/command.h"
 #include "editor/editor.h"
 #include "lines/cell_coordinate.h"
@@ -8,12 +9,6 @@
 
 namespace ombrex {
 namespace {
-
-constexpr std::string_view kOffTheGrid =
-    "Die Auswahl kann nicht dorthin verschoben oder kopiert werden: ein Punkt läge jenseits "
-    "von Spalte oder Zeile 255. Die Zeichnung bleibt unverändert.\r"
-    "The selection cannot be moved or copied there: a point would lie beyond column or row 255. "
-    "The drawing is unchanged.";
 
 // The command line again with its shifted numbers.
 std::string rebuilt(Command command, const SymbolTable& symbols) {
@@ -135,7 +130,7 @@ void Editor::applySelection(SelectionTool::Fixed fixed, Cell target) {
   // The rectangle is done with, whatever follows.
   std::get<SelectionTool>(state_).phase = SelectionTool::WaitingForCorner{};
   if (offTheGrid || changes.empty()) {
-    if (offTheGrid) host_.showMessage(kOffTheGrid);
+    if (offTheGrid) host_.showMessage(bilingual(messages::kSelectionOffTheGrid));
     // Brings back the blanked area of a refused move.
     showReplayMessages(replay(document_));
   } else if (action == SelectionAction::Copy) {

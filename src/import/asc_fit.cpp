@@ -11,6 +11,7 @@
 
 #include "base/file_io.h"
 #include "base/grid.h"
+#include "base/messages.h"
 #include "base/windows1252.h"
 #include "document/command.h"
 #include "import/asc_encoding.h"
@@ -1083,17 +1084,21 @@ class Emitter {
       const std::string shown = windows1252ToUtf8(names);
       out_.messages.push_back(
           {AscMessageKind::Notice,
-           n + " Bauteile fehlen in der Symbolbibliothek und sind als beschriftete Kästen "
-               "gezeichnet: " + shown + "\r" + n +
-               " parts are not in the symbol library and are drawn as labelled boxes: " + shown});
+           bilingual(n +
+                         " Bauteile fehlen in der Symbolbibliothek und sind als beschriftete "
+                         "Kästen gezeichnet: " +
+                         shown,
+                     n + " parts are not in the symbol library and are drawn as labelled boxes: " +
+                         shown)});
     }
     if (left_ > 0) {
       const std::string n = std::to_string(left_);
       const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
       out_.messages.push_back(
           {AscMessageKind::Notice,
-           n + " Elemente passen nicht in " + size + " und wurden weggelassen oder gekürzt.\r" +
-               n + " items do not fit into " + size + " and were left out or cut."});
+           bilingual(
+               n + " Elemente passen nicht in " + size + " und wurden weggelassen oder gekürzt.",
+               n + " items do not fit into " + size + " and were left out or cut.")});
     }
   }
 

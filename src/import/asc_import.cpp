@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/file_io.h"
+#include "base/messages.h"
 #include "base/windows1252.h"
 #include "document/command.h"
 #include "import/asc_encoding.h"
@@ -13,10 +14,10 @@ namespace ombrex {
 namespace {
 
 constexpr std::size_t kMaxLineLength = 255;
-constexpr std::string_view kBadLineSuffix = " ist kein gültiges *.asc Kommando...";
-constexpr std::string_view kBadWireSuffix = " ist kein gültiges *.asc wire Kommando...";
-constexpr std::string_view kBadLineSuffixEnglish = " is not a valid *.asc command...";
-constexpr std::string_view kBadWireSuffixEnglish = " is not a valid *.asc wire command...";
+constexpr Bilingual kBadLineSuffix{" ist kein gültiges *.asc Kommando...",
+                                   " is not a valid *.asc command..."};
+constexpr Bilingual kBadWireSuffix{" ist kein gültiges *.asc wire Kommando...",
+                                   " is not a valid *.asc wire command..."};
 // Command numbers are bytes: anything beyond would stop the replay.
 constexpr long long kMaxCoordinate = 255;
 // The replay reads 255 characters of a line and at most 21 commas of a `text` line. Texts are
@@ -153,9 +154,9 @@ std::string badLineMessage(const AscLine& line, std::size_t lineNumber) {
   const std::string number = std::to_string(lineNumber);
   const std::string text = windows1252ToUtf8(line.text);
   const bool wire = line.kind == LineKind::Wire;
-  return "Zeile " + number + ": " + text + std::string(wire ? kBadWireSuffix : kBadLineSuffix) +
-         "\rLine " + number + ": " + text +
-         std::string(wire ? kBadWireSuffixEnglish : kBadLineSuffixEnglish);
+  const Bilingual& suffix = wire ? kBadWireSuffix : kBadLineSuffix;
+  return bilingual("Zeile " + number + ": " + text + std::string(suffix.german),
+                   "Line " + number + ": " + text + std::string(suffix.english));
 }
 
 // Calls take(line) for every line of the text, read where it lies: a schematic of many lines
@@ -338,24 +339,24 @@ class CommandWriter {
       const std::string n = std::to_string(beyond_);
       result_.messages.push_back(
           {AscMessageKind::Notice,
-           n +
-               " Elemente lägen jenseits von Spalte oder Zeile 255: sie wurden gekürzt "
-               "oder weggelassen.\r" +
-               n + " items would lie beyond column or row 255: they were clipped or left out."});
+           bilingual(n + " Elemente lägen jenseits von Spalte oder Zeile 255: sie wurden gekürzt "
+                         "oder weggelassen.",
+                     n + " items would lie beyond column or row 255: they were clipped or left "
+                         "out.")});
     }
     if (cutTexts_ > 0) {
       const std::string n = std::to_string(cutTexts_);
       result_.messages.push_back(
           {AscMessageKind::Notice,
-           n + " Texte mit mehr als 19 Kommas wurden vor dem 20. Komma abgeschnitten.\r" + n +
-               " texts with more than 19 commas were cut before the 20th comma."});
+           bilingual(n + " Texte mit mehr als 19 Kommas wurden vor dem 20. Komma abgeschnitten.",
+                     n + " texts with more than 19 commas were cut before the 20th comma.")});
     }
     if (dropped_ > 0) {
       const std::string n = std::to_string(dropped_);
       result_.messages.push_back(
           {AscMessageKind::Notice,
-           "Mehr als 65536 Kommandos: die letzten " + n + " wurden weggelassen.\r" +
-               "More than 65536 commands: the last " + n + " were left out."});
+           bilingual("Mehr als 65536 Kommandos: die letzten " + n + " wurden weggelassen.",
+                     "More than 65536 commands: the last " + n + " were left out.")});
     }
   }
 

@@ -14,14 +14,6 @@
 
 namespace ombrex {
 
-// The notice the menu command shows the first time in a program run.
-inline constexpr std::string_view kAscImportNotice =
-    "This feature is new and not completed.\r"
-    "Ombrex looks up for a corresponding substring in the\r"
-    "component.ini symbol header. If the Symbol appears shifted,\r"
-    "you can edit the \"pickpoints\" in the symbol editor and check the\r"
-    "result with \"reload ASC\".";
-
 // The largest schematic the imports read. Real ones stay far below a megabyte, and the imports
 // hold several times a file's size while they work; a larger file is refused with a message.
 inline constexpr std::size_t kMaxAscFileBytes = std::size_t{4} << 20;

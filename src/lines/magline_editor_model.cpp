@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/messages.h"
+
 namespace ombrex {
 namespace {
 
@@ -114,8 +116,8 @@ bool MagLineEditorModel::createEntry() {
 
 std::optional<std::string> MagLineEditorModel::save(const std::filesystem::path& folder) const {
   if (auto error = SaveAutoline(folder, table_)) {
-    return "autoline.ini konnte nicht gespeichert werden: " + *error +
-           "\rCould not save autoline.ini: " + *error;
+    return bilingual("autoline.ini konnte nicht gespeichert werden: " + *error,
+                     "Could not save autoline.ini: " + *error);
   }
   return std::nullopt;
 }

@@ -21,9 +21,10 @@ std::string notADigitMessage(std::string_view fileName, std::size_t lineNumber, 
   const std::string line = std::to_string(lineNumber);
   const std::string shown = windows1252ToUtf8(std::string_view(&found, 1));
   const std::string name(fileName);
-  return name + ", Zeile " + line + ": Startrichtung '" + shown +
-         "' ist keine gültige Ziffer. Die Tabelle bleibt leer.\r" + name + ", line " +
-         line + ": start direction '" + shown + "' is not a valid digit. The table stays empty.";
+  return bilingual(name + ", Zeile " + line + ": Startrichtung '" + shown +
+                       "' ist keine gültige Ziffer. Die Tabelle bleibt leer.",
+                   name + ", line " + line + ": start direction '" + shown +
+                       "' is not a valid digit. The table stays empty.");
 }
 
 AutolineLoad readAutoline(const std::filesystem::path& file, std::string_view shownLocation,
@@ -31,8 +32,8 @@ AutolineLoad readAutoline(const std::filesystem::path& file, std::string_view sh
   AutolineLoad result;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
-    result.messages.push_back(std::string(messages::kMissingFilePrefix) +
-                              std::string(shownLocation) + "\rData for autoline not found...");
+    result.messages.push_back(
+        missingFileMessage(shownLocation, {"Data for autoline not found..."}));
     return result;
   }
   FileRead read = readFile(file);

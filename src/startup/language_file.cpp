@@ -11,11 +11,7 @@ LanguageNumber readLanguageNumber(std::string_view firstLine) {
   if (firstLine.size() >= 10 && firstLine[9] >= '0' && firstLine[9] <= '9') {
     return {firstLine[9] - '0', {}};
   }
-  return {1,
-          "menu.ini: Zeile 1 nennt keine Sprachnummer (\"language=\" und eine Ziffer); "
-          "Deutsch wird verwendet.\r"
-          "menu.ini: line 1 names no language number (\"language=\" and a digit); "
-          "German is used."};
+  return {1, bilingual(messages::kNoLanguageNumber)};
 }
 
 LanguageFile parseLanguageFile(std::string_view bytes) {
@@ -64,19 +60,17 @@ std::string withLanguageNumber(std::string_view bytes, int number) {
 }
 
 std::string missingLanguageFileMessage(const DataFolders& folders) {
-  std::string text(messages::kMissingFilePrefix);
-  text += folders.searchedText();
-  text += "\rMenüdatei menu.ini nicht gefunden...\rFile menu.ini not found...\r";
-  text += messages::kProgramTerminates;
-  return text;
+  return missingFileMessage(folders.searchedText(),
+                            {messages::kLanguageFileMissing.german,
+                             messages::kLanguageFileMissing.english, messages::kProgramTerminates});
 }
 
 std::string languageNotSavedMessage(std::string_view reason) {
   const std::string why(reason);
-  return "Die Sprachwahl konnte nicht gespeichert werden: " + why +
-         "\rSie gilt nur bis zum Programmende.\r"
-         "The language choice could not be saved: " + why +
-         "\rIt holds only until the program ends.";
+  return messageLines({"Die Sprachwahl konnte nicht gespeichert werden: " + why,
+                       "Sie gilt nur bis zum Programmende.",
+                       "The language choice could not be saved: " + why,
+                       "It holds only until the program ends."});
 }
 
 }  // namespace ombrex

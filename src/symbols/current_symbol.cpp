@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/messages.h"
+
 namespace ombrex {
 namespace {
 
@@ -60,8 +62,9 @@ void rotateSymbol(CurrentSymbol& current, const SymbolTable& table, int language
       current.orientation >= 1 && current.orientation < kOrientations ? current.orientation + 1 : 1;
   current.block = table.block(current.number, current.orientation);
   const std::string angle = std::to_string((current.orientation - 1) * 90);
-  status.setPanelText(kOrientationPanel,
-                      (languageNumber == 1 ? "Ausrichtung:" : "Orientation:") + angle);
+  status.setPanelText(
+      kOrientationPanel,
+      std::string(inLanguage(languageNumber, "Ausrichtung:", "Orientation:")) + angle);
 }
 
 void mirrorSymbol(CurrentSymbol& current, int languageNumber, StatusPanels& status) {
@@ -80,7 +83,7 @@ void mirrorSymbol(CurrentSymbol& current, int languageNumber, StatusPanels& stat
     clearMirrorNote(status);
   } else {
     status.setPanelText(kMirrorPanel,
-                        languageNumber == 1 ? "Symbol vertikal gespiegelt" : "Mirrored");
+                        inLanguage(languageNumber, "Symbol vertikal gespiegelt", "Mirrored"));
   }
 }
 

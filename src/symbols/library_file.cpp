@@ -63,8 +63,8 @@ Suffix readSuffix(std::string_view line, std::size_t gt) {
 
 std::string stopMessage(int lineNumber, const std::string& german, const std::string& english) {
   const std::string line = std::to_string(lineNumber);
-  return "Symboldatei, Zeile " + line + ": " + german + " Laden abgebrochen.\rSymbol file, line " +
-         line + ": " + english + " Loading stopped.";
+  return bilingual("Symboldatei, Zeile " + line + ": " + german + " Laden abgebrochen.",
+                   "Symbol file, line " + line + ": " + english + " Loading stopped.");
 }
 
 std::string tooManySymbolsMessage(int lineNumber) {
@@ -149,8 +149,8 @@ LibraryLoad readAndParse(const std::filesystem::path& file, bool& unreadable) {
   unreadable = !read.ok;
   if (!read.ok) {
     LibraryLoad load;
-    load.messages.push_back("Symboldatei kann nicht gelesen werden: " + read.error +
-                            "\rCannot read the symbol file: " + read.error);
+    load.messages.push_back(bilingual("Symboldatei kann nicht gelesen werden: " + read.error,
+                                      "Cannot read the symbol file: " + read.error));
     return load;
   }
   return parseLibrary(read.bytes);
@@ -243,25 +243,23 @@ LibraryLoad parseLibrary(std::string_view bytes) {
 }
 
 LibraryLoad loadLibrary(const DataFolders& folders, int languageNumber) {
-  const std::string prefix =
-      std::string(messages::kMissingFilePrefix) + folders.searchedText() + "\r";
+  const std::string searched = folders.searchedText();
   std::vector<std::string> missing;
   int language = languageNumber;
   std::optional<std::filesystem::path> file = folders.find(libraryFileName(languageNumber));
 
   if (!file) {
-    missing.push_back(prefix + "Symboldatei nicht gefunden...\rSymbolfile " +
-                      libraryFileName(languageNumber) +
-                      " not found...\r"
-                      "Deutsch als Standard Sprache für Symboldatei geladen...\r"
-                      "Language German loaded as default");
+    missing.push_back(missingFileMessage(
+        searched, {"Symboldatei nicht gefunden...",
+                   "Symbolfile " + libraryFileName(languageNumber) + " not found...",
+                   "Deutsch als Standard Sprache für Symboldatei geladen...",
+                   "Language German loaded as default"}));
     language = 1;
     file = folders.find(libraryFileName(1));
     if (!file) {
-      missing.push_back(prefix +
-                        "Symboldatei component1.ini nicht gefunden...\r"
-                        "File component1.ini not found...\r" +
-                        std::string(messages::kProgramTerminates));
+      missing.push_back(missingFileMessage(
+          searched, {"Symboldatei component1.ini nicht gefunden...",
+                     "File component1.ini not found...", messages::kProgramTerminates}));
       LibraryLoad load;
       load.messages = std::move(missing);
       load.fatal = true;

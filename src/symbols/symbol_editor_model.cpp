@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/file_io.h"
+#include "base/messages.h"
 #include "symbols/library_file.h"
 
 namespace ombrex {
@@ -200,8 +201,7 @@ void SymbolEditorModel::toggleSign(int label) {
 
 std::optional<std::string> SymbolEditorModel::newSymbol(const std::string& name) {
   if (static_cast<int>(names_.size()) >= kMaxSymbols) {
-    return "Die Bibliothek hat bereits 60 Symbole, es kann keines mehr hinzugefügt werden.\r"
-           "The library already holds 60 symbols; no more can be added.";
+    return bilingual(messages::kLibraryFull);
   }
   names_.push_back(name);
   const int number = static_cast<int>(names_.size());
@@ -238,8 +238,8 @@ LibrarySave SymbolEditorModel::save(const std::filesystem::path& folder, int lan
   const std::filesystem::path file =
       folder / ("component" + std::to_string(languageNumber) + ".ini");
   if (auto error = writeFileAtomically(file, libraryBytes())) {
-    return {false, "Symboldatei konnte nicht gespeichert werden: " + *error +
-                       "\rCould not save the symbol file: " + *error};
+    return {false, bilingual("Symboldatei konnte nicht gespeichert werden: " + *error,
+                             "Could not save the symbol file: " + *error)};
   }
   return {true, pathText(file) + " saved..."};
 }

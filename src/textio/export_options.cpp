@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/messages.h"
 #include "base/windows1252.h"
 #include "textio/ascii_text.h"
 
@@ -113,8 +114,7 @@ std::optional<std::string> exportWarning(const Grid& grid, const ExportOptions& 
   if (options.wrap != ExportWrap::CComment) return std::nullopt;
   for (const auto& line : contentLines(grid, options)) {
     if (line.find("*/") != std::string::npos) {
-      return "Die Zeichnung enthält \"*/\", das den C-Kommentar vorzeitig beendet.\r"
-             "The drawing holds \"*/\", which ends the C comment early.";
+      return bilingual(messages::kCommentEndsEarly);
     }
   }
   return std::nullopt;
