@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/cell.h"
 #include "base/grid.h"
 #include "base/screen.h"
 
@@ -14,12 +15,6 @@ namespace ombrex {
 // The write flag of every drawing routine: Yes stores into the grid as well as drawing on the
 // screen; No only draws on the screen (previews).
 enum class Write : bool { No = false, Yes = true };
-
-// Pixel size of one cell, measured from the text extent of "H" in the surface's font.
-struct CellMetrics {
-  int width = 7;
-  int height = 13;
-};
 
 // The texts of the status bar's eight panels, counted from 0.
 class StatusPanels {

@@ -6,18 +6,6 @@
 
 namespace ombrex {
 
-void CellRect::unite(const CellRect& other) {
-  if (other.empty()) return;
-  if (empty()) {
-    *this = other;
-    return;
-  }
-  left = std::min(left, other.left);
-  top = std::min(top, other.top);
-  right = std::max(right, other.right);
-  bottom = std::max(bottom, other.bottom);
-}
-
 namespace {
 
 // Sets the bits of columns left..right in one row.

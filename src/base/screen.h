@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/cell.h"
 #include "base/grid.h"
 
 namespace ombrex {
@@ -22,18 +23,6 @@ struct ScreenCell {
   friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
 };
 
-// An inclusive rectangle of cells. Empty when left > right or top > bottom.
-struct CellRect {
-  int left = 0;
-  int top = 0;
-  int right = -1;
-  int bottom = -1;
-
-  bool empty() const { return left > right || top > bottom; }
-  void unite(const CellRect& other);
-  friend bool operator==(const CellRect&, const CellRect&) = default;
-};
-
 // The two coloured lines the row and column tools draw on the boundaries of the row or column
 // under the mouse: the top and bottom edge of row `index`, or the left and right edge of column
 // `index`. They are marks, not cells: the widget draws them over the cells it paints, across the
@@ -48,13 +37,9 @@ struct GuideLines {
 };
 
 // The text cursor of editor mode: a blue box (RGB 0, 0, 255) around one cell, filled with the
-// surface's background, so the cell's character is hidden while the box shows. It is a mark,
-// not a cell: a repaint of that cell takes it away.
-struct CursorBox {
-  int column = 0;
-  int row = 0;
-  friend bool operator==(const CursorBox&, const CursorBox&) = default;
-};
+// surface's background, so the cell's character is hidden while the box shows. It is a mark
+// on that cell, not its content: a repaint of the cell takes it away.
+using CursorBox = Cell;
 
 // What the drawing surface shows, cell by cell. Drawing routines always draw here; with the
 // write flag they also store into the grid. The widget paints this model and nothing else: it

@@ -169,8 +169,8 @@ void Editor::mouseDown(MouseButton button, int pixelX, int pixelY) {
   // The surface is two pixels larger than the active area, so a press in that margin gives the
   // column or row just past the last active one, and no further.
   const Grid& grid = document_.grid;
-  current_ = {std::min(pixelX / std::max(document_.metrics.width, 1), grid.columns()),
-              std::min(pixelY / std::max(document_.metrics.height, 1), grid.rows())};
+  const Cell at = document_.metrics.cellAt(pixelX, pixelY);
+  current_ = {std::min(at.column, grid.columns()), std::min(at.row, grid.rows())};
   if (editorMode()) moveTextCursor();
   if (button == MouseButton::Right) rightPress();
   if (button == MouseButton::Left) leftPress();
@@ -291,8 +291,7 @@ void Editor::internalMove() {
 void Editor::move(int pixelX, int pixelY, MoveSource source) {
   // Truncated toward zero and not limited: a move outside the active area (possible while a held
   // button keeps the mouse captured) changes nothing at all.
-  const Cell cell{pixelX / std::max(document_.metrics.width, 1),
-                  pixelY / std::max(document_.metrics.height, 1)};
+  const Cell cell = document_.metrics.cellAt(pixelX, pixelY);
   if (!document_.grid.inActiveArea(cell.column, cell.row)) return;
   current_ = cell;
   document_.status.setPanelText(kColumnPanel, "x:" + std::to_string(cell.column));
@@ -358,7 +357,7 @@ void Editor::showPreview(Cell c) {
               DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
             } else if (const auto* fixed = std::get_if<SelectionTool::Fixed>(&selection.phase)) {
               // The floating block of a move or copy waiting for its target.
-              const SelectionRect& r = fixed->rect;
+              const CellRect& r = fixed->rect;
               screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
                                   p.row + r.bottom - r.top);
               drawPasteBufferPreview(screen, grid, pasteBuffer_, c.column, c.row);
@@ -427,7 +426,7 @@ void Editor::erasePreview() {
               const Cell a = dragging->firstCorner;
               screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
             } else if (const auto* fixed = std::get_if<SelectionTool::Fixed>(&selection.phase)) {
-              const SelectionRect& r = fixed->rect;
+              const CellRect& r = fixed->rect;
               screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
                                   p.row + r.bottom - r.top);
             }

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/cell.h"
 #include "base/keys.h"
 #include "document/document.h"
 #include "editor/host.h"
@@ -69,13 +70,6 @@ enum class KeyFocus : std::uint8_t { Elsewhere, TextEdit };
 
 // The four size entries of the edit menu, one per entry of `kActiveSizes`, in its order.
 enum class SizeChoice : std::uint8_t { Size1, Size2, Size3, Size4 };
-
-// A cell of the grid as the editor keeps it: column and row.
-struct Cell {
-  int column = 0;
-  int row = 0;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
 
 // The editor state and the dispatch of presses, moves and keys on the drawing. Every action
 // writes the grid, draws the screen model and appends its command; previews draw only on the
@@ -250,12 +244,6 @@ class Editor {
   using MoveDeleteTool = PlainTool<Tool::MoveDelete>;
   // The selection tool waits for its first corner, then drags the frame from it, then holds the
   // fixed rectangle while a move or copy waits for its target.
-  struct SelectionRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-  };
   struct SelectionTool {
     static constexpr Tool kind = Tool::Selection;
     struct WaitingForCorner {};
@@ -264,7 +252,7 @@ class Editor {
     };
     struct Fixed {
       Cell firstCorner;
-      SelectionRect rect;
+      CellRect rect;
       SelectionAction action;
     };
     std::variant<WaitingForCorner, Dragging, Fixed> phase;

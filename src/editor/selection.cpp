@@ -65,7 +65,7 @@ void Editor::selectionPress() {
     case SelectionAction::Copy:
       break;
   }
-  const SelectionRect& r = fixed.rect;
+  const CellRect& r = fixed.rect;
   Grid& grid = document_.grid;
   Screen& screen = document_.screen;
   pasteBuffer_ = copyGridRectangle(grid, r.left, r.top, r.right, r.bottom);
@@ -82,7 +82,7 @@ void Editor::selectionPress() {
 void Editor::applySelection(SelectionTool::Fixed fixed, Cell target) {
   // The floating block goes; a copy draws only its new commands.
   erasePreview();
-  const SelectionRect r = fixed.rect;
+  const CellRect r = fixed.rect;
   const SelectionAction action = fixed.action;
   const int dx = target.column - r.left;
   const int dy = target.row - r.top;

@@ -223,14 +223,16 @@ class NameIndex {
   std::vector<std::string> names_;
 };
 
-struct Cell {
+// A cell of the schematic before it is moved into the grid. Not a grid Cell: a schematic's
+// coordinates are unbounded, and the writer checks them against the grid only at the end.
+struct SchematicCell {
   long long x = 0;
   long long y = 0;
 };
 
 // The top left cell of a symbol's block before the origin is subtracted: the symbol origin
 // less the pick point, a mirrored block 9 columns further left.
-Cell blockCorner(const AscLine& line, const PickPoint& pick) {
+SchematicCell blockCorner(const AscLine& line, const PickPoint& pick) {
   const bool mirrored = line.orientation.isMirrored;
   return {line.x1 - (mirrored ? pick.mx + 9 : pick.x), line.y1 - (mirrored ? pick.my : pick.y)};
 }
@@ -241,11 +243,11 @@ Cell blockCorner(const AscLine& line, const PickPoint& pick) {
 // otherwise fall outside the drawing and be lost. Without any symbol or wire the flags and
 // texts decide, so a file of labels and notes still comes in. Every bad line is reported here,
 // once, with its line number; the later passes skip it silently.
-std::optional<Cell> findMinimum(std::string_view text, const SymbolTable& symbols,
+std::optional<SchematicCell> findMinimum(std::string_view text, const SymbolTable& symbols,
                                 const NameIndex& index, std::vector<AscMessage>& messages) {
-  std::optional<Cell> minimum;
+  std::optional<SchematicCell> minimum;
   auto take = [&minimum](long long x, long long y) {
-    if (!minimum) minimum = Cell{x, y};
+    if (!minimum) minimum = SchematicCell{x, y};
     minimum->x = std::min(minimum->x, x);
     minimum->y = std::min(minimum->y, y);
   };
@@ -264,7 +266,7 @@ std::optional<Cell> findMinimum(std::string_view text, const SymbolTable& symbol
     if (line.kind == LineKind::Wire) take(line.x2, line.y2);
     if (line.kind == LineKind::Symbol) {
       if (const int found = index.find(line.name); found > 0) {
-        const Cell corner =
+        const SchematicCell corner =
             blockCorner(line, symbols.symbol(found).pickPoints[line.orientation.number - 1]);
         take(corner.x, corner.y);
       }
@@ -434,8 +436,9 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
   }
 
   const NameIndex index(symbols);
-  const std::optional<Cell> minimum = findMinimum(text, symbols, index, result.messages);
-  const Cell origin = minimum ? Cell{minimum->x - 6, minimum->y - 1} : Cell{};
+  const std::optional<SchematicCell> minimum = findMinimum(text, symbols, index, result.messages);
+  const SchematicCell origin =
+      minimum ? SchematicCell{minimum->x - 6, minimum->y - 1} : SchematicCell{};
   CommandWriter writer(result);
 
   forEachAscLine(text, [&](const AscLine& line) {
@@ -446,7 +449,7 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
   // The cell where the attributes of the last symbol found go. A symbol that is not found (or
   // cannot be read) clears it, so its attributes do not overwrite those of the one before it;
   // attributes before any symbol found have none and are left out.
-  std::optional<Cell> label;
+  std::optional<SchematicCell> label;
   std::size_t number = 0;
   forEachAscLine(text, [&](const AscLine& line) {
     ++number;
@@ -465,11 +468,11 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
                                          " in component list. Please edit the component.ini"});
           break;
         }
-        const Cell corner =
+        const SchematicCell corner =
             blockCorner(line, symbols.symbol(found).pickPoints[line.orientation.number - 1]);
         const long long x = corner.x - origin.x;
         const long long y = corner.y - origin.y;
-        label = Cell{x + (line.orientation.isMirrored ? 9 : 4), y + 1};
+        label = SchematicCell{x + (line.orientation.isMirrored ? 9 : 4), y + 1};
         writer.comp(found, line.orientation, x, y, symbols.name(found));
         break;
       }

@@ -51,8 +51,7 @@ MagLineEntryView MagLineEditorModel::showEntry() {
 
 bool MagLineEditorModel::pressMatrix(int x, int y, CellMetrics metrics) {
   if (x < 0 || y < 0 || metrics.width <= 0 || metrics.height <= 0) return false;
-  const int column = x / metrics.width;
-  const int row = y / metrics.height;
+  const auto [column, row] = metrics.cellAt(x, y);
   if (column >= kMatrixSide || row >= kMatrixSide) return false;
   typing_ = true;
   column_ = column;

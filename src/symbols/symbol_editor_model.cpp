@@ -108,8 +108,7 @@ void SymbolEditorModel::stepBack() {
 
 bool SymbolEditorModel::press(int x, int y, CellMetrics metrics) {
   if (x < 0 || y < 0 || metrics.width <= 0 || metrics.height <= 0) return false;
-  const int column = x / metrics.width;
-  const int row = y / metrics.height;
+  const auto [column, row] = metrics.cellAt(x, y);
   if (column >= kEditColumns || row >= kEditRows) return false;
   cellEditing_ = true;
   column_ = column;
