@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <random>
 #include <system_error>
@@ -72,7 +71,14 @@ std::ptrdiff_t InputFile::read(char* to, std::size_t room) {
       error_ = pathText(path_) + ": is a pipe with nothing to read (no program writes to it)";
       return -1;
     }
+    // A file that ends before the size it had when opened was cut short while it was read (by
+    // another program saving it): what came is not the whole file.
+    if (n == 0 && size_ && done_ < *size_) {
+      error_ = pathText(path_) + ": became shorter while it was read; nothing was read";
+      return -1;
+    }
     anyRead_ = anyRead_ || n > 0;
+    done_ += static_cast<std::uintmax_t>(n);
     return n;
   }
 }
@@ -145,14 +151,29 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// The process's file creation mask, read without changing it.
-mode_t currentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+// Creates the temporary file of a save: the prefix and six random letters or digits, as the
+// clean-up of leftovers expects. It is created with `mode`, which the file creation mask limits
+// as for any new file, so nobody else can read it before its permissions are set.
+int openTemporary(std::string& path, const std::string& prefix, mode_t mode) {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = prefix;
+    for (int i = 0; i < 6; ++i) path += kLetters[pick(random)];
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  return 022;
+  errno = EEXIST;
+  return -1;
+}
+
+// Whether the open file already has the permission bits `mode`.
+bool hasMode(int fd, mode_t mode) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && (st.st_mode & 07777) == mode;
 }
 
 void syncFolder(const std::filesystem::path& dir) {
@@ -233,8 +254,11 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& path
   removeLeftovers(target);
   if (exists && old.st_nlink > 1) return writeInPlace(target, bytes);
 
-  std::string pattern = pathText(dir / (temporaryPrefix(target) + "XXXXXX"));
-  const int fd = ::mkstemp(pattern.data());
+  // A new file gets the usual permissions (0666 less the file creation mask); a replaced one
+  // starts as private to its owner and is given the old file's mode once its owner is set.
+  std::string pattern;
+  const int fd =
+      openTemporary(pattern, pathText(dir / temporaryPrefix(target)), exists ? 0600 : 0666);
   if (fd < 0) {
     const int err = errno;
     if (exists && (err == EACCES || err == EPERM || err == EROFS)) return writeInPlace(target, bytes);
@@ -252,11 +276,13 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& path
         ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
       // Neither owner nor group could be given: the file is the saver's, as a new one would be.
     }
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    // mkstemp makes the file for the owner only; a new file gets the usual permissions.
-    // The mask is read from /proc rather than set and reset, which other threads would see.
-    ::fchmod(fd, 0666 & ~currentUmask());
+    // After the owner, which clears the set-user and set-group bits. A file system without
+    // modes refuses the change but gives every file the same mode, which is then kept anyway.
+    const mode_t mode = old.st_mode & 07777;
+    if (::fchmod(fd, mode) != 0) {
+      const int err = errno;
+      if (!hasMode(fd, mode)) return fail(err);
+    }
   }
   if (::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {

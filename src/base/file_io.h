@@ -41,6 +41,7 @@ class InputFile {
   int fd_ = -1;
   bool pipe_ = false;
   bool anyRead_ = false;
+  std::uintmax_t done_ = 0;
   std::optional<std::uintmax_t> size_;
   std::string error_;
 };

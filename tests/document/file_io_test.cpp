@@ -195,5 +195,31 @@ TEST_F(FileIo, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   EXPECT_EQ(modeOf(file), 0644u);
 }
 
+TEST_F(FileIo, ANewFileGetsTheModeTheCreationMaskAllows) {
+  // The mask is the process's; it is put back before anything can fail.
+  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+    SCOPED_TRACE(mask);
+    const mode_t before = ::umask(mask);
+    const auto error = writeFileAtomically(dir_ / "new.obx", "x\r\n");
+    ::umask(before);
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_EQ(modeOf(dir_ / "new.obx"), 0666u & ~mask);
+    fs::remove(dir_ / "new.obx");
+  }
+}
+
+TEST_F(FileIo, AFileCutShortWhileItIsReadIsNotTakenAsWhole) {
+  // Another program truncates the file between the reader's open and its reads.
+  const fs::path file = write("c.obx", std::string(1000, 'a'));
+  InputFile in(file);
+  ASSERT_TRUE(in.ok());
+  fs::resize_file(file, 10);
+  char buffer[2000];
+  EXPECT_EQ(in.read(buffer, sizeof buffer), 10);
+  EXPECT_EQ(in.read(buffer, sizeof buffer), -1);
+  EXPECT_NE(in.error().find("became shorter while it was read"), std::string::npos) << in.error();
+  EXPECT_EQ(in.error().rfind(file.string(), 0), 0u) << "names the file";
+}
+
 }  // namespace
 }  // namespace ombrex
