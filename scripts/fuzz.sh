@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 seconds=${FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREX_FUZZ=ON \
-  -DOMBREX_GUI=OFF -DOMBREX_BENCH=OFF >/dev/null
+  -DOMBREX_GUI=OFF -DOMBREX_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 targets=(replay library autoline asc lines)
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
