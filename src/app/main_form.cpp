@@ -3,12 +3,17 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +23,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,19 +33,11 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
-#include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
-#include <QFontDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QToolButton>
 #include <QUrl>
-#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
 #include <algorithm>
 
 #include "app/about_box.h"
