@@ -57,6 +57,7 @@
 #include "qtutil/key_router.h"
 #include "qtutil/qt_keys.h"
 #include "qtutil/qt_text.h"
+#include "startup/data_files.h"
 #include "startup/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
@@ -205,7 +206,7 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   recoveryTimer_->setInterval(kRecoveryDelayMs);
   connect(recoveryTimer_, &QTimer::timeout, this, &TmainForm::writeRecoveryFile);
 
-  AutolineLoad autoline = LoadAutoline(folders_);
+  AutolineLoad autoline = loadMagLineTable(folders_);
   for (const auto& message : autoline.messages) showMessage(message);
   if (autoline.loaded) document_.magLines = autoline.table;
 
@@ -213,14 +214,13 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   buildMenus();
   buildViewMenu();
 
-  const std::optional<std::filesystem::path> menuFile = folders_.find("menu.ini");
-  const FileRead menu = menuFile ? readFile(*menuFile) : FileRead{};
-  if (!menu.ok) {
-    showMessage(missingLanguageFileMessage(folders_));
+  const LanguageLoad menu = loadLanguageFile(folders_);
+  if (!menu.file) {
+    showMessage(menu.missingMessage);
     startupFailed_ = true;
     return;
   }
-  const LanguageFile language = parseLanguageFile(menu.bytes);
+  const LanguageFile& language = *menu.file;
   if (!language.language.message.empty()) showMessage(language.language.message);
   document_.languageNumber = language.language.number;
   for (std::size_t i = 0; i < language.languageNames.size(); ++i) {
@@ -252,7 +252,7 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
 TmainForm::~TmainForm() { KeyRouter::unroute(this); }
 
 void TmainForm::loadLibrary() {
-  LibraryLoad library = ombrex::loadLibrary(folders_, document_.languageNumber);
+  LibraryLoad library = loadSymbolLibrary(folders_, document_.languageNumber);
   for (const auto& message : library.messages) showMessage(message);
   if (library.fatal) {
     startupFailed_ = true;

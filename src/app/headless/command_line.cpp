@@ -18,7 +18,7 @@
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "lines/magline_table.h"
-#include "startup/language_file.h"
+#include "startup/data_files.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/export_options.h"
@@ -323,25 +323,19 @@ bool writeResult(std::ostream& out, std::ostream& err, std::string_view command,
 // anything.
 bool loadSymbols(const RenderOptions& options, Document& document, std::ostream& err,
                  bool& reported) {
-  LibraryLoad library;
-  if (options.library) {
-    library = loadLibraryFile(*options.library);
-  } else {
-    const DataFolders folders = programDataFolders();
-    int language = 1;
-    const std::optional<std::filesystem::path> menuFile = folders.find("menu.ini");
-    const FileRead menu = menuFile ? readFile(*menuFile) : FileRead{};
-    if (menu.ok) {
-      const auto lines = splitLines(menu.bytes);
-      const LanguageNumber number = readLanguageNumber(lines.empty() ? "" : lines.front());
-      if (!number.message.empty()) {
-        report(err, {number.message});
-        reported = true;
-      }
-      language = number.number;
+  const DataFolders folders = programDataFolders();
+  int language = 1;
+  if (!options.library) {
+    // Without "menu.ini" the library is the German one, and nothing is said: a drawing needs
+    // no captions.
+    const LanguageLoad menu = loadLanguageFile(folders);
+    if (menu.file && !menu.file->language.message.empty()) {
+      report(err, {menu.file->language.message});
+      reported = true;
     }
-    library = loadLibrary(folders, language);
+    language = menu.languageNumber();
   }
+  LibraryLoad library = loadSymbolLibrary(folders, language, options.library);
   report(err, library.messages);
   reported = reported || !library.messages.empty();
   if (library.fatal) return false;
@@ -354,8 +348,7 @@ bool loadSymbols(const RenderOptions& options, Document& document, std::ostream&
 // used; `reported` is set when either said anything.
 bool loadData(const RenderOptions& options, Document& document, std::ostream& err,
               bool& reported) {
-  AutolineLoad autoline =
-      options.autoline ? loadAutolineFile(*options.autoline) : LoadAutoline(programDataFolders());
+  AutolineLoad autoline = loadMagLineTable(programDataFolders(), options.autoline);
   report(err, autoline.messages);
   reported = reported || !autoline.messages.empty();
   if (options.autoline && !autoline.loaded) return false;
