@@ -12,7 +12,6 @@
 
 namespace ombrex::testing_support {
 
-
 // Symbol 1 fills its whole 9 x 6 box (the "x" in the far corner) and tells its orientation in
 // its first cell; symbol 2 is small.
 inline SymbolTable library() {
@@ -29,19 +28,6 @@ inline SymbolTable library() {
   table.append(resistor);
   table.append(diode);
   return table;
-}
-
-// The screen's characters in the same picture form as gridText.
-inline std::string screenText(const Screen& screen, int x1, int y1, int x2, int y2) {
-  std::string text;
-  for (int r = y1; r <= y2; ++r) {
-    if (r > y1) text += '\n';
-    for (int c = x1; c <= x2; ++c) {
-      const std::uint8_t ch = screen.cell(c, r).ch;
-      text += ch == 0 ? '.' : static_cast<char>(ch);
-    }
-  }
-  return text;
 }
 
 // The cells of the active area where the screen shows something else than the grid holds.
@@ -77,6 +63,11 @@ class EditorTest : public ::testing::Test {
     editor.mouseDown(button, column * 7 + 3, row * 13 + 6);
   }
   void moveTo(int column, int row) { editor.mouseMove(column * 7 + 3, row * 13 + 6); }
+  // A drawing as loading a file puts it in place: the commands, replayed onto the screen.
+  void draw(const CommandList& commands) {
+    doc.commands = commands;
+    editor.redraw();
+  }
 
   Document doc;
   ScriptedHost host;

@@ -14,8 +14,7 @@ using testing_support::replayed;
 class PickingTest : public testing_support::EditorTest {
  public:
   void draw(const CommandList& commands) {
-    doc.commands = commands;
-    editor.redraw();
+    EditorTest::draw(commands);
     editor.selectMoveDeleteTool();
   }
   // The cells the screen shows as red marks.

@@ -15,8 +15,7 @@ using testing_support::screenText;
 class SelectionTest : public testing_support::EditorTest {
  public:
   void draw(const CommandList& commands) {
-    doc.commands = commands;
-    editor.redraw();
+    EditorTest::draw(commands);
     editor.selectSelectionTool();
   }
   // Two corner presses answered with `action`, then a target press unless it is a delete or a

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/grid_text.h"
 #include "base/file_io.h"
 #include "document/command.h"
 #include "document/document.h"
@@ -101,16 +102,9 @@ int checkFittedDrawing(const std::string& bytes, const AscFitted& fitted) {
   return boxes;
 }
 
+// The whole active area, an empty cell shown as a space.
 std::vector<std::string> rowsOf(const Grid& grid) {
-  std::vector<std::string> rows;
-  for (int r = 0; r < grid.rows(); ++r) {
-    std::string row;
-    for (int c = 0; c < grid.columns(); ++c) {
-      row += grid.at(c, r) == 0 ? ' ' : static_cast<char>(grid.at(c, r));
-    }
-    rows.push_back(row);
-  }
-  return rows;
+  return testing_support::gridRows(grid, 0, 0, grid.columns() - 1, grid.rows() - 1);
 }
 
 TEST(AscFit, SmallAmplifierFitsTheSmallestSizeWithPartsOnTheirWiresAndLabelsBeside) {

@@ -7,6 +7,8 @@
 #include "base/grid.h"
 #include "base/screen.h"
 
+#include "../support/grid_text.h"
+
 namespace ombrex::testing {
 
 // A grid with its screen and status bar, drawn on through one canvas with the default 7 x 13
@@ -18,34 +20,9 @@ struct Drawing {
   Canvas canvas{grid, screen, CellMetrics{}, &status};
 };
 
-// Rows y1..y2 of columns x1..x2 as text, an empty cell shown as `empty`.
-inline std::vector<std::string> gridRows(const Grid& grid, int x1, int y1, int x2, int y2,
-                                         char empty = ' ') {
-  std::vector<std::string> rows;
-  for (int r = y1; r <= y2; ++r) {
-    std::string row;
-    for (int c = x1; c <= x2; ++c) {
-      const std::uint8_t ch = grid.at(c, r);
-      row += ch == 0 ? empty : static_cast<char>(ch);
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-inline std::vector<std::string> screenRows(const Screen& screen, int x1, int y1, int x2, int y2,
-                                           char empty = ' ') {
-  std::vector<std::string> rows;
-  for (int r = y1; r <= y2; ++r) {
-    std::string row;
-    for (int c = x1; c <= x2; ++c) {
-      const std::uint8_t ch = screen.cell(c, r).ch;
-      row += ch == 0 ? empty : static_cast<char>(ch);
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
+// The picture helpers are the ones of every test.
+using testing_support::gridRows;
+using testing_support::screenRows;
 
 // Writes a picture into the grid with its top left at (x, y); spaces in the picture leave the
 // cells empty.
