@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ombrex::StatusPanels status;
   grid.setActiveSize(1 + source.next() % 200, 1 + source.next() % 70);
   const ombrex::CellMetrics metrics{1 + source.next() % 24, 1 + source.next() % 32};
-  ombrex::Canvas canvas(grid, screen, metrics, &status);
+  ombrex::Canvas canvas(grid, screen, metrics);
 
   // A block of the input as drawing, so the neighbourhoods the table looks at hold something.
   const int left = source.next() % ombrex::kGridColumns;
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int x2 = source.coordinate();
     const int y2 = source.coordinate();
     const auto write = source.next() % 4 == 0 ? ombrex::Write::No : ombrex::Write::Yes;
-    ombrex::DrawMagLine(canvas, load.table, x1, y1, x2, y2, write);
-    ombrex::DrawMagLineFixed(canvas, x2, y2, x1, y1, write);
+    ombrex::showMagLineReport(status, ombrex::DrawMagLine(canvas, load.table, x1, y1, x2, y2, write));
+    ombrex::showMagLineReport(status, ombrex::DrawMagLineFixed(canvas, x2, y2, x1, y1, write));
     ombrex::DrawMagLineLegs(canvas, source.next() % 12, x1, y2, x2, y1, write);
     ombrex::DrawDirectionLine(canvas, x1, y1, x2, y2, write);
     ombrex::DrawRectangle(canvas, x2, y1, x1, y2, write);

@@ -43,9 +43,9 @@ enum class ScreenUpdates : bool { Off = false, On = true };
 // Where a drawing routine draws: the screen always, the grid with the write flag.
 class Canvas {
  public:
-  Canvas(Grid& grid, Screen& screen, CellMetrics metrics = {}, StatusPanels* status = nullptr,
+  Canvas(Grid& grid, Screen& screen, CellMetrics metrics = {},
          ScreenUpdates updates = ScreenUpdates::On)
-      : grid_(grid), screen_(screen), metrics_(metrics), status_(status), updates_(updates) {}
+      : grid_(grid), screen_(screen), metrics_(metrics), updates_(updates) {}
 
   void put(int column, int row, std::uint8_t ch, Write write) {
     if (updates_ == ScreenUpdates::On) screen_.draw(column, row, ch);
@@ -66,19 +66,10 @@ class Canvas {
   Screen& screen() { return screen_; }
   const CellMetrics& metrics() const { return metrics_; }
 
-  // Whether status texts go anywhere; routines skip making texts nobody sees.
-  bool showsStatus() const { return status_ != nullptr; }
-  void setStatusPanels(StatusPanels* status) { status_ = status; }
-  void setStatus(int panel, std::string_view text) {
-    if (status_) status_->setPanelText(panel, text);
-  }
-  std::string_view status(int panel) const { return status_ ? status_->panelText(panel) : ""; }
-
  private:
   Grid& grid_;
   Screen& screen_;
   CellMetrics metrics_;
-  StatusPanels* status_;
   ScreenUpdates updates_;
 };
 

@@ -56,7 +56,9 @@ ReplayResult appendCommands(Document& document, const std::vector<std::string>& 
     document.commands.push_back(line);
     const ParsedCommand parsed = parseCommand(line);
     if (parsed.status == ParseStatus::Ok) {
-      applyCommand(canvas, parsed.command, document.symbols, document.magLines);
+      MagLineReport report;
+      applyCommand(canvas, parsed.command, document.symbols, document.magLines, &report);
+      if (parsed.command.kind == CommandKind::MagLine) showMagLineReport(document.status, report);
     }
   }
   ListDiff diff;

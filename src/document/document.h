@@ -12,6 +12,7 @@
 #include "document/command.h"
 #include "document/command_list.h"
 #include "document/history.h"
+#include "lines/magline.h"
 #include "lines/magline_table.h"
 #include "symbols/symbol_table.h"
 
@@ -37,7 +38,7 @@ struct Document {
   // views from it).
   std::function<void()> changed;
 
-  Canvas canvas() { return Canvas(grid, screen, metrics, &status); }
+  Canvas canvas() { return Canvas(grid, screen, metrics); }
 };
 
 // A replay reads at most this many lines.
@@ -56,13 +57,15 @@ enum class ApplyFault : std::uint8_t { None, SymbolNumber, Orientation, ShiftOut
 
 // Draws one parsed command onto the canvas with the symbol and MagLine tables: the replay's code
 // for every kind. `comp`, `text`, `char` and the shifts write the grid and, when the canvas
-// draws on the screen, repaint the cells they changed; the lines draw through the canvas.
+// draws on the screen, repaint the cells they changed; the lines draw through the canvas. A
+// MagLine stores what it chose in `magLineReport` when one is given (the caller shows it).
 ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTable& symbols,
-                        const MagLineTable& magLines);
+                        const MagLineTable& magLines, MagLineReport* magLineReport = nullptr);
 
 // Empties the whole grid and runs every command in order, then repaints the active area.
 ReplayResult replay(Document& document);
-// Runs the given lines onto the grid (without emptying it or repainting): the replay's loop.
+// Runs the given lines onto the grid (without emptying it or repainting): the replay's loop. The
+// status panels show the texts of the last MagLines that ran.
 ReplayResult runCommands(Document& document, const CommandList& lines);
 
 // --- The one path by which the command list changes. Each operation changes the list, draws

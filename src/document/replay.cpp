@@ -58,7 +58,7 @@ std::string faultMessage(ApplyFault fault, const Command& command, std::string_v
 }  // namespace
 
 ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTable& symbols,
-                        const MagLineTable& magLines) {
+                        const MagLineTable& magLines, MagLineReport* magLineReport) {
   Grid& grid = canvas.grid();
   const auto& n = command.numbers;
   switch (command.kind) {
@@ -115,12 +115,13 @@ ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTabl
                        Write::Yes);
       return ApplyFault::None;
     case CommandKind::MagLine:
-      if (n[0] != 0) {
-        DrawMagLine(canvas, magLines, n[1], n[2], n[3], n[4], Write::Yes);
-      } else {
-        DrawMagLineFixed(canvas, n[1], n[2], n[3], n[4], Write::Yes);
-      }
+    {
+      const MagLineReport report =
+          n[0] != 0 ? DrawMagLine(canvas, magLines, n[1], n[2], n[3], n[4], Write::Yes)
+                    : DrawMagLineFixed(canvas, n[1], n[2], n[3], n[4], Write::Yes);
+      if (magLineReport) *magLineReport = report;
       return ApplyFault::None;
+    }
     case CommandKind::DirLine:
       DrawDirectionLine(canvas, n[1], n[2], n[3], n[4], Write::Yes);
       return ApplyFault::None;
@@ -130,35 +131,29 @@ ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTabl
 
 namespace {
 
-// The last MagLine of each kind before line `end`: a MagLine sets status panels that the next
-// one of its kind sets again, so only these two are ever seen.
-struct ShownMagLines {
-  std::size_t table = SIZE_MAX;
-  std::size_t fixed = SIZE_MAX;
-  bool shows(std::size_t i) const { return i == table || i == fixed; }
-  bool after(std::size_t i) const {
-    return (table != SIZE_MAX && table >= i) || (fixed != SIZE_MAX && fixed >= i);
+// The last MagLine of each kind that ran: a MagLine's texts replace those of the one before, so
+// only these are shown, once the replay ends or stops. Both kinds write panel 5; the later wins.
+struct LastMagLines {
+  std::optional<MagLineReport> table;
+  std::optional<MagLineReport> fixed;
+  bool tableLater = false;
+
+  void keep(const MagLineReport& report) {
+    tableLater = report.kind == MagLineReport::Kind::Table;
+    (tableLater ? table : fixed) = report;
+  }
+  void show(StatusPanels& status) const {
+    const std::optional<MagLineReport>& first = tableLater ? fixed : table;
+    const std::optional<MagLineReport>& second = tableLater ? table : fixed;
+    if (first) showMagLineReport(status, *first);
+    if (second) showMagLineReport(status, *second);
   }
 };
 
-ShownMagLines lastMagLines(const CommandList& lines, std::size_t end) {
-  ShownMagLines shown;
-  for (std::size_t i = end; i-- > 0;) {
-    const std::string_view line = lines[i];
-    if (line.substr(0, 4) != "MagL") continue;
-    const ParsedCommand parsed = parseCommand(line.substr(0, kMaxCommandLength));
-    if (parsed.status != ParseStatus::Ok || parsed.command.kind != CommandKind::MagLine) continue;
-    std::size_t& last = parsed.command.numbers[0] != 0 ? shown.table : shown.fixed;
-    if (last == SIZE_MAX) last = i;
-    if (shown.table != SIZE_MAX && shown.fixed != SIZE_MAX) break;
-  }
-  return shown;
-}
-
-// Runs the lines onto the grid; status texts are made only for the lines `shown` names.
-ReplayResult runLines(Document& document, const CommandList& lines, const ShownMagLines& shown) {
+ReplayResult runLines(Document& document, const CommandList& lines, LastMagLines& magLines) {
   ReplayResult result;
-  Canvas canvas(document.grid, document.screen, document.metrics, nullptr, ScreenUpdates::Off);
+  Canvas canvas(document.grid, document.screen, document.metrics, ScreenUpdates::Off);
+  MagLineReport report;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i].substr(0, kMaxCommandLength);
     const ParsedCommand parsed = parseCommand(line);
@@ -176,15 +171,15 @@ ReplayResult runLines(Document& document, const CommandList& lines, const ShownM
       case ParseStatus::Ok:
         break;
     }
-    canvas.setStatusPanels(shown.shows(i) ? &document.status : nullptr);
     if (const ApplyFault fault =
-            applyCommand(canvas, parsed.command, document.symbols, document.magLines);
+            applyCommand(canvas, parsed.command, document.symbols, document.magLines, &report);
         fault != ApplyFault::None) {
       result.messages.push_back(lineMessage(i, faultMessage(fault, parsed.command, line)));
       result.stopped = true;
       result.stoppedAtLine = i;
       return result;
     }
+    if (parsed.command.kind == CommandKind::MagLine) magLines.keep(report);
   }
   return result;
 }
@@ -192,7 +187,10 @@ ReplayResult runLines(Document& document, const CommandList& lines, const ShownM
 }  // namespace
 
 ReplayResult runCommands(Document& document, const CommandList& lines) {
-  return runLines(document, lines, lastMagLines(lines, lines.size()));
+  LastMagLines magLines;
+  ReplayResult result = runLines(document, lines, magLines);
+  magLines.show(document.status);
+  return result;
 }
 
 ReplayResult replay(Document& document) {
@@ -203,22 +201,10 @@ ReplayResult replay(Document& document) {
     result.stopped = true;
     result.stoppedAtLine = kMaxReplayLines;
   } else {
-    const CommandList& lines = document.commands;
-    result = runCommands(document, lines);
-    if (result.stopped) {
-      // A stop before the last MagLines leaves the texts of the last ones that ran to show:
-      // run again up to the same stop, making those.
-      const ShownMagLines shown = lastMagLines(lines, result.stoppedAtLine);
-      if (lastMagLines(lines, lines.size()).after(result.stoppedAtLine) &&
-          (shown.table != SIZE_MAX || shown.fixed != SIZE_MAX)) {
-        document.grid.clear();
-        result = runLines(document, lines, shown);
-      }
-    }
+    result = runCommands(document, document.commands);
   }
   document.screen.fullRepaint(document.grid);
   return result;
 }
-
 
 }  // namespace ombrex

@@ -373,7 +373,8 @@ void Editor::showPreview(Cell c) {
             if (!line.firstPoint) return;
             const Cell a = *line.firstPoint;
             repaintLineBands(a);
-            DrawMagLine(canvas, document_.magLines, a.column, a.row, c.column, c.row, Write::No);
+            showMagLineReport(document_.status, DrawMagLine(canvas, document_.magLines, a.column,
+                                                            a.row, c.column, c.row, Write::No));
           },
           [&](const DirectionLineTool& line) {
             if (!line.firstPoint) return;

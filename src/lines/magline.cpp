@@ -6,15 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "base/short_text.h"
 #include "lines/cell_coordinate.h"
 
 namespace ombrex {
 namespace {
 
 // A character in a status text: the raw byte, or nothing when no character was found.
-std::string_view shownChar(const std::optional<std::uint8_t>& ch) {
-  return ch ? std::string_view(reinterpret_cast<const char*>(&*ch), 1) : std::string_view();
+std::string shownChar(bool found, std::uint8_t ch) {
+  return found ? std::string(1, static_cast<char>(ch)) : std::string();
 }
 
 // The first entry that matches cell (x, y) in the given direction (-1 for any), and its index;
@@ -34,12 +33,31 @@ TableSearch searchTable(const Grid& grid, const MagLineTable& table, int directi
 
 }  // namespace
 
+void showMagLineReport(StatusPanels& status, const MagLineReport& report) {
+  if (report.kind == MagLineReport::Kind::Table) {
+    status.setPanelText(kMagLineStartPanel, "Start: D[" + std::to_string(report.startEntry) +
+                                                "] car:" + shownChar(report.hasStartChar, report.startChar) +
+                                                " dir." + std::to_string(report.direction));
+    status.setPanelText(kMagLineEndPanel, "End: D[" + std::to_string(report.endEntry) + "] dir:" +
+                                              std::to_string(report.arrival) +
+                                              " char:" + shownChar(report.hasEndChar, report.endChar));
+    return;
+  }
+  std::string rules(report.startLabel);
+  for (int i = 0; i < report.endRules; ++i) rules += report.endLabels[i];
+  rules += " " + std::to_string(report.rules);
+  status.setPanelText(kMagLineStartPanel, rules);
+  const auto& c = report.cells;
+  status.setPanelText(kMagLineInfoPanel, std::to_string(c[0]) + "," + std::to_string(c[1]) + "," +
+                                             std::to_string(c[2]) + "," + std::to_string(c[3]));
+}
+
 // The MagLines are not limited to the active size: a line may run past it, and Canvas::put skips
 // the cells beyond the 200 x 70 storage. The differences are full-width ints, so a span wider
 // than 127 cells (possible at the largest active size) draws like any other.
 
-void DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int x2, int y2,
-                 Write write) {
+MagLineReport DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int x2, int y2,
+                          Write write) {
   x1 = commandCoordinate(x1);
   y1 = commandCoordinate(y1);
   x2 = commandCoordinate(x2);
@@ -47,13 +65,14 @@ void DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int 
   const int dx = x2 - x1;
   const int dy = y2 - y1;
 
+  MagLineReport report;
   const TableSearch start = searchTable(canvas.grid(), table, -1, x1, y1);
   int direction = 0;
-  std::optional<std::uint8_t> found;
   if (start.match) {
     canvas.put(x1, y1, start.match->startChar, write);
     direction = start.match->startDirection;
-    found = start.match->startChar;
+    report.hasStartChar = true;
+    report.startChar = start.match->startChar;
   }
   if (direction == 2) {
     direction = std::abs(dy) > std::abs(dx) ? 1 : 0;
@@ -62,27 +81,25 @@ void DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int 
     // line horizontally, like 0, instead of dropping the legs onto row 0 and column 0.
     direction = 0;
   }
-  if (canvas.showsStatus()) {
-    canvas.setStatus(kMagLineStartPanel, (ShortText() << "Start: D[" << start.index << "] car:"
-                                                      << shownChar(found) << " dir." << direction)
-                                             .view());
-  }
+  report.startEntry = start.index;
+  report.direction = direction;
 
   const int arrival = direction == 0 ? (dy != 0 ? 1 : 0) : (dx != 0 ? 0 : 1);
   // Searched after the start char is stored, so a start cell next to the end cell is seen with
   // its new character.
   const TableSearch end = searchTable(canvas.grid(), table, arrival, x2, y2);
+  report.hasEndChar = report.hasStartChar;
+  report.endChar = report.startChar;
   if (end.match) {
     canvas.put(x2, y2, end.match->startChar, write);
-    found = end.match->startChar;
+    report.hasEndChar = true;
+    report.endChar = end.match->startChar;
   }
-  if (canvas.showsStatus()) {
-    canvas.setStatus(kMagLineEndPanel, (ShortText() << "End: D[" << end.index << "] dir:"
-                                                    << arrival << " char:" << shownChar(found))
-                                           .view());
-  }
+  report.endEntry = end.index;
+  report.arrival = arrival;
 
   DrawMagLineLegs(canvas, direction, x1, y1, x2, y2, write);
+  return report;
 }
 
 void DrawMagLineLegs(Canvas& canvas, int direction, int x1, int y1, int x2, int y2, Write write) {
@@ -115,7 +132,7 @@ void DrawMagLineLegs(Canvas& canvas, int direction, int x1, int y1, int x2, int 
   if (verticalFirst ? dx != 0 : dy != 0) canvas.put(cornerX, cornerY, corner, write);
 }
 
-void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write write) {
+MagLineReport DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write write) {
   x1 = commandCoordinate(x1);
   y1 = commandCoordinate(y1);
   x2 = commandCoordinate(x2);
@@ -133,15 +150,16 @@ void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write writ
   const int adx = std::abs(x2 - x1);
   const int ady = std::abs(y2 - y1);
 
-  // Panel 5 shows the last start rule that fired, the end rules that fired and their count;
-  // only the labels are kept here, the text is made once at the end.
-  std::string_view startLabel;
-  std::array<std::string_view, 3> endLabels;
-  int endRules = 0;
+  // Panel 5 shows the last start rule that fired, the end rules that fired and their count.
+  MagLineReport report;
+  report.kind = MagLineReport::Kind::Fixed;
+  std::string_view& startLabel = report.startLabel;
+  std::array<std::string_view, 3>& endLabels = report.endLabels;
+  int& endRules = report.endRules;
   std::uint8_t startChar = 0;  // 0: not chosen yet
   std::uint8_t endChar = 0;
   bool verticalFirst = true;
-  int rules = 0;
+  int& rules = report.rules;
   auto startRule = [&](std::string_view label) {
     startLabel = label;
     ++rules;
@@ -261,22 +279,12 @@ void DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write writ
     cornerY = y1;
     corner = y2 < y1 ? '\'' : '.';
   }
-  if (canvas.showsStatus()) {
-    ShortText panel;
-    panel << startLabel;
-    for (int i = 0; i < endRules; ++i) panel << endLabels[i];
-    panel << " " << rules;
-    canvas.setStatus(kMagLineStartPanel, panel.view());
-  }
-
   // On a straight line the corner is an end cell and is overwritten by it.
   canvas.put(cornerX, cornerY, corner, write);
   canvas.put(x1, y1, startChar, write);
   canvas.put(x2, y2, endChar, write);
-  if (canvas.showsStatus()) {
-    canvas.setStatus(kMagLineInfoPanel,
-                     (ShortText() << x1 << "," << y1 << "," << x2 << "," << y2).view());
-  }
+  report.cells = {x1, y1, x2, y2};
+  return report;
 }
 
 }  // namespace ombrex

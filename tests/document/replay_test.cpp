@@ -252,15 +252,15 @@ TEST(Replay, StatusPanelsShowTheLastMagLinesThatRan) {
     replay(replayed);
 
     Document drawn = documentWith({});
-    Canvas canvas(drawn.grid, drawn.screen, drawn.metrics, &drawn.status);
+    Canvas canvas(drawn.grid, drawn.screen, drawn.metrics);
     for (const std::string_view line : commands) {
       const ParsedCommand parsed = parseCommand(line);
       if (parsed.status != ParseStatus::Ok) break;
       const auto& v = parsed.command.numbers;
       if (v[0] != 0) {
-        DrawMagLine(canvas, table, v[1], v[2], v[3], v[4], Write::Yes);
+        showMagLineReport(drawn.status, DrawMagLine(canvas, table, v[1], v[2], v[3], v[4], Write::Yes));
       } else {
-        DrawMagLineFixed(canvas, v[1], v[2], v[3], v[4], Write::Yes);
+        showMagLineReport(drawn.status, DrawMagLineFixed(canvas, v[1], v[2], v[3], v[4], Write::Yes));
       }
     }
     for (const int panel : {kMagLineInfoPanel, kMagLineStartPanel, kMagLineEndPanel}) {

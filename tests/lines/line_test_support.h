@@ -17,7 +17,7 @@ struct Drawing {
   Grid grid;
   Screen screen;
   StatusPanels status;
-  Canvas canvas{grid, screen, CellMetrics{}, &status};
+  Canvas canvas{grid, screen, CellMetrics{}};
 };
 
 // The picture helpers are the ones of every test.

@@ -24,7 +24,7 @@ const MagLineTable kExampleTable = tableOf(
 
 TEST(DrawMagLine, EndCharactersLegsAndCorner) {
   Drawing d;
-  DrawMagLine(d.canvas, kPlusTable, 2, 2, 9, 5, Write::Yes);
+  showMagLineReport(d.status, DrawMagLine(d.canvas, kPlusTable, 2, 2, 9, 5, Write::Yes));
   EXPECT_EQ(gridRows(d.grid, 2, 2, 9, 5), (Rows{"+------.", "       |", "       |", "       +"}));
   EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: D[0] car:+ dir.0");
   EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: D[1] dir:1 char:+");
@@ -34,7 +34,7 @@ TEST(DrawMagLine, ReadsTheNeighbourhoodWithTheExampleTable) {
   Drawing d;
   paint(d.grid, 2, 5, {"---"});
   // Starts after a horizontal wire: "-", horizontal first; the end is reached vertically.
-  DrawMagLine(d.canvas, kExampleTable, 5, 5, 10, 8, Write::Yes);
+  showMagLineReport(d.status, DrawMagLine(d.canvas, kExampleTable, 5, 5, 10, 8, Write::Yes));
   EXPECT_EQ(gridRows(d.grid, 2, 5, 10, 8),
             (Rows{"--------.", "        |", "        |", "        |"}));
   EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: D[0] car:- dir.0");
@@ -43,7 +43,7 @@ TEST(DrawMagLine, ReadsTheNeighbourhoodWithTheExampleTable) {
   // Starts below a vertical wire: "+", vertical first; the end is reached horizontally.
   Drawing below;
   paint(below.grid, 5, 3, {"|", "|"});
-  DrawMagLine(below.canvas, kExampleTable, 5, 5, 9, 8, Write::Yes);
+  showMagLineReport(below.status, DrawMagLine(below.canvas, kExampleTable, 5, 5, 9, 8, Write::Yes));
   EXPECT_EQ(gridRows(below.grid, 5, 3, 9, 8),
             (Rows{"|    ", "|    ", "+    ", "|    ", "|    ", "'----"}));
   EXPECT_EQ(below.status.panelText(kMagLineEndPanel), "End: D[3] dir:0 char:-");
@@ -52,7 +52,7 @@ TEST(DrawMagLine, ReadsTheNeighbourhoodWithTheExampleTable) {
 TEST(DrawMagLine, SameCellTheEndEntrySeesTheStoredStartChar) {
   const MagLineTable table = tableOf("xxxx xxxx1S\nxxxxxxxxx1E\n");
   Drawing d;
-  DrawMagLine(d.canvas, table, 5, 5, 5, 5, Write::Yes);
+  showMagLineReport(d.status, DrawMagLine(d.canvas, table, 5, 5, 5, 5, Write::Yes));
   EXPECT_EQ(gridRows(d.grid, 5, 5, 5, 5), (Rows{"E"}));
   EXPECT_EQ(filledCells(d.grid), 1);
   EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: D[1] dir:1 char:E");
@@ -95,7 +95,7 @@ TEST(DrawMagLine, CornersAndStartDirections) {
   // clang-format on
   for (const auto& c : cases) {
     Drawing d;
-    DrawMagLine(d.canvas, tableOf(c.table), c.x1, c.y1, c.x2, c.y2, Write::Yes);
+    showMagLineReport(d.status, DrawMagLine(d.canvas, tableOf(c.table), c.x1, c.y1, c.x2, c.y2, Write::Yes));
     Rows expected = c.picture;
     for (auto& row : expected) row.resize(6, ' ');
     EXPECT_EQ(gridRows(d.grid, 3, 3, 8, 7), expected) << c.name;
@@ -121,7 +121,7 @@ TEST(DrawMagLine, SpansWiderThan127Columns) {
   Drawing d;
   d.grid.setActiveSize(200, 70);
   const MagLineTable table = tableOf("xxxxxxxxx2+\nxxxxxxxxx1+\n");
-  DrawMagLine(d.canvas, table, 5, 1, 195, 68, Write::Yes);
+  showMagLineReport(d.status, DrawMagLine(d.canvas, table, 5, 1, 195, 68, Write::Yes));
   EXPECT_EQ(gridRows(d.grid, 5, 1, 195, 1), (Rows{"+" + std::string(189, '-') + "."}));
   Rows column(68, "|");
   column.front() = ".";
@@ -150,7 +150,7 @@ TEST(DrawMagLineFixed, LeftAndRightWiresGiveAnOWithTheRulesInThePanel) {
   Drawing d;
   paint(d.grid, 4, 5, {"- -"});
   // S7 fires (a "-" beside, nothing above or below), then S8 overrides it.
-  DrawMagLineFixed(d.canvas, 5, 5, 9, 8, Write::Yes);
+  showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 5, 5, 9, 8, Write::Yes));
   EXPECT_EQ(gridRows(d.grid, 4, 5, 9, 8), (Rows{"-o-   ", " |    ", " |    ", " '----"}));
   EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "links und recht - , oben kein |E:all free 3");
   EXPECT_EQ(d.status.panelText(kMagLineInfoPanel), "5,5,9,8");
@@ -184,7 +184,7 @@ TEST(DrawMagLineFixed, StartAndEndRules) {
   for (const auto& c : cases) {
     Drawing d;
     paint(d.grid, 0, 0, c.before);
-    DrawMagLineFixed(d.canvas, c.x1, c.y1, c.x2, c.y2, Write::Yes);
+    showMagLineReport(d.status, DrawMagLineFixed(d.canvas, c.x1, c.y1, c.x2, c.y2, Write::Yes));
     Rows expected = c.after;
     for (auto& row : expected) row.resize(10, ' ');
     EXPECT_EQ(gridRows(d.grid, 0, 0, 9, 6), expected) << c.name;
@@ -195,7 +195,7 @@ TEST(DrawMagLineFixed, StartAndEndRules) {
 TEST(DrawMagLineFixed, NeighboursBeyondTheStorageCountAsEmpty) {
   Drawing d;
   d.grid.setActiveSize(200, 70);
-  DrawMagLineFixed(d.canvas, 199, 0, 199, 3, Write::Yes);
+  showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 199, 0, 199, 3, Write::Yes));
   EXPECT_EQ(gridRows(d.grid, 198, 0, 199, 3), (Rows{" |", " |", " |", " |"}));
   EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "S:all freeE:all free 2");
   EXPECT_EQ(d.status.panelText(kMagLineInfoPanel), "199,0,199,3");
