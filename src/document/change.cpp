@@ -52,9 +52,10 @@ ReplayResult appendCommands(Document& document, const std::vector<std::string>& 
   ListEdit edit{document.commands.size(), {}, {}};
   Canvas canvas = document.canvas();
   for (const std::string& line : lines) {
-    edit.inserted.push_back(line);
     document.commands.push_back(line);
-    const ParsedCommand parsed = parseCommand(line);
+    const std::size_t last = document.commands.size() - 1;
+    edit.inserted.push_back(document.commands, last);
+    const LineCommand parsed = document.commands.command(last);
     if (parsed.status == ParseStatus::Ok) {
       MagLineReport report;
       applyCommand(canvas, parsed.command, document.symbols, document.magLines, &report);

@@ -14,18 +14,60 @@ CommandList::CommandList(std::initializer_list<std::string_view> lines) {
 
 CommandList::CommandList(std::size_t count, std::string_view line) {
   spans_.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) push_back(line);
+  if (count == 0) return;
+  push_back(line);
+  for (std::size_t i = 1; i < count; ++i) push_back(*this, 0);
+}
+
+CommandList::Parsed CommandList::parse(std::string_view line) {
+  const ParsedCommand parsed = parseCommand(line);
+  Parsed out;
+  out.status = parsed.status;
+  if (parsed.status != ParseStatus::Ok) return out;
+  const Command& command = parsed.command;
+  out.kind = command.kind;
+  out.flag = command.flag;
+  for (std::size_t k = 0; k < out.numbers.size(); ++k) {
+    if (command.numbers[k] < 0 || command.numbers[k] > 255) out.wide = true;
+    out.numbers[k] = static_cast<std::uint8_t>(command.numbers[k]);
+  }
+  if (!command.text.empty()) {
+    const std::ptrdiff_t start = command.text.data() - line.data();
+    if (start < 0 || start > 255 || command.text.size() > 255) out.wide = true;
+    out.textStart = static_cast<std::uint8_t>(start);
+    out.textLength = static_cast<std::uint8_t>(command.text.size());
+  }
+  return out;
+}
+
+LineCommand CommandList::command(std::size_t i) const {
+  const Parsed& parsed = spans_[i].parsed;
+  if (parsed.wide) {
+    const ParsedCommand again = parseCommand((*this)[i]);
+    return {again.status, again.command};
+  }
+  LineCommand out;
+  out.status = parsed.status;
+  Command& command = out.command;
+  command.kind = parsed.kind;
+  command.flag = parsed.flag;
+  for (std::size_t k = 0; k < parsed.numbers.size(); ++k) command.numbers[k] = parsed.numbers[k];
+  command.text = (*this)[i].substr(parsed.textStart, parsed.textLength);
+  return out;
 }
 
 CommandList CommandList::fromText(std::string_view text) {
   CommandList list;
-  list.text_.assign(text);
+  list.text_.append(text);
   // Command lines are about twenty characters long; the estimate spares most regrowth. The
   // line ends stay in the buffer, unused.
   list.spans_.reserve(text.size() / 16 + 1);
-  forEachLine(list.text_, [&list](std::size_t start, std::size_t length) {
-    list.spans_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
-  });
+  forEachLine(std::string_view(list.text_.data(), list.text_.size()),
+              [&list](std::size_t start, std::size_t length) {
+                list.spans_.push_back({static_cast<std::uint32_t>(start),
+                                       static_cast<std::uint32_t>(length),
+                                       parse({list.text_.data() + start, length})});
+              });
   return list;
 }
 
@@ -46,7 +88,9 @@ std::size_t CommandList::takeLines(std::size_t from, bool atEnd, std::size_t max
     const char* stop = std::min(cr, lf);
     // A line not yet ended, or a CR whose LF may come with the next piece, waits for it.
     if (!atEnd && (stop == end || (stop == cr && stop + 1 == end))) break;
-    spans_.push_back({static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(stop - start)});
+    const std::string_view line(start, static_cast<std::size_t>(stop - start));
+    spans_.push_back({static_cast<std::uint32_t>(start - begin),
+                      static_cast<std::uint32_t>(line.size()), parse(line)});
     if (stop == end) return text_.size();
     start = stop + (stop == cr && stop + 1 == lf ? 2 : 1);
   }
@@ -54,7 +98,14 @@ std::size_t CommandList::takeLines(std::size_t from, bool atEnd, std::size_t max
 }
 
 void CommandList::push_back(std::string_view line) {
-  spans_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())});
+  spans_.push_back(spanAtEnd(line));
+  text_.append(line);
+}
+
+void CommandList::push_back(const CommandList& from, std::size_t i) {
+  const std::string_view line = from[i];
+  spans_.push_back({static_cast<std::uint32_t>(text_.size()),
+                    static_cast<std::uint32_t>(line.size()), from.spans_[i].parsed});
   text_.append(line);
 }
 
@@ -71,7 +122,7 @@ void CommandList::clear() {
 }
 
 void CommandList::replace(std::size_t i, std::string_view line) {
-  spans_[i] = {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())};
+  spans_[i] = spanAtEnd(line);
   text_.append(line);
   compactIfWasteful();
 }
@@ -82,8 +133,7 @@ void CommandList::erase(std::size_t i) {
 }
 
 void CommandList::insert(std::size_t i, std::string_view line) {
-  spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(i),
-                Span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())});
+  spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(i), spanAtEnd(line));
   text_.append(line);
   compactIfWasteful();
 }
@@ -94,11 +144,11 @@ void CommandList::compactIfWasteful() {
   std::size_t live = 0;
   for (const Span& span : spans_) live += span.length;
   if (text_.size() < 4096 || live * 2 >= text_.size()) return;
-  std::string text;
+  Bytes text;
   text.reserve(live);
   for (Span& span : spans_) {
     const std::uint32_t start = static_cast<std::uint32_t>(text.size());
-    text.append(text_, span.start, span.length);
+    text.append(text_.data() + span.start, span.length);
     span.start = start;
   }
   text_ = std::move(text);

@@ -8,20 +8,27 @@ namespace {
 
 CommandList slice(const CommandList& list, std::size_t from, std::size_t to) {
   CommandList out;
-  for (std::size_t i = from; i < to; ++i) out.push_back(list[i]);
+  for (std::size_t i = from; i < to; ++i) out.push_back(list, i);
   return out;
 }
 
-// Adds one line to the last edit when it continues it, else starts a new edit at `at`.
-void extend(ListDiff& diff, std::size_t at, const std::string_view* removed,
-            const std::string_view* inserted) {
+// A line of a list, or none.
+struct LineOf {
+  const CommandList* list = nullptr;
+  std::size_t i = 0;
+  explicit operator bool() const { return list != nullptr; }
+};
+
+// Adds one line to the last edit when it continues it, else starts a new edit at `at`. The
+// lines keep their parsed commands.
+void extend(ListDiff& diff, std::size_t at, LineOf removed, LineOf inserted) {
   const bool continues =
       !diff.empty() && diff.back().at + diff.back().removed.size() == at &&
-      (removed != nullptr) == !diff.back().removed.empty() &&
-      (inserted != nullptr) == !diff.back().inserted.empty();
+      static_cast<bool>(removed) == !diff.back().removed.empty() &&
+      static_cast<bool>(inserted) == !diff.back().inserted.empty();
   if (!continues) diff.push_back({at, {}, {}});
-  if (removed) diff.back().removed.push_back(*removed);
-  if (inserted) diff.back().inserted.push_back(*inserted);
+  if (removed) diff.back().removed.push_back(*removed.list, removed.i);
+  if (inserted) diff.back().inserted.push_back(*inserted.list, inserted.i);
 }
 
 // The middle of `shorter` is `longer`'s middle without some lines: the lines left out, or
@@ -51,13 +58,13 @@ void rebuild(CommandList& list, const ListDiff& diff, bool forward) {
     const CommandList& drop = forward ? edit.removed : edit.inserted;
     const CommandList& put = forward ? edit.inserted : edit.removed;
     const std::size_t at = forward ? edit.at : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edit.at) + shift);
-    for (; i < at && i < list.size(); ++i) out.push_back(list[i]);
-    for (const std::string_view line : put) out.push_back(line);
+    for (; i < at && i < list.size(); ++i) out.push_back(list, i);
+    for (std::size_t k = 0; k < put.size(); ++k) out.push_back(put, k);
     i += drop.size();
     shift += static_cast<std::ptrdiff_t>(edit.inserted.size()) -
              static_cast<std::ptrdiff_t>(edit.removed.size());
   }
-  for (; i < list.size(); ++i) out.push_back(list[i]);
+  for (; i < list.size(); ++i) out.push_back(list, i);
   list = std::move(out);
 }
 
@@ -81,19 +88,14 @@ ListDiff diffLists(const CommandList& before, const CommandList& after) {
     // Lines rewritten in place (a selection move).
     for (std::size_t i = prefix; i < beforeEnd; ++i) {
       if (before[i] == after[i]) continue;
-      const std::string_view removed = before[i];
-      const std::string_view inserted = after[i];
-      extend(diff, i, &removed, &inserted);
+      extend(diff, i, {&before, i}, {&after, i});
     }
     return diff;
   }
   if (beforeEnd - prefix > afterEnd - prefix) {
     // Lines deleted here and there (a pick, a selection delete).
     if (auto gone = leftOut(before, prefix, beforeEnd, after, prefix, afterEnd)) {
-      for (const std::size_t i : *gone) {
-        const std::string_view removed = before[i];
-        extend(diff, i, &removed, nullptr);
-      }
+      for (const std::size_t i : *gone) extend(diff, i, {&before, i}, {});
       return diff;
     }
   } else if (auto added = leftOut(after, prefix, afterEnd, before, prefix, beforeEnd)) {
@@ -102,8 +104,7 @@ ListDiff diffLists(const CommandList& before, const CommandList& after) {
     std::size_t next = 0;
     for (std::size_t i = prefix; i < afterEnd; ++i) {
       if (next < added->size() && (*added)[next] == i) {
-        const std::string_view inserted = after[i];
-        extend(diff, old, nullptr, &inserted);
+        extend(diff, old, {}, {&after, i});
         ++next;
       } else {
         ++old;
@@ -118,7 +119,8 @@ ListDiff diffLists(const CommandList& before, const CommandList& after) {
 void applyForward(CommandList& list, const ListDiff& diff) {
   // The usual step appends at the end, and undoing it takes those lines off again.
   if (diff.size() == 1 && diff[0].removed.empty() && diff[0].at == list.size()) {
-    for (const std::string_view line : diff[0].inserted) list.push_back(line);
+    const CommandList& inserted = diff[0].inserted;
+    for (std::size_t i = 0; i < inserted.size(); ++i) list.push_back(inserted, i);
     return;
   }
   rebuild(list, diff, true);

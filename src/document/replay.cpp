@@ -155,16 +155,16 @@ ReplayResult runLines(Document& document, const CommandList& lines, LastMagLines
   Canvas canvas(document.grid, document.screen, document.metrics, ScreenUpdates::Off);
   MagLineReport report;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i].substr(0, kMaxCommandLength);
-    const ParsedCommand parsed = parseCommand(line);
+    // Parsed when the line came in; only a line with a message is read again, for its text.
+    const LineCommand parsed = lines.command(i);
     switch (parsed.status) {
       case ParseStatus::Skip:
         continue;
       case ParseStatus::BadComp:
-        result.messages.push_back(lineMessage(i, parsed.message));
+        result.messages.push_back(lineMessage(i, parseCommand(lines[i]).message));
         continue;
       case ParseStatus::Error:
-        result.messages.push_back(lineMessage(i, parsed.message));
+        result.messages.push_back(lineMessage(i, parseCommand(lines[i]).message));
         result.stopped = true;
         result.stoppedAtLine = i;
         return result;
@@ -174,6 +174,7 @@ ReplayResult runLines(Document& document, const CommandList& lines, LastMagLines
     if (const ApplyFault fault =
             applyCommand(canvas, parsed.command, document.symbols, document.magLines, &report);
         fault != ApplyFault::None) {
+      const std::string_view line = lines[i].substr(0, kMaxCommandLength);
       result.messages.push_back(lineMessage(i, faultMessage(fault, parsed.command, line)));
       result.stopped = true;
       result.stoppedAtLine = i;
