@@ -51,6 +51,25 @@ class Canvas {
     if (updates_ == ScreenUpdates::On) screen_.draw(column, row, ch);
     if (write == Write::Yes) grid_.set(column, row, ch);
   }
+  // Calls draw(put) with a put(column, row, ch) that does what put(column, row, ch, write) does,
+  // the screen and write tests made here once instead of for every cell of a line. Without
+  // either, nothing is drawn and draw is not called.
+  template <class Draw>
+  void drawCells(Write write, Draw&& draw) {
+    Screen& screen = screen_;
+    Grid& grid = grid_;
+    const bool toScreen = updates_ == ScreenUpdates::On;
+    if (toScreen && write == Write::Yes) {
+      draw([&screen, &grid](int column, int row, std::uint8_t ch) {
+        screen.draw(column, row, ch);
+        grid.set(column, row, ch);
+      });
+    } else if (toScreen) {
+      draw([&screen](int column, int row, std::uint8_t ch) { screen.draw(column, row, ch); });
+    } else if (write == Write::Yes) {
+      draw([&grid](int column, int row, std::uint8_t ch) { grid.set(column, row, ch); });
+    }
+  }
   // Asks for the active area to be painted again (its grid lines after opaque characters).
   void touchActiveArea() {
     if (updates_ == ScreenUpdates::On) screen_.touchRange(0, 0, grid_.columns() - 1, grid_.rows() - 1);

@@ -119,16 +119,18 @@ void DrawMagLineLegs(Canvas& canvas, int direction, int x1, int y1, int x2, int 
   const std::uint8_t corner = verticalFirst ? (dy >= 0 ? '\'' : '.') : (dy >= 0 ? '.' : '\'');
 
   const Grid& grid = canvas.grid();
-  if (std::abs(dx) > 1) {
-    for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) {
-      canvas.put(c, horizontalRow, grid.at(c, horizontalRow) == '|' ? ')' : '-', write);
+  canvas.drawCells(write, [&](auto put) {
+    if (std::abs(dx) > 1) {
+      for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) {
+        put(c, horizontalRow, grid.at(c, horizontalRow) == '|' ? ')' : '-');
+      }
     }
-  }
-  if (std::abs(dy) > 1) {
-    for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) {
-      canvas.put(verticalColumn, r, grid.at(verticalColumn, r) == '-' ? ')' : '|', write);
+    if (std::abs(dy) > 1) {
+      for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) {
+        put(verticalColumn, r, grid.at(verticalColumn, r) == '-' ? ')' : '|');
+      }
     }
-  }
+  });
   if (verticalFirst ? dx != 0 : dy != 0) canvas.put(cornerX, cornerY, corner, write);
 }
 
@@ -266,15 +268,20 @@ MagLineReport DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, W
   int cornerX = 0;
   int cornerY = 0;
   std::uint8_t corner = 0;
+  canvas.drawCells(write, [&](auto put) {
+    if (verticalFirst) {
+      for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) put(x1, r, '|');
+      for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) put(c, y2, '-');
+    } else {
+      for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) put(c, y1, '-');
+      for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) put(x2, r, '|');
+    }
+  });
   if (verticalFirst) {
-    for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) canvas.put(x1, r, '|', write);
-    for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) canvas.put(c, y2, '-', write);
     cornerX = x1;
     cornerY = y2;
     corner = y2 > y1 ? '\'' : '.';
   } else {
-    for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) canvas.put(c, y1, '-', write);
-    for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) canvas.put(x2, r, '|', write);
     cornerX = x2;
     cornerY = y1;
     corner = y2 < y1 ? '\'' : '.';

@@ -64,14 +64,16 @@ void DrawRectangle(Canvas& canvas, int x1, int y1, int x2, int y2, Write write) 
   if (y1 > y2) std::swap(y1, y2);
   if (x2 <= x1 || y2 <= y1) return;
 
-  for (int c = x1 + 1; c < x2; ++c) {
-    canvas.put(c, y1, '-', write);
-    canvas.put(c, y2, '-', write);
-  }
-  for (int r = y1 + 1; r < y2; ++r) {
-    canvas.put(x1, r, '|', write);
-    canvas.put(x2, r, '|', write);
-  }
+  canvas.drawCells(write, [&](auto put) {
+    for (int c = x1 + 1; c < x2; ++c) {
+      put(c, y1, '-');
+      put(c, y2, '-');
+    }
+    for (int r = y1 + 1; r < y2; ++r) {
+      put(x1, r, '|');
+      put(x2, r, '|');
+    }
+  });
   canvas.put(x1, y1, '.', write);
   canvas.put(x1, y2, '\'', write);
   canvas.put(x2, y2, '\'', write);
@@ -92,11 +94,13 @@ void DrawStraightLine(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8
   // Ties, a single cell included, are vertical.
   const bool vertical = std::abs(dy) >= std::abs(dx);
   const std::uint8_t run = vertical ? '|' : '-';
-  if (vertical) {
-    for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) canvas.put(x1, r, run, write);
-  } else {
-    for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) canvas.put(c, y1, run, write);
-  }
+  canvas.drawCells(write, [&](auto put) {
+    if (vertical) {
+      for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) put(x1, r, run);
+    } else {
+      for (int c = std::min(x1, x2) + 1; c < std::max(x1, x2); ++c) put(c, y1, run);
+    }
+  });
 
   std::uint8_t first = endMark;
   std::uint8_t second = endMark;
@@ -296,9 +300,10 @@ void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write wri
   if (x1 == x2) {
     DrawStraightLine(canvas, x1, y1, x2, y2, 0, write);
   } else {
-    for (const DirectionCell& cell : directionPattern(x2 - x1, y2 - y1, y1, canvas.metrics())) {
-      canvas.put(x1 + cell.column, y1 + cell.row, cell.ch, write);
-    }
+    const auto& pattern = directionPattern(x2 - x1, y2 - y1, y1, canvas.metrics());
+    canvas.drawCells(write, [&](auto put) {
+      for (const DirectionCell& cell : pattern) put(x1 + cell.column, y1 + cell.row, cell.ch);
+    });
   }
 
   // The opaque characters cover the grid lines; the surface draws them again over every cell it

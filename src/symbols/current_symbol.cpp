@@ -95,12 +95,14 @@ void stampCurrentSymbol(Canvas& canvas, const CurrentSymbol& current, int x, int
   const int y2 = std::min(y + kBlockRows - 1, rows - 1);
   // A block hanging over the left or top edge loses the part outside, like the right and
   // bottom edges.
-  for (int column = std::max(x, 0); column <= x2; ++column) {
-    for (int row = std::max(y, 0); row <= y2; ++row) {
-      const std::uint8_t ch = current.block.at(column - x, row - y);
-      if (ch != 0) canvas.put(column, row, ch, write);
+  canvas.drawCells(write, [&](auto put) {
+    for (int column = std::max(x, 0); column <= x2; ++column) {
+      for (int row = std::max(y, 0); row <= y2; ++row) {
+        const std::uint8_t ch = current.block.at(column - x, row - y);
+        if (ch != 0) put(column, row, ch);
+      }
     }
-  }
+  });
 }
 
 void stampFromTable(Grid& grid, const SymbolTable& table, int symbol, int orientation, int x, int y,
