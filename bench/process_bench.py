@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Whole-process timings: each command and its baseline run alternately, round after round, so
 both see the same machine; medians of wall time, CPU time (user + system) and peak memory, and
-the ratio against the baseline.
+the ratio against the baseline. Peak memory comes from /usr/bin/time around a separate run: a
+child that Python forks (or vforks) inherits the interpreter's peak, which wait4 would report.
 
   python3 bench/process_bench.py [--build DIR] [--today OMBREX] [--rounds N] [--start]
 
@@ -21,13 +22,28 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+TIME = "/usr/bin/time"
+
+
+def peak_memory(argv, env):
+    """The program's own peak resident memory in MiB, measured by /usr/bin/time (whose small
+    fork is what the program's peak starts from), or None without it."""
+    if not os.access(TIME, os.X_OK):
+        return None
+    with tempfile.NamedTemporaryFile("r") as out:
+        subprocess.run([TIME, "-f", "%M", "-o", out.name, *argv], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, env=env)
+        return int(out.read().split()[-1]) / 1024
+
+
 def run_once(argv, env):
     start = time.perf_counter()
     process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     _, status, usage = os.wait4(process.pid, 0)
     wall = time.perf_counter() - start
     process.returncode = status
-    return wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
+    rss = peak_memory(argv, env)
+    return wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, rss
 
 
 def compare(title, programs, rounds, env=None):
@@ -44,10 +60,11 @@ def compare(title, programs, rounds, env=None):
     for name, _ in programs:
         wall = statistics.median(s[0] for s in samples[name])
         cpu = statistics.median(s[1] for s in samples[name])
-        rss = statistics.median(s[2] for s in samples[name])
+        rss_samples = [s[2] for s in samples[name] if s[2] is not None]
+        rss = f"{statistics.median(rss_samples):6.1f} MiB" if rss_samples else "   n/a MiB"
         if base is None:
             base = (wall, cpu)
-        print(f"  {name:34} {wall:7.1f} ms wall {cpu:6.1f} ms CPU {rss:6.1f} MiB"
+        print(f"  {name:34} {wall:7.1f} ms wall {cpu:6.1f} ms CPU {rss}"
               f"   {wall / base[0]:5.2f}x wall {cpu / max(base[1], 0.001):5.2f}x CPU")
 
 
