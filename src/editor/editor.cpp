@@ -199,7 +199,10 @@ void Editor::rightPress() {
 }
 
 void Editor::leftPress() {
-  const auto [column, row] = current_;
+  // Named copies, not a structured binding: the lambdas below capture them, which older clang
+  // versions refuse for bindings.
+  const int column = current_.column;
+  const int row = current_.row;
   std::visit(
       Overloaded{
           [&](SymbolTool&) {
