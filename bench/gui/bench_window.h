@@ -1,6 +1,9 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "app/drawing_surface.h"
@@ -18,6 +21,22 @@ inline std::unique_ptr<TmainForm> openLargeWindow() {
   form->editor().setActiveSize(SizeChoice::Size4);
   form->surface()->applyActiveSize();
   return form;
+}
+
+// The benchmarks' main: Qt's offscreen platform unless one is named (QT_QPA_PLATFORM=xcb under
+// Xvfb paints through X11), settings and recovery files in folders of this run's own, and the
+// measured window closed before the application goes.
+inline int runWindowBenchmarks(int argc, char** argv, std::unique_ptr<TmainForm>& form) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+  qputenv("XDG_STATE_HOME", (home.path() + "/state").toLocal8Bit());
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  form.reset();
+  return 0;
 }
 
 }  // namespace ombrex

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <memory>
 #include <random>
 
@@ -110,16 +109,4 @@ BENCHMARK(BM_UndoByFullReplayBaseline)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace ombrex
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Settings and recovery files go to folders of this run's own.
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-  qputenv("XDG_STATE_HOME", (home.path() + "/state").toLocal8Bit());
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  ombrex::form.reset();
-  return 0;
-}
+int main(int argc, char** argv) { return ombrex::runWindowBenchmarks(argc, argv, ombrex::form); }

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "app/drawing_surface.h"
@@ -127,16 +126,4 @@ BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, QtRepaint, Through::QtRepaint)->Un
 }  // namespace
 }  // namespace ombrex
 
-int main(int argc, char** argv) {
-  // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under Xvfb paints through X11).
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The window's zoom and geometry go to a folder of this run's own, not the user's settings.
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  ombrex::form.reset();
-  return 0;
-}
+int main(int argc, char** argv) { return ombrex::runWindowBenchmarks(argc, argv, ombrex::form); }
