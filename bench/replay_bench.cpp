@@ -124,6 +124,18 @@ void BM_ReadAndReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndReplay)->Unit(benchmark::kMillisecond);
 
+// Reading alone: the file into the command list, each line parsed (what opening a file costs
+// before the drawing is made).
+void BM_Read(benchmark::State& state) {
+  const auto& path = benchmarkFile();
+  for (auto _ : state) {
+    CircuitRead circuit = readCircuitFile(path);
+    benchmark::DoNotOptimize(circuit.commands.size());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMaxReplayLines));
+}
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
+
 // The replay alone, the list already in memory (what F5 and undo cost).
 void BM_Replay(benchmark::State& state) {
   Document document = benchmarkDocument();

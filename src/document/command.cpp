@@ -194,14 +194,6 @@ ParsedCommand parseSymbol(const CommandSpec& spec, std::string_view line, std::s
   ParsedCommand parsed;
   parsed.command.text = compName(fields);
   parsed.command.kind = spec.kind;
-  // S, O, X and Y each end at a comma; F is the first character of the fifth field.
-  if (std::size_t pos = 0;
-      readPlainNumbers(fields, parsed.command.numbers.data(), spec.numbers, false, pos) &&
-      pos > 0 && fields[pos - 1] == ',') {
-    parsed.command.flag = pos < fields.size() && fields[pos] != ',' ? fields[pos] : 0;
-    parsed.status = ParseStatus::Ok;
-    return parsed;
-  }
   FieldReader reader(fields);
   bool rangeError = false;
   Field bad;
@@ -265,11 +257,6 @@ ParsedCommand parseLeadingText(const CommandSpec& spec, std::string_view line,
   // or more, else at the first.
   const std::size_t textEnd = count >= 3 ? commas[count - 2] : commas[0];
   parsed.command.text = fields.substr(0, textEnd);
-  if (std::size_t pos = 0; readPlainNumbers(
-          fields.substr(textEnd + 1), parsed.command.numbers.data(), spec.numbers, false, pos)) {
-    parsed.status = ParseStatus::Ok;
-    return parsed;
-  }
   FieldReader reader(fields.substr(textEnd + 1));
   if (Field bad = readNumbers(reader, parsed.command.numbers.data(), spec.numbers, true);
       bad.error != FieldError::None) {
@@ -285,12 +272,6 @@ ParsedCommand parseNumbers(const CommandSpec& spec, std::string_view line,
   int count = spec.numbers;
   ParsedCommand parsed;
   parsed.command.kind = spec.kind;
-  if (std::size_t pos = 0;
-      readPlainNumbers(fields, parsed.command.numbers.data() + (skipFirst ? 1 : 0),
-                       skipFirst ? count - 1 : count, skipFirst, pos)) {
-    parsed.status = ParseStatus::Ok;
-    return parsed;
-  }
   FieldReader reader(fields);
   int* out = parsed.command.numbers.data();
   if (skipFirst) {
@@ -305,6 +286,50 @@ ParsedCommand parseNumbers(const CommandSpec& spec, std::string_view line,
   }
   parsed.status = ParseStatus::Ok;
   return parsed;
+}
+
+// The common case of each field rule, read without wording any message: every number plain
+// (see readPlainNumbers). False leaves the line to the careful reading below, which decides.
+bool readPlainFields(const CommandSpec& spec, std::string_view fields, Command& out) {
+  out.kind = spec.kind;
+  std::size_t pos = 0;
+  switch (spec.fields) {
+    case FieldRule::Symbol:
+      // S, O, X and Y each end at a comma; F is the first character of the fifth field.
+      if (!readPlainNumbers(fields, out.numbers.data(), spec.numbers, false, pos) || pos == 0 ||
+          fields[pos - 1] != ',') {
+        return false;
+      }
+      out.flag = pos < fields.size() && fields[pos] != ',' ? fields[pos] : 0;
+      out.text = compName(fields);
+      return true;
+    case FieldRule::LeadingText: {
+      // The text ends at the second-to-last comma when there are three or more, else at the
+      // first; more than kMaxTextCommas is an error the careful reading words.
+      std::array<std::size_t, kMaxTextCommas> commas{};
+      int count = 0;
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i] != ',') continue;
+        if (count == kMaxTextCommas) return false;
+        commas[count++] = i;
+      }
+      if (count == 0) return false;
+      const std::size_t textEnd = count >= 3 ? commas[count - 2] : commas[0];
+      if (!readPlainNumbers(fields.substr(textEnd + 1), out.numbers.data(), spec.numbers, false,
+                            pos)) {
+        return false;
+      }
+      out.text = fields.substr(0, textEnd);
+      return true;
+    }
+    case FieldRule::Numbers:
+    case FieldRule::UnreadFirst: {
+      const bool skipFirst = spec.fields == FieldRule::UnreadFirst;
+      return readPlainNumbers(fields, out.numbers.data() + (skipFirst ? 1 : 0),
+                              skipFirst ? spec.numbers - 1 : spec.numbers, skipFirst, pos);
+    }
+  }
+  return false;
 }
 
 ParsedCommand parseFields(const CommandSpec& spec, std::string_view line, std::string_view fields) {
@@ -358,7 +383,29 @@ ParsedCommand parseCommand(std::string_view line) {
   const std::optional<CommandKind> kind = kindOfKeyword(line.substr(0, 4));
   if (!kind) return {};
   const std::string_view fields = line.size() > 5 ? line.substr(5) : std::string_view();
-  return parseFields(commandSpec(*kind), line, fields);
+  const CommandSpec& spec = commandSpec(*kind);
+  ParsedCommand parsed;
+  if (readPlainFields(spec, fields, parsed.command)) {
+    parsed.status = ParseStatus::Ok;
+    return parsed;
+  }
+  return parseFields(spec, line, fields);
+}
+
+ParseStatus readCommand(std::string_view line, Command& out) {
+  const std::string_view kept = line.substr(0, kMaxCommandLength);
+  if (kept.size() >= 4) {
+    if (const std::optional<CommandKind> kind = kindOfKeyword(kept.substr(0, 4))) {
+      const std::string_view fields = kept.size() > 5 ? kept.substr(5) : std::string_view();
+      if (Command plain; readPlainFields(commandSpec(*kind), fields, plain)) {
+        out = plain;
+        return ParseStatus::Ok;
+      }
+    }
+  }
+  const ParsedCommand parsed = parseCommand(line);
+  out = parsed.command;
+  return parsed.status;
 }
 
 std::string formatCommand(const Command& command) {

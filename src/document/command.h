@@ -78,6 +78,10 @@ inline constexpr int kMaxTextCommas = 21;
 // replay reads a line whatever its fifth character is; the editor's tools change only these.
 std::optional<CommandKind> writtenKind(std::string_view line);
 
+// Reads one command line as parseCommand does, without wording a message: the status and, when
+// Ok, the command in `out`, its text a view into `line`.
+ParseStatus readCommand(std::string_view line, Command& out);
+
 // Parses one command line by the field rules of its kind. Numbers must lie in 0..255. The
 // returned text view points into `line`.
 ParsedCommand parseCommand(std::string_view line);

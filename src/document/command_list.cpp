@@ -3,9 +3,32 @@
 #include "base/file_io.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace ombrex {
+
+namespace {
+
+// The LF bytes in [p, end), eight bytes a step: a plain byte loop costs a third of the split.
+std::size_t countLineFeeds(const char* p, const char* end) {
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+  constexpr std::uint64_t kLineFeeds = 0x0a0a0a0a0a0a0a0aULL;
+  std::size_t count = 0;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const std::uint64_t x = word ^ kLineFeeds;  // a zero byte where an LF was
+    // The top bit of each byte that is zero, exactly (no borrow from a neighbour).
+    const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    // One bit a byte summed by a multiply: no popcount instruction on the baseline target.
+    count += static_cast<std::size_t>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+  }
+  for (; p < end; ++p) count += *p == '\n';
+  return count;
+}
+
+}  // namespace
 
 CommandList::CommandList(std::initializer_list<std::string_view> lines) {
   spans_.reserve(lines.size());
@@ -20,40 +43,39 @@ CommandList::CommandList(std::size_t count, std::string_view line) {
 }
 
 CommandList::Parsed CommandList::parse(std::string_view line) {
-  const ParsedCommand parsed = parseCommand(line);
+  Command command;
+  const ParseStatus status = readCommand(line, command);
   Parsed out;
-  out.status = parsed.status;
-  if (parsed.status != ParseStatus::Ok) return out;
-  const Command& command = parsed.command;
-  out.kind = command.kind;
-  out.flag = command.flag;
-  for (std::size_t k = 0; k < out.numbers.size(); ++k) {
-    if (command.numbers[k] < 0 || command.numbers[k] > 255) out.wide = true;
-    out.numbers[k] = static_cast<std::uint8_t>(command.numbers[k]);
+  out.head = static_cast<std::uint8_t>(status);
+  if (status != ParseStatus::Ok) return out;
+  bool wide = false;
+  out.head |= static_cast<std::uint8_t>(static_cast<unsigned>(command.kind) << 3);
+  for (std::size_t k = 0; k < command.numbers.size(); ++k) {
+    if (command.numbers[k] < 0 || command.numbers[k] > 255) wide = true;
+    out.bytes[k] = static_cast<std::uint8_t>(command.numbers[k]);
+  }
+  if (command.kind == CommandKind::Comp) {
+    if (command.numbers[4] != 0) wide = true;
+    out.bytes[4] = static_cast<std::uint8_t>(command.flag);
+  } else if (command.flag != 0) {
+    wide = true;
   }
   if (!command.text.empty()) {
     const std::ptrdiff_t start = command.text.data() - line.data();
-    if (start < 0 || start > 255 || command.text.size() > 255) out.wide = true;
-    out.textStart = static_cast<std::uint8_t>(start);
-    out.textLength = static_cast<std::uint8_t>(command.text.size());
+    if (start < 0 || start > 255 || command.text.size() > 255 ||
+        (command.kind != CommandKind::Comp && command.kind != CommandKind::Text)) {
+      wide = true;
+    }
+    out.bytes[5] = static_cast<std::uint8_t>(start);
+    out.bytes[6] = static_cast<std::uint8_t>(command.text.size());
   }
+  if (wide) out.head |= 4;
   return out;
 }
 
-LineCommand CommandList::command(std::size_t i) const {
-  const Parsed& parsed = spans_[i].parsed;
-  if (parsed.wide) {
-    const ParsedCommand again = parseCommand((*this)[i]);
-    return {again.status, again.command};
-  }
-  LineCommand out;
-  out.status = parsed.status;
-  Command& command = out.command;
-  command.kind = parsed.kind;
-  command.flag = parsed.flag;
-  for (std::size_t k = 0; k < parsed.numbers.size(); ++k) command.numbers[k] = parsed.numbers[k];
-  command.text = (*this)[i].substr(parsed.textStart, parsed.textLength);
-  return out;
+LineCommand CommandList::parseAgain(std::size_t i) const {
+  const ParsedCommand again = parseCommand((*this)[i]);
+  return {again.status, again.command};
 }
 
 CommandList CommandList::fromText(std::string_view text) {
@@ -79,6 +101,11 @@ std::size_t CommandList::takeLines(std::size_t from, bool atEnd, std::size_t max
     return hit ? static_cast<const char*>(hit) : end;
   };
   const char* start = begin + from;
+  // Room for every line this piece ends, counted first: a large file's lines get their places
+  // in one allocation instead of a doubling series of fresh ones.
+  const std::size_t ends = countLineFeeds(start, end);
+  const std::size_t wanted = std::min(spans_.size() + ends + 1, maxLines);
+  if (wanted > spans_.capacity()) spans_.reserve(std::max(wanted, spans_.capacity() * 2));
   // Each search runs once per hit, as in forEachLine, so a file of lone CRs stays linear.
   const char* cr = find(start, '\r');
   const char* lf = find(start, '\n');
@@ -89,8 +116,11 @@ std::size_t CommandList::takeLines(std::size_t from, bool atEnd, std::size_t max
     // A line not yet ended, or a CR whose LF may come with the next piece, waits for it.
     if (!atEnd && (stop == end || (stop == cr && stop + 1 == end))) break;
     const std::string_view line(start, static_cast<std::size_t>(stop - start));
-    spans_.push_back({static_cast<std::uint32_t>(start - begin),
-                      static_cast<std::uint32_t>(line.size()), parse(line)});
+    // Field by field: a span built whole on the stack and copied costs a stalled load here.
+    Span& span = spans_.emplace_back();
+    span.start = static_cast<std::uint32_t>(start - begin);
+    span.length = static_cast<std::uint32_t>(line.size());
+    span.parsed = parse(line);
     if (stop == end) return text_.size();
     start = stop + (stop == cr && stop + 1 == lf ? 2 : 1);
   }

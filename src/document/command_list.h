@@ -55,7 +55,28 @@ class CommandList {
   std::string_view back() const { return (*this)[size() - 1]; }
   // Line i's command as parseCommand reads the line; its text views into the list until the
   // list changes. The message of a line that does not parse is parseCommand's.
-  LineCommand command(std::size_t i) const;
+  LineCommand command(std::size_t i) const {
+    const Span& span = spans_[i];
+    const Parsed parsed = span.parsed;
+    if (parsed.wide()) return parseAgain(i);
+    LineCommand out;
+    out.status = parsed.status();
+    if (out.status != ParseStatus::Ok) return out;
+    Command& command = out.command;
+    command.kind = parsed.kind();
+    const auto& b = parsed.bytes;
+    const bool isComp = command.kind == CommandKind::Comp;
+    command.numbers = {b[0], b[1], b[2], b[3], isComp ? 0 : b[4]};
+    command.flag = isComp ? static_cast<char>(b[4]) : 0;
+    if (b[6] != 0) command.text = {text_.data() + span.start + b[5], b[6]};
+    return out;
+  }
+
+  // Asks the processor to fetch line i's text: a replay reads the text of only a few lines,
+  // far apart in the buffer, so it asks some lines ahead instead of waiting for each.
+  void prefetch(std::size_t i) const {
+    if (i < spans_.size()) __builtin_prefetch(text_.data() + spans_[i].start);
+  }
 
   void push_back(std::string_view line);
   // Appends line i of `from` with its parsed command.
@@ -69,6 +90,11 @@ class CommandList {
 
   // Every line followed by CR LF.
   std::string toText() const;
+
+  // What the list holds in memory: its buffer and the places and commands of its lines.
+  std::size_t memoryBytes() const {
+    return sizeof(*this) + text_.capacity() + spans_.capacity() * sizeof(Span);
+  }
 
   class const_iterator {
    public:
@@ -101,22 +127,28 @@ class CommandList {
   friend std::ostream& operator<<(std::ostream& out, const CommandList& list);
 
  private:
-  // A line's command in ten bytes: every number the parser accepts fits a byte, and the text
-  // lies within the first kMaxCommandLength characters.
+  // A line's command in eight bytes: every number the parser accepts fits a byte, the text lies
+  // within the first kMaxCommandLength characters, and no kind needs more than seven bytes (five
+  // numbers; comp four, its flag and its name's place; text two and the text's place). With the
+  // line's place that makes sixteen bytes a line, so a long list stays small in memory.
   struct Parsed {
-    ParseStatus status = ParseStatus::Skip;
-    CommandKind kind = CommandKind::Comp;
-    char flag = 0;
-    bool wide = false;  // something did not fit: command() parses the line again
-    std::uint8_t textStart = 0;
-    std::uint8_t textLength = 0;
-    std::array<std::uint8_t, 5> numbers{};
+    // Status in bits 0-1, bit 2 set when something did not fit (command() parses the line
+    // again), the kind from bit 3 on.
+    std::uint8_t head = static_cast<std::uint8_t>(ParseStatus::Skip);
+    // numbers[0..4]; comp's flag in [4]; a text's start in [5] and its length in [6].
+    std::array<std::uint8_t, 7> bytes{};
+
+    ParseStatus status() const { return static_cast<ParseStatus>(head & 3); }
+    bool wide() const { return (head & 4) != 0; }
+    CommandKind kind() const { return static_cast<CommandKind>(head >> 3); }
   };
   struct Span {
     std::uint32_t start;
     std::uint32_t length;
     Parsed parsed;
   };
+  static_assert(sizeof(Span) == 16);
+  LineCommand parseAgain(std::size_t i) const;
   static Parsed parse(std::string_view line);
   Span spanAtEnd(std::string_view line) const {
     return {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size()),

@@ -196,14 +196,11 @@ void History::keepGrid(const Grid& grid) { gridOfState(done_) = grid; }
 
 std::size_t History::memoryBytes() const {
   std::size_t bytes = sizeof(*this);
-  const auto listBytes = [](const CommandList& list) {
-    std::size_t n = sizeof(list);
-    for (const std::string_view line : list) n += line.size() + 8;
-    return n;
-  };
   for (const Step& step : steps_) {
     bytes += sizeof(step) + step.diff.capacity() * sizeof(ListEdit);
-    for (const ListEdit& edit : step.diff) bytes += listBytes(edit.removed) + listBytes(edit.inserted);
+    for (const ListEdit& edit : step.diff) {
+      bytes += edit.removed.memoryBytes() + edit.inserted.memoryBytes();
+    }
   }
   return bytes;
 }

@@ -155,6 +155,7 @@ ReplayResult runLines(Document& document, const CommandList& lines, LastMagLines
   Canvas canvas(document.grid, document.screen, document.metrics, ScreenUpdates::Off);
   MagLineReport report;
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines.prefetch(i + 8);
     // Parsed when the line came in; only a line with a message is read again, for its text.
     const LineCommand parsed = lines.command(i);
     switch (parsed.status) {
