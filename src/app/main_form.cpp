@@ -261,15 +261,40 @@ void TmainForm::loadLibrary() {
   document_.languageNumber = library.languageNumber;
   document_.symbols = std::move(library.table);
   tablesChanged(document_);
+  // The list's width is part of the window's layout, so it is fitted now even when its rows
+  // wait for the first paint.
+  fitSymbolListWidth();
+  fillSymbolList();
+  if (document_.symbols.count() > 0) editor_->chooseSymbolFromList(0);
+}
+
+void TmainForm::fillSymbolList() {
+  if (startupPending_) return;
   listBox_->clear();
   for (const auto& symbol : document_.symbols.symbols()) listBox_->addItem(toQString(symbol.name));
   // Hidden rows keep their place, so a row stays its symbol's library index.
   filterSymbolList(symbolFilter_->text());
-  fitSymbolListWidth();
   if (listBox_->count() > 0) {
-    listBox_->setCurrentRow(0);
-    editor_->chooseSymbolFromList(0);
+    // Not a person's choice: the list may already have the focus.
+    const QSignalBlocker block(listBox_);
+    listBox_->setCurrentRow(std::clamp(editor_->symbolListIndex(), 0, listBox_->count() - 1));
   }
+}
+
+void TmainForm::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != startupTimer_.timerId()) return QMainWindow::timerEvent(event);
+  finishStartup();
+}
+
+void TmainForm::finishStartup() {
+  startupTimer_.stop();
+  if (!startupPending_) return;
+  startupPending_ = false;
+  for (const auto& [button, glyph] : pendingGlyphs_) button->setIcon(glyphIcon(glyph));
+  pendingGlyphs_.clear();
+  // Hidden while the filter is empty, as it is at start.
+  symbolFilter_->setClearButtonEnabled(true);
+  fillSymbolList();
 }
 
 void TmainForm::buildPanels() {
@@ -336,7 +361,7 @@ void TmainForm::buildPanels() {
   for (int i = 1; i <= 4; ++i) {
     auto* eraser = new QToolButton(left);
     eraser->setObjectName(QString("e%1").arg(i));
-    eraser->setIcon(glyphIcon(QString(i + 1, QChar(0x2591))));
+    pendingGlyphs_.emplace_back(eraser, QString(i + 1, QChar(0x2591)));
     eraser->setToolTip(i == 1 ? "Radierer / Eraser" : QString());
     eraser->setFixedSize(30, 26);
     eraser->setFocusPolicy(Qt::NoFocus);
@@ -430,7 +455,6 @@ void TmainForm::buildPanels() {
   listColumn->setSpacing(2);
   symbolFilter_ = new QLineEdit(right);
   symbolFilter_->setObjectName("symbolFilter");
-  symbolFilter_->setClearButtonEnabled(true);
   connect(symbolFilter_, &QLineEdit::textChanged, this, &TmainForm::filterSymbolList);
   connect(symbolFilter_, &QLineEdit::returnPressed, this, &TmainForm::chooseFirstFilteredSymbol);
   listColumn->addWidget(symbolFilter_);
@@ -466,7 +490,7 @@ QToolButton* TmainForm::toolButton(const char* name, const QString& glyph, const
                                    void (TmainForm::*handler)()) {
   auto* button = new QToolButton(this);
   button->setObjectName(name);
-  button->setIcon(glyphIcon(glyph));
+  pendingGlyphs_.emplace_back(button, glyph);
   button->setIconSize(QSize(36, 26));
   button->setToolTip(hint);
   button->setFocusPolicy(Qt::NoFocus);
@@ -592,10 +616,7 @@ void TmainForm::showEvent(QShowEvent* event) {
   }
   document_.metrics = surface_->measureCellMetrics();
   surface_->applyActiveSize();
-  if (listBox_->count() > 0) {
-    listBox_->setCurrentRow(0);
-    editor_->chooseSymbolFromList(0);
-  }
+  if (document_.symbols.count() > 0) editor_->chooseSymbolFromList(0);
   document_.screen.fullRepaint(document_.grid);
   // The symbol list has the focus at start, so keys and shortcuts go to the drawing; the text
   // box takes them once the person clicks into it.
@@ -679,6 +700,12 @@ bool TmainForm::isTextBox(const QWidget* widget) const {
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == surface_ && event->type() == QEvent::Paint && startupPending_ && !startupQueued_) {
+    // After everything this paint queued (a timed start quits there), before the person can
+    // reach the list or the tools: a zero timer started from a queued call.
+    startupQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { startupTimer_.start(0, this); }, Qt::QueuedConnection);
+  }
   if ((watched == scrollBox_ || watched == surface_) && event->type() == QEvent::Leave) {
     editor_->mouseLeftSurface();
     return false;
@@ -957,6 +984,7 @@ void TmainForm::editLibrary() {
   if (!symbolEditor_) {
     SymbolEditorLinks links;
     links.mainListNames = [this] {
+      finishStartup();
       std::vector<std::string> names;
       for (int i = 0; i < listBox_->count(); ++i) names.push_back(document_.symbols.name(i + 1));
       return names;
@@ -1163,6 +1191,7 @@ QSize TmainForm::initialSize() const {
 }
 
 void TmainForm::filterSymbolList(const QString& text) {
+  finishStartup();
   const QString wanted = text.trimmed();
   for (int i = 0; i < listBox_->count(); ++i) {
     QListWidgetItem* item = listBox_->item(i);
@@ -1171,6 +1200,7 @@ void TmainForm::filterSymbolList(const QString& text) {
 }
 
 void TmainForm::chooseFirstFilteredSymbol() {
+  finishStartup();
   for (int i = 0; i < listBox_->count(); ++i) {
     if (listBox_->item(i)->isHidden()) continue;
     {
@@ -1187,8 +1217,8 @@ void TmainForm::chooseFirstFilteredSymbol() {
 void TmainForm::fitSymbolListWidth() {
   const QFontMetrics fm(listBox_->font());
   int widest = fm.horizontalAdvance(symbolFilter_->placeholderText());
-  for (int i = 0; i < listBox_->count(); ++i) {
-    widest = std::max(widest, fm.horizontalAdvance(listBox_->item(i)->text()));
+  for (const auto& symbol : document_.symbols.symbols()) {
+    widest = std::max(widest, fm.horizontalAdvance(toQString(symbol.name)));
   }
   // Item padding, the frame and a vertical scroll bar.
   listBox_->setFixedWidth(widest + 2 * listBox_->frameWidth() +

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/dialog_host.h"
@@ -54,6 +56,11 @@ class TmainForm : public QMainWindow {
 
   // Start-up ended with a missing mandatory data file: the program must end.
   bool startupFailed() const { return startupFailed_; }
+  // What waits until the drawing is first painted, so the window shows sooner: the symbol
+  // list's rows, the tool buttons' glyphs and the filter's clear button. The window calls it
+  // itself right after that paint, and before anything that needs the list; a caller that
+  // inspects the list or the buttons before the event loop has run calls it first. Runs once.
+  void finishStartup();
 
   Editor& editor() { return *editor_; }
   Document& document() { return document_; }
@@ -145,6 +152,7 @@ class TmainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   // Leaving the drawing and Ctrl+wheel over it.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private:
   class EditorLink;
@@ -159,6 +167,8 @@ class TmainForm : public QMainWindow {
   void buildPanels();
   void applyLanguageFile();
   void loadLibrary();
+  // The list's rows from the symbol table, the current symbol's row chosen.
+  void fillSymbolList();
   void buildViewMenu();
   void applyViewCaptions();
   // One step along the zoom ladder; `anchor` (a point of the scroll box's viewport) stays over
@@ -211,6 +221,11 @@ class TmainForm : public QMainWindow {
   bool importReportsSilenced_ = false;
   bool startupFailed_ = false;
   bool firstShown_ = false;
+  bool startupPending_ = true;
+  bool startupQueued_ = false;
+  QBasicTimer startupTimer_;
+  // Tool buttons and the glyphs finishStartup() draws on them.
+  std::vector<std::pair<QToolButton*, QString>> pendingGlyphs_;
   QString dialogFolder_;
   QString circuitName_ = "unnamed.obx";
   // "unnamed.obx" until a circuit file is saved or opened, then its full path (the printout's

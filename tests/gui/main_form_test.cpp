@@ -533,6 +533,23 @@ TEST_F(MainFormTest, FitsASmallScreen) {
   EXPECT_LE(smallest.height(), 600);
 }
 
+TEST_F(MainFormTest, TheSymbolListAndToolGlyphsArriveRightAfterTheFirstPaint) {
+  TestForm window(folder_);
+  window.setScriptedHost(&host_);
+  auto* list = window.findChild<QListWidget*>("ListBox1");
+  window.show();
+  // A tool chosen before the list is filled stays chosen: filling is not a pick.
+  QTest::mouseClick(window.findChild<QToolButton*>("lb1"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->count() == 1; }));
+  EXPECT_EQ(list->item(0)->text(), "Box (res)");
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(window.editor().tool(), Tool::StraightLine);
+  for (const char* name : {"lb1", "SpeedButton8", "e1"}) {
+    EXPECT_FALSE(window.findChild<QToolButton*>(name)->icon().isNull()) << name;
+  }
+  EXPECT_TRUE(window.findChild<QLineEdit*>("symbolFilter")->isClearButtonEnabled());
+}
+
 TEST_F(MainFormTest, SymbolFilterHidesOtherNamesAndEnterChoosesTheFirstMatch) {
   SymbolTable table;
   for (const char* name : {"Widerstand (res)", "Kondensator (cap)", "Elko (polcap)"}) {
