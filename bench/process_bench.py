@@ -9,7 +9,9 @@ child that Python forks (or vforks) inherits the interpreter's peak, which wait4
 --build   the build folder (default build/)
 --today   an `ombrex` built from an earlier commit, timed beside the current one
 --start   also time the editor window from start to its first paint against a Qt Widgets
-          hello-world (needs a display for xcb; always done on the offscreen platform)
+          hello-world (needs a display for xcb; always done on the offscreen platform); with
+          --today, its window too, which must know OMBREX_QUIT_AFTER_FIRST_PAINT (a run that
+          has not ended after 20 s is stopped, and the benchmark ends saying so)
 """
 import argparse
 import os
@@ -17,12 +19,16 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 TIME = "/usr/bin/time"
+
+
+TIMEOUT = 20  # seconds; a window that does not quit after its first paint would run forever
 
 
 def peak_memory(argv, env):
@@ -32,15 +38,20 @@ def peak_memory(argv, env):
         return None
     with tempfile.NamedTemporaryFile("r") as out:
         subprocess.run([TIME, "-f", "%M", "-o", out.name, *argv], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, env=env)
+                       stderr=subprocess.DEVNULL, env=env, timeout=TIMEOUT)
         return int(out.read().split()[-1]) / 1024
 
 
 def run_once(argv, env):
     start = time.perf_counter()
     process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    stop = threading.Timer(TIMEOUT, process.kill)
+    stop.start()
     _, status, usage = os.wait4(process.pid, 0)
     wall = time.perf_counter() - start
+    stop.cancel()
+    if wall > TIMEOUT:
+        sys.exit(f"{argv[0]} did not end within {TIMEOUT} s")
     process.returncode = status
     rss = peak_memory(argv, env)
     return wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, rss
@@ -105,8 +116,9 @@ def main():
             platforms = ["offscreen"] + (["xcb"] if env.get("DISPLAY") else [])
             for platform in platforms:
                 env["QT_QPA_PLATFORM"] = platform
-                # An earlier build does not know the variable and would not quit: not timed here.
                 programs = [("Qt Widgets hello-world", [hello]), ("ombrex (window)", [front])]
+                if args.today:
+                    programs.append(("ombrex of --today (window)", [args.today]))
                 compare(f"start to the first paint ({platform})", programs, max(args.rounds // 2, 5),
                         env)
 
