@@ -79,6 +79,36 @@ def compare(title, programs, rounds, env=None):
               f"   {wall / base[0]:5.2f}x wall {cpu / max(base[1], 0.001):5.2f}x CPU")
 
 
+def large_circuit(path, lines=65536):
+    """A mixed list like a large drawing, the mix of the replay benchmark: wires, MagLines,
+    direction lines, rectangles, symbols, texts and characters over a 200 x 70 area."""
+    import random
+    rnd = random.Random(2026)
+    out = []
+    while len(out) < lines:
+        x, y, length = rnd.randrange(205), rnd.randrange(72), 1 + rnd.randrange(20)
+        kind = rnd.randrange(10)
+        if kind == 0:
+            out.append(f"comp:{1 + rnd.randrange(3)},{1 + rnd.randrange(4)},{x},{y},"
+                       f"{'sn'[rnd.randrange(2)]},R")
+        elif kind == 1:
+            out.append(f"text:R{rnd.randrange(100)} 4k7,{x},{y}")
+        elif kind == 2:
+            out.append(f"char:{33 + rnd.randrange(90)},{x},{y}")
+        elif kind == 3:
+            out.append(f"rect:0,{x},{y},{x + length},{y + 1 + length // 4}")
+        elif kind in (4, 5):
+            out.append(f"line:{rnd.choice([0, 111, 43, 39])},{x},{y},{x + length},{y}")
+        elif kind in (6, 7):
+            out.append(f"MagL:{int(rnd.randrange(8) != 0)},{x},{y},{x + length},{y + rnd.randrange(8)}")
+        elif kind == 8:
+            out.append(f"DirL:0,{x},{y},{x + length},{y + rnd.randrange(6)}")
+        else:
+            out.append("a note in the list, ignored")
+    with open(path, "w", newline="") as f:
+        f.write("".join(line + "\r\n" for line in out))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
@@ -102,6 +132,12 @@ def main():
 
     compare("render of a 15-line file",
             rows(["render", circuit]) + [("cat of the file", ["cat", circuit])], args.rounds)
+    with tempfile.TemporaryDirectory() as folder:
+        large = os.path.join(folder, "large.obx")
+        large_circuit(large)
+        compare("render of a 65,536-line file (200 x 70)",
+                rows(["render", "--size", "4", large]) + [("cat of the file", ["cat", large])],
+                args.rounds)
     compare("import-asc", rows(["import-asc", asc]), args.rounds)
     compare("--help", rows(["--help"]), args.rounds)
 
