@@ -26,9 +26,10 @@ std::string symbolRangeMessage(std::string_view what, std::string_view whatEngli
                                int last, std::string_view line) {
   const std::string v = std::to_string(value);
   const std::string l = std::to_string(last);
+  const std::string shown = windows1252ToUtf8(line);
   return bilingual(
-      std::string(what) + " " + v + " liegt nicht zwischen 1 und " + l + ": " + std::string(line),
-      std::string(whatEnglish) + " " + v + " is not between 1 and " + l + ": " + std::string(line));
+      std::string(what) + " " + v + " liegt nicht zwischen 1 und " + l + ": " + shown,
+      std::string(whatEnglish) + " " + v + " is not between 1 and " + l + ": " + shown);
 }
 
 // The message of a command that could not be drawn.

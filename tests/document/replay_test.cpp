@@ -133,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"IROW:70", "70"}, StopCase{"DCOL:200", "200"},
                     StopCase{"comp:61,1,5,5,n,X", "61"}, StopCase{"comp:3,5,5,5,n,X", "5"},
                     StopCase{"comp:0,1,5,5,n,X", "0"},
+                    // The line is shown as UTF-8 whatever the fault: a name in Windows-1252.
+                    StopCase{"comp:61,1,5,5,n,4\xb5" "F", "4\xc2\xb5" "F"},
+                    StopCase{"comp:3,5,5,5,n,\xb5", "n,\xc2\xb5"},
                     StopCase{"text:" + std::string(22, ',') + "1,1", "21"}));
 
 TEST(Replay, ShiftsMoveRowsAndColumnsOfTheActiveArea) {
