@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
-#include <QTimer>
+#include <cstdlib>
 
 #include "app/drawing_surface.h"
 #include "app/main_form.h"
@@ -17,12 +17,13 @@
 namespace ombrex {
 namespace {
 
-// Start-up timing (bench/process_bench.py): with OMBREX_QUIT_AFTER_FIRST_PAINT set, the program
-// quits once the drawing has been painted for the first time.
+// Start-up timing (bench/process_bench.py): with OMBREX_QUIT_AFTER_FIRST_PAINT set, the process
+// ends once the drawing has been painted for the first time. It ends at once, without closing
+// the window: closing saves the settings to disk, which is no part of the start.
 class QuitAfterFirstPaint : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
     return QObject::eventFilter(watched, event);
   }
 };
