@@ -699,13 +699,17 @@ bool TmainForm::isTextBox(const QWidget* widget) const {
   return widget && (widget == textEdit_ || widget == symbolFilter_);
 }
 
+void TmainForm::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (!startupPending_ || startupQueued_) return;
+  // The window's first paint, which paints the drawing too, whether or not the drawing shows.
+  // What waited comes after everything this paint queued (a timed start ends there), before the
+  // person can reach the list or the tools: a zero timer started from a queued call.
+  startupQueued_ = true;
+  QMetaObject::invokeMethod(this, [this] { startupTimer_.start(0, this); }, Qt::QueuedConnection);
+}
+
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == surface_ && event->type() == QEvent::Paint && startupPending_ && !startupQueued_) {
-    // After everything this paint queued (a timed start quits there), before the person can
-    // reach the list or the tools: a zero timer started from a queued call.
-    startupQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] { startupTimer_.start(0, this); }, Qt::QueuedConnection);
-  }
   if ((watched == scrollBox_ || watched == surface_) && event->type() == QEvent::Leave) {
     editor_->mouseLeftSurface();
     return false;

@@ -56,10 +56,11 @@ class TmainForm : public QMainWindow {
 
   // Start-up ended with a missing mandatory data file: the program must end.
   bool startupFailed() const { return startupFailed_; }
-  // What waits until the drawing is first painted, so the window shows sooner: the symbol
+  // What waits until the window is first painted, so the drawing shows sooner: the symbol
   // list's rows, the tool buttons' glyphs and the filter's clear button. The window calls it
-  // itself right after that paint, and before anything that needs the list; a caller that
-  // inspects the list or the buttons before the event loop has run calls it first. Runs once.
+  // itself right after that paint, and before anything of its own that needs the list; a
+  // caller that inspects the list or the buttons before the event loop has run calls it first.
+  // Runs once.
   void finishStartup();
 
   Editor& editor() { return *editor_; }
@@ -152,6 +153,8 @@ class TmainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   // Leaving the drawing and Ctrl+wheel over it.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The first paint starts what finishStartup() does.
+  void paintEvent(QPaintEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
 
  private:
