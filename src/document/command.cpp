@@ -152,30 +152,40 @@ Field readNumbers(FieldReader& reader, int* out, int count, bool lastEndsAnywher
 // reading, which also words the messages. Returns the position after the last field.
 bool readPlainNumbers(std::string_view fields, int* out, int count, bool skipFirst,
                       std::size_t& position) {
-  const std::size_t n = fields.size();
-  std::size_t pos = 0;
+  const char* const begin = fields.data();
+  const char* const end = begin + fields.size();
+  const char* p = begin;
   if (skipFirst) {
-    while (pos < n && fields[pos] != ',') ++pos;
-    if (pos == n) return false;
-    ++pos;
+    while (p != end && *p != ',') ++p;
+    if (p == end) return false;
+    ++p;
   }
+  // The digit a character stands for, or more than 9.
+  const auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; };
   for (int k = 0; k < count; ++k) {
-    int value = 0;
-    const std::size_t start = pos;
-    while (pos < n && static_cast<unsigned char>(fields[pos]) - unsigned{'0'} <= 9) {
-      if (pos - start == 3) return false;  // four digits or more: the careful reading decides
-      value = value * 10 + (fields[pos] - '0');
-      ++pos;
+    unsigned d = 0;
+    if (p == end || (d = digit(*p)) > 9) return false;
+    unsigned value = d;
+    ++p;
+    if (p != end && (d = digit(*p)) <= 9) {
+      value = value * 10 + d;
+      ++p;
+      if (p != end && (d = digit(*p)) <= 9) {
+        value = value * 10 + d;
+        ++p;
+        // Four digits or more: the careful reading decides.
+        if (p != end && digit(*p) <= 9) return false;
+      }
     }
-    if (pos == start || pos - start > 3 || value > 255) return false;
-    out[k] = value;
-    if (pos < n && fields[pos] == ',') {
-      ++pos;
-    } else if (k < count - 1 || pos < n) {
+    if (value > 255) return false;
+    out[k] = static_cast<int>(value);
+    if (p != end && *p == ',') {
+      ++p;
+    } else if (k < count - 1 || p != end) {
       return false;
     }
   }
-  position = pos;
+  position = static_cast<std::size_t>(p - begin);
   return true;
 }
 
