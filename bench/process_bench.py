@@ -9,7 +9,8 @@ child that Python forks (or vforks) inherits the interpreter's peak, which wait4
 --build   the build folder (default build/)
 --today   an `ombrex` built from an earlier commit, timed beside the current one
 --start   also time the editor window from start to its first paint against a Qt Widgets
-          hello-world (needs a display for xcb; always done on the offscreen platform); with
+          hello-world, and against a hello-world as large as the window (needs a display for
+          xcb; always done on the offscreen platform); with
           --today, its window too, which must know OMBREX_QUIT_AFTER_FIRST_PAINT (a run that
           has not ended after 20 s is stopped, and the benchmark ends saying so)
 """
@@ -153,6 +154,12 @@ def main():
             for platform in platforms:
                 env["QT_QPA_PLATFORM"] = platform
                 programs = [("Qt Widgets hello-world", [hello]), ("ombrex (window)", [front])]
+                # The window says its size as it ends: a hello-world of that size shows what the
+                # window's area alone costs (backing store and first paint of its pixels).
+                size = subprocess.run([front], env=env, capture_output=True, text=True,
+                                      timeout=20).stdout.strip()
+                if "x" in size:
+                    programs.insert(1, (f"hello-world at the window's {size}", [hello, size]))
                 if args.today:
                     programs.append(("ombrex of --today (window)", [args.today]))
                 compare(f"start to the first paint ({platform})", programs, max(args.rounds // 2, 5),

@@ -19,13 +19,28 @@ namespace {
 
 // Start-up timing (bench/process_bench.py): with OMBREX_QUIT_AFTER_FIRST_PAINT set, the process
 // ends once the drawing has been painted for the first time. It ends at once, without closing
-// the window: closing saves the settings to disk, which is no part of the start.
+// the window: closing saves the settings to disk, which is no part of the start. Before it ends
+// it writes the window's size ("1127x900") to standard output, so the benchmark can time a
+// hello-world window of the same size beside it.
 class QuitAfterFirstPaint : public QObject {
+ public:
+  explicit QuitAfterFirstPaint(const QWidget& window) : window_(window) {}
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
+    if (event->type() == QEvent::Paint) {
+      const QSize size = window_.size();
+      QTimer::singleShot(0, qApp, [size] {
+        std::printf("%dx%d\n", size.width(), size.height());
+        std::fflush(stdout);
+        std::_Exit(0);
+      });
+    }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  const QWidget& window_;
 };
 
 }  // namespace
@@ -36,7 +51,7 @@ int runEditor(int argc, char** argv) {
   QApplication::setApplicationDisplayName(toQString(kApplicationTitle));
   TmainForm window(programDataFolders());
   if (window.startupFailed()) return 1;
-  QuitAfterFirstPaint quit;
+  QuitAfterFirstPaint quit(window);
   if (qEnvironmentVariableIsSet("OMBREX_QUIT_AFTER_FIRST_PAINT")) window.surface()->installEventFilter(&quit);
   window.show();
   // Once the window is up: first what a crashed run left, then the file named on the command
