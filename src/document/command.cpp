@@ -161,7 +161,9 @@ bool readPlainNumbers(std::string_view fields, int* out, int count, bool skipFir
     ++p;
   }
   // The digit a character stands for, or more than 9.
-  const auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; };
+  const auto digit = [](char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+  };
   for (int k = 0; k < count; ++k) {
     unsigned d = 0;
     if (p == end || (d = digit(*p)) > 9) return false;
@@ -374,6 +376,23 @@ std::optional<CommandKind> kindOfKeyword(std::string_view keyword) {
   }
 }
 
+// A line cut to what the replay reads, its kind's row and the fields after the keyword; none
+// for a line without a known keyword.
+struct CommandLine {
+  const CommandSpec* spec;
+  std::string_view line;
+  std::string_view fields;
+};
+
+std::optional<CommandLine> splitCommandLine(std::string_view line) {
+  line = line.substr(0, kMaxCommandLength);
+  if (line.size() < 4) return std::nullopt;
+  const std::optional<CommandKind> kind = kindOfKeyword(line.substr(0, 4));
+  if (!kind) return std::nullopt;
+  return CommandLine{&commandSpec(*kind), line,
+                     line.size() > 5 ? line.substr(5) : std::string_view()};
+}
+
 void appendNumber(std::string& s, int value) {
   char digits[12];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -388,32 +407,24 @@ std::optional<CommandKind> writtenKind(std::string_view line) {
 }
 
 ParsedCommand parseCommand(std::string_view line) {
-  line = line.substr(0, kMaxCommandLength);
-  if (line.size() < 4) return {};
-  const std::optional<CommandKind> kind = kindOfKeyword(line.substr(0, 4));
-  if (!kind) return {};
-  const std::string_view fields = line.size() > 5 ? line.substr(5) : std::string_view();
-  const CommandSpec& spec = commandSpec(*kind);
   ParsedCommand parsed;
-  if (readPlainFields(spec, fields, parsed.command)) {
-    parsed.status = ParseStatus::Ok;
-    return parsed;
+  if (const std::optional<CommandLine> split = splitCommandLine(line)) {
+    if (readPlainFields(*split->spec, split->fields, parsed.command)) {
+      parsed.status = ParseStatus::Ok;
+    } else {
+      parsed = parseFields(*split->spec, split->line, split->fields);
+    }
   }
-  return parseFields(spec, line, fields);
+  return parsed;
 }
 
 ParseStatus readCommand(std::string_view line, Command& out) {
-  const std::string_view kept = line.substr(0, kMaxCommandLength);
-  if (kept.size() >= 4) {
-    if (const std::optional<CommandKind> kind = kindOfKeyword(kept.substr(0, 4))) {
-      const std::string_view fields = kept.size() > 5 ? kept.substr(5) : std::string_view();
-      if (Command plain; readPlainFields(commandSpec(*kind), fields, plain)) {
-        out = plain;
-        return ParseStatus::Ok;
-      }
-    }
-  }
-  const ParsedCommand parsed = parseCommand(line);
+  out = {};
+  const std::optional<CommandLine> split = splitCommandLine(line);
+  if (!split) return ParseStatus::Skip;
+  if (readPlainFields(*split->spec, split->fields, out)) return ParseStatus::Ok;
+  // The careful reading, which also words a message that is not kept here.
+  const ParsedCommand parsed = parseFields(*split->spec, split->line, split->fields);
   out = parsed.command;
   return parsed.status;
 }

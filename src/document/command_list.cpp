@@ -1,7 +1,5 @@
 #include "document/command_list.h"
 
-#include "base/file_io.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -80,16 +78,9 @@ LineCommand CommandList::parseAgain(std::size_t i) const {
 
 CommandList CommandList::fromText(std::string_view text) {
   CommandList list;
+  // Split as a read splits the whole of a file; the line ends stay in the buffer, unused.
   list.text_.append(text);
-  // Command lines are about twenty characters long; the estimate spares most regrowth. The
-  // line ends stay in the buffer, unused.
-  list.spans_.reserve(text.size() / 16 + 1);
-  forEachLine(std::string_view(list.text_.data(), list.text_.size()),
-              [&list](std::size_t start, std::size_t length) {
-                list.spans_.push_back({static_cast<std::uint32_t>(start),
-                                       static_cast<std::uint32_t>(length),
-                                       parse({list.text_.data() + start, length})});
-              });
+  list.takeLines(0, true, SIZE_MAX);
   return list;
 }
 

@@ -115,8 +115,7 @@ ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTabl
       DrawStraightLine(canvas, n[1], n[2], n[3], n[4], static_cast<std::uint8_t>(n[0]),
                        Write::Yes);
       return ApplyFault::None;
-    case CommandKind::MagLine:
-    {
+    case CommandKind::MagLine: {
       const MagLineReport report =
           n[0] != 0 ? DrawMagLine(canvas, magLines, n[1], n[2], n[3], n[4], Write::Yes)
                     : DrawMagLineFixed(canvas, n[1], n[2], n[3], n[4], Write::Yes);
