@@ -32,20 +32,42 @@ const std::filesystem::path& benchmarkFile() {
       // Row and column shifts are rare in real drawings: about one command in a hundred.
       if (number(100) == 0) {
         const int kind = number(4);
-        lines.push_back(formatShift(kind == 0 ? CommandKind::InsertRow : kind == 1 ? CommandKind::DeleteRow : kind == 2 ? CommandKind::InsertColumn : CommandKind::DeleteColumn, kind < 2 ? number(70) : number(200)));
+        lines.push_back(formatShift(kind == 0   ? CommandKind::InsertRow
+                                    : kind == 1 ? CommandKind::DeleteRow
+                                    : kind == 2 ? CommandKind::InsertColumn
+                                                : CommandKind::DeleteColumn,
+                                    kind < 2 ? number(70) : number(200)));
         continue;
       }
       switch (number(10)) {
-        case 0: lines.push_back(formatComp(1 + number(3), 1 + number(4), x, y, number(2), "R")); break;
-        case 1: lines.push_back(formatText("R" + std::to_string(number(100)) + " 4k7", x, y)); break;
-        case 2: lines.push_back(formatChar(static_cast<std::uint8_t>(33 + number(90)), x, y)); break;
-        case 3: lines.push_back(formatTwoPoint(CommandKind::Rect, 0, x, y, x + length, y + 1 + length / 4)); break;
+        case 0:
+          lines.push_back(formatComp(1 + number(3), 1 + number(4), x, y, number(2), "R"));
+          break;
+        case 1:
+          lines.push_back(formatText("R" + std::to_string(number(100)) + " 4k7", x, y));
+          break;
+        case 2:
+          lines.push_back(formatChar(static_cast<std::uint8_t>(33 + number(90)), x, y));
+          break;
+        case 3:
+          lines.push_back(
+              formatTwoPoint(CommandKind::Rect, 0, x, y, x + length, y + 1 + length / 4));
+          break;
         case 4:
-        case 5: lines.push_back(formatTwoPoint(CommandKind::Line, "\0o+'"[number(4)], x, y, x2, y2)); break;
+        case 5:
+          lines.push_back(formatTwoPoint(CommandKind::Line, "\0o+'"[number(4)], x, y, x2, y2));
+          break;
         case 6:
-        case 7: lines.push_back(formatTwoPoint(CommandKind::MagLine, number(8) != 0, x, y, x + length, y + number(8))); break;
-        case 8: lines.push_back(formatTwoPoint(CommandKind::DirLine, 0, x, y, x + length, y + number(6))); break;
-        default: lines.push_back("a note in the list, ignored"); break;
+        case 7:
+          lines.push_back(formatTwoPoint(CommandKind::MagLine, number(8) != 0, x, y, x + length,
+                                         y + number(8)));
+          break;
+        case 8:
+          lines.push_back(formatTwoPoint(CommandKind::DirLine, 0, x, y, x + length, y + number(6)));
+          break;
+        default:
+          lines.push_back("a note in the list, ignored");
+          break;
       }
     }
     const auto file = std::filesystem::temp_directory_path() / "ombrex-bench-65536.obx";

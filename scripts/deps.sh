@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth imagemagick poppler-utils xclip xdotool
   dpkg-dev file desktop-file-utils appstream
+  clang-format ccache
 )
 missing=()
 for p in "${packages[@]}"; do

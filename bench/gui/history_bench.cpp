@@ -26,24 +26,37 @@ CommandList largeList() {
   while (lines.size() < kMaxReplayLines - 1) {
     const int x = number(190), y = number(66);
     switch (number(6)) {
-      case 0: lines.push_back(formatComp(1 + number(20), 1 + number(4), x, y, number(2), "R")); break;
-      case 1: lines.push_back(formatText("R" + std::to_string(number(100)) + " 4k7", x, y)); break;
-      case 2: lines.push_back(formatChar(static_cast<std::uint8_t>(33 + number(90)), x, y)); break;
-      case 3: lines.push_back(formatTwoPoint(CommandKind::Rect, 0, x, y, x + 5, y + 3)); break;
-      case 4: lines.push_back(formatTwoPoint(CommandKind::Line, 'o', x, y, x + 8, y)); break;
-      default: lines.push_back(formatTwoPoint(CommandKind::MagLine, 1, x, y, x + 6, y + 3)); break;
+      case 0:
+        lines.push_back(formatComp(1 + number(20), 1 + number(4), x, y, number(2), "R"));
+        break;
+      case 1:
+        lines.push_back(formatText("R" + std::to_string(number(100)) + " 4k7", x, y));
+        break;
+      case 2:
+        lines.push_back(formatChar(static_cast<std::uint8_t>(33 + number(90)), x, y));
+        break;
+      case 3:
+        lines.push_back(formatTwoPoint(CommandKind::Rect, 0, x, y, x + 5, y + 3));
+        break;
+      case 4:
+        lines.push_back(formatTwoPoint(CommandKind::Line, 'o', x, y, x + 8, y));
+        break;
+      default:
+        lines.push_back(formatTwoPoint(CommandKind::MagLine, 1, x, y, x + 6, y + 3));
+        break;
     }
   }
   return lines;
 }
 
 TmainForm& window() {
-  if (!form) form = [] {
-    auto f = openLargeWindow();
-    f->editor().openCircuit(largeList());
-    QApplication::processEvents();
-    return f;
-  }();
+  if (!form)
+    form = [] {
+      auto f = openLargeWindow();
+      f->editor().openCircuit(largeList());
+      QApplication::processEvents();
+      return f;
+    }();
   return *form;
 }
 
@@ -109,4 +122,6 @@ BENCHMARK(BM_UndoByFullReplayBaseline)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace ombrex
 
-int main(int argc, char** argv) { return ombrex::runWindowBenchmarks(argc, argv, ombrex::form); }
+int main(int argc, char** argv) {
+  return ombrex::runWindowBenchmarks(argc, argv, ombrex::form);
+}

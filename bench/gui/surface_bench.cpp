@@ -18,17 +18,19 @@ namespace {
 
 // A window on the shipped data, at 200 x 70, with every cell holding a character.
 TmainForm& window() {
-  if (!form) form = [] {
-    auto f = openLargeWindow();
-    Document& d = f->document();
-    for (int c = 0; c < kGridColumns; ++c) {
-      for (int r = 0; r < kGridRows; ++r) d.grid.set(c, r, static_cast<std::uint8_t>(33 + (c * 7 + r) % 90));
-    }
-    d.screen.fullRepaint(d.grid);
-    f->surface()->sync();
-    QApplication::processEvents();
-    return f;
-  }();
+  if (!form)
+    form = [] {
+      auto f = openLargeWindow();
+      Document& d = f->document();
+      for (int c = 0; c < kGridColumns; ++c) {
+        for (int r = 0; r < kGridRows; ++r)
+          d.grid.set(c, r, static_cast<std::uint8_t>(33 + (c * 7 + r) % 90));
+      }
+      d.screen.fullRepaint(d.grid);
+      f->surface()->sync();
+      QApplication::processEvents();
+      return f;
+    }();
   return *form;
 }
 
@@ -48,12 +50,15 @@ void BM_DrawTextPerCellBaseline(benchmark::State& state) {
     for (int c = 0; c < kGridColumns; ++c) {
       for (int r = 0; r < kGridRows; ++r) {
         const auto ch = form.document().grid.at(c, r);
-        p.drawText(c * m.width, r * m.height + 10, QString(QChar(char16_t(windows1252ToUnicode(ch)))));
+        p.drawText(c * m.width, r * m.height + 10,
+                   QString(QChar(char16_t(windows1252ToUnicode(ch)))));
       }
     }
     p.setPen(QColor(192, 192, 192));
-    for (int c = 0; c <= kGridColumns; ++c) p.drawLine(c * m.width, 0, c * m.width, kGridRows * m.height);
-    for (int r = 0; r <= kGridRows; ++r) p.drawLine(0, r * m.height, kGridColumns * m.width, r * m.height);
+    for (int c = 0; c <= kGridColumns; ++c)
+      p.drawLine(c * m.width, 0, c * m.width, kGridRows * m.height);
+    for (int r = 0; r <= kGridRows; ++r)
+      p.drawLine(0, r * m.height, kGridColumns * m.width, r * m.height);
     p.end();
     benchmark::DoNotOptimize(image.constBits());
   }
@@ -109,8 +114,10 @@ void BM_MouseMoveSymbolPreview(benchmark::State& state, Through through) {
   form.editor().chooseSymbolFromList(14);
   moveWithPreview(state, form, through);
 }
-BENCHMARK_CAPTURE(BM_MouseMoveSymbolPreview, OurPaint, Through::OurPaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MouseMoveSymbolPreview, QtRepaint, Through::QtRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MouseMoveSymbolPreview, OurPaint, Through::OurPaint)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MouseMoveSymbolPreview, QtRepaint, Through::QtRepaint)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MouseMoveMagLinePreview(benchmark::State& state, Through through) {
   TmainForm& form = window();
@@ -120,10 +127,14 @@ void BM_MouseMoveMagLinePreview(benchmark::State& state, Through through) {
   moveWithPreview(state, form, through);
   form.surfacePressed(Qt::RightButton, 1, 1);
 }
-BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, OurPaint, Through::OurPaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, QtRepaint, Through::QtRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, OurPaint, Through::OurPaint)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MouseMoveMagLinePreview, QtRepaint, Through::QtRepaint)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ombrex
 
-int main(int argc, char** argv) { return ombrex::runWindowBenchmarks(argc, argv, ombrex::form); }
+int main(int argc, char** argv) {
+  return ombrex::runWindowBenchmarks(argc, argv, ombrex::form);
+}

@@ -44,7 +44,9 @@ void TcommandF::showCommands() {
   if (memo_->toPlainText() != text) memo_->setPlainText(text);
 }
 
-void TcommandF::EditManuallyClick() { memo_->setReadOnly(!editManually_->isChecked()); }
+void TcommandF::EditManuallyClick() {
+  memo_->setReadOnly(!editManually_->isChecked());
+}
 
 void TcommandF::applyEdit() {
   if (!edited_) return;

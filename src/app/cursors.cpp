@@ -52,7 +52,9 @@ void registerCrossCursors() {
   for (int slot = 1; slot <= 3; ++slot) cursorSlots()[slot] = QCursor(drawCross(slot), 15, 15);
 }
 
-QCursor crossCursor(int slot) { return cursorSlots()[std::clamp(slot, 0, 3)]; }
+QCursor crossCursor(int slot) {
+  return cursorSlots()[std::clamp(slot, 0, 3)];
+}
 
 QPixmap crossCursorPixmap(int slot) {
   if (slot <= 0) {

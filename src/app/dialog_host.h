@@ -39,7 +39,8 @@ class DialogHost : public Dialogs, public FileDialogs {
 
   void showMessage(std::string_view text) override;
   Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) override;
-  std::optional<std::size_t> chooseOverlappingItem(const std::vector<std::string>& entries) override;
+  std::optional<std::size_t> chooseOverlappingItem(
+      const std::vector<std::string>& entries) override;
   SelectionAction askSelectionAction() override;
   bool showReport(std::string_view header, std::string_view lines) override;
 

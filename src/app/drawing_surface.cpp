@@ -3,8 +3,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,13 +21,19 @@ const QColor kGridLine(222, 222, 222);
 
 QColor inkColour(Ink ink) {
   switch (ink) {
-    case Ink::Normal: return Qt::black;
-    case Ink::Red: return QColor(255, 0, 0);
-    case Ink::Green: return QColor(0, 128, 0);
-    case Ink::Blue: return QColor(0, 0, 255);
-    case Ink::Silver: return QColor(192, 192, 192);
+    case Ink::Normal:
+      return Qt::black;
+    case Ink::Red:
+      return QColor(255, 0, 0);
+    case Ink::Green:
+      return QColor(0, 128, 0);
+    case Ink::Blue:
+      return QColor(0, 0, 255);
+    case Ink::Silver:
+      return QColor(192, 192, 192);
     // A bright orange, far from black and from the marks' red, green and blue.
-    case Ink::Preview: return QColor(230, 120, 0);
+    case Ink::Preview:
+      return QColor(230, 120, 0);
   }
   return Qt::black;
 }
@@ -45,7 +51,6 @@ QFont glyphFont(const QFont& base, int percent) {
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
-
 
 // One cell's character with the cell's top-left corner at (x, y): the one way the program draws
 // a glyph, for the surface and for its pictures.
@@ -77,14 +82,15 @@ QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics 
   const CellArea area = exportArea(grid, options.crop);
   const int edge = options.gridLines ? 1 : 0;
   // A picture needs a pixel; an empty cropped drawing gives one blank one.
-  QImage image(std::max(1, area.columns * cell.width + edge), std::max(1, area.rows * cell.height + edge),
-               QImage::Format_ARGB32_Premultiplied);
+  QImage image(std::max(1, area.columns * cell.width + edge),
+               std::max(1, area.rows * cell.height + edge), QImage::Format_ARGB32_Premultiplied);
   image.fill(options.background == ExportBackground::White ? kBackground : QColor(Qt::transparent));
   QPainter p(&image);
   for (int c = 0; c < area.columns; ++c) {
     for (int r = 0; r < area.rows; ++r) {
       const int x = c * cell.width, y = r * cell.height;
-      drawCellGlyph(p, font, x, y, cell, grid.at(area.left + c, area.top + r), inkColour(Ink::Normal));
+      drawCellGlyph(p, font, x, y, cell, grid.at(area.left + c, area.top + r),
+                    inkColour(Ink::Normal));
       if (options.gridLines) drawCellGridLines(p, x, y, cell);
     }
   }
@@ -98,7 +104,10 @@ QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics 
 }
 
 DrawingSurface::DrawingSurface(Document& document, QWidget* parent)
-    : QWidget(parent), document_(document), baseFont_(cellFont()), font_(glyphFont(baseFont_, 100)) {
+    : QWidget(parent),
+      document_(document),
+      baseFont_(cellFont()),
+      font_(glyphFont(baseFont_, 100)) {
   setObjectName("PaintBox1");
   setCursor(Qt::CrossCursor);
   setMouseTracking(true);
@@ -112,7 +121,9 @@ CellMetrics cellMetricsOf(const QFont& font) {
   return {std::max(1, fm.horizontalAdvance(QStringLiteral("H"))), std::max(1, fm.height())};
 }
 
-CellMetrics DrawingSurface::measureCellMetrics() const { return cellMetricsOf(baseFont_); }
+CellMetrics DrawingSurface::measureCellMetrics() const {
+  return cellMetricsOf(baseFont_);
+}
 
 void DrawingSurface::setZoom(int percent) {
   percent = std::clamp(percent, kMinZoom, kMaxZoom);
@@ -179,13 +190,15 @@ QRect DrawingSurface::pixelRect(int left, int top, int right, int bottom) const 
 std::uint16_t DrawingSurface::shownKey(int column, int row) const {
   const ScreenCell cell = document_.screen.cell(column, row);
   unsigned key = cell.ch | static_cast<unsigned>(cell.ink) << 8;
-  if (const auto& box = document_.screen.cursorBox(); box && box->column == column && box->row == row) {
+  if (const auto& box = document_.screen.cursorBox();
+      box && box->column == column && box->row == row) {
     key |= 1u << 11;
   }
   // Guide lines lie on the top or left edge of the two rows or columns they bound.
   if (const auto& guides = document_.screen.guides()) {
     const int k = guides->axis == GuideLines::Axis::Row ? row : column;
-    if (k == guides->index || k == guides->index + 1) key |= (static_cast<unsigned>(guides->ink) + 1) << 12;
+    if (k == guides->index || k == guides->index + 1)
+      key |= (static_cast<unsigned>(guides->ink) + 1) << 12;
   }
   return static_cast<std::uint16_t>(key);
 }
@@ -206,7 +219,8 @@ void DrawingSurface::rebuild() {
   document_.screen.takeDirty();
   shown_.assign(static_cast<std::size_t>(kGridColumns) * kGridRows, 0);
   for (int r = 0; r < document_.grid.rows(); ++r) {
-    for (int c = 0; c < document_.grid.columns(); ++c) shown_[r * kGridColumns + c] = shownKey(c, r);
+    for (int c = 0; c < document_.grid.columns(); ++c)
+      shown_[r * kGridColumns + c] = shownKey(c, r);
   }
   update();
 }
@@ -281,8 +295,8 @@ void DrawingSurface::sync() {
   if (image_.isNull()) return;
   // The active size changed and the window has not sized the surface yet: its applyActiveSize
   // rebuilds the whole image, and painting into the old one would reach past it.
-  if (image_.size() != QSize(document_.grid.columns() * cell_.width + 2,
-                             document_.grid.rows() * cell_.height + 2)) {
+  if (image_.size() !=
+      QSize(document_.grid.columns() * cell_.width + 2, document_.grid.rows() * cell_.height + 2)) {
     return;
   }
   // Run by run, so a row band and a column band repaint two stripes, not their bounding box.
@@ -330,7 +344,8 @@ void DrawingSurface::sync() {
   QRegion changed;
   QPainter p(&image_);
   for (const CellRect& r : rects_) {
-    if (paintCells(p, r.left, r.top, r.right, r.bottom)) changed += pixelRect(r.left, r.top, r.right, r.bottom);
+    if (paintCells(p, r.left, r.top, r.right, r.bottom))
+      changed += pixelRect(r.left, r.top, r.right, r.bottom);
   }
   p.end();
   lastChanged_ = changed;

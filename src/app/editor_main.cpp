@@ -52,7 +52,8 @@ int runEditor(int argc, char** argv) {
   TmainForm window(programDataFolders());
   if (window.startupFailed()) return 1;
   QuitAfterFirstPaint quit(window);
-  if (qEnvironmentVariableIsSet("OMBREX_QUIT_AFTER_FIRST_PAINT")) window.surface()->installEventFilter(&quit);
+  if (qEnvironmentVariableIsSet("OMBREX_QUIT_AFTER_FIRST_PAINT"))
+    window.surface()->installEventFilter(&quit);
   window.show();
   // Once the window is up: first what a crashed run left, then the file named on the command
   // line, each with its own question.

@@ -36,15 +36,19 @@ QComboBox* comboBox(QWidget* parent, const char* name, bool german,
                     std::initializer_list<Caption> items) {
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
-  for (const Caption& item : items) box->addItem(QString::fromUtf8(german ? item.german : item.english));
+  for (const Caption& item : items)
+    box->addItem(QString::fromUtf8(german ? item.german : item.english));
   return box;
 }
 
 QString fileSuffix(ExportFormat format) {
   switch (format) {
-    case ExportFormat::Text: return "txt";
-    case ExportFormat::Svg: return "svg";
-    case ExportFormat::Png: return "png";
+    case ExportFormat::Text:
+      return "txt";
+    case ExportFormat::Svg:
+      return "svg";
+    case ExportFormat::Png:
+      return "png";
   }
   return "txt";
 }
@@ -74,19 +78,24 @@ ExportDialog::ExportDialog(const Grid& grid, CellMetrics metrics, int languageNu
   };
   setWindowTitle(tr("Exportieren", "Export"));
 
-  format_ = comboBox(this, "format", german_, {{"Text", "Text"}, {"SVG-Bild", "SVG picture"},
-                                               {"PNG-Bild", "PNG picture"}});
-  lineEnd_ = comboBox(this, "lineEnd", german_,
-                      {{"CR LF (Windows)", "CR LF (Windows)"}, {"LF (Linux, macOS)", "LF (Linux, macOS)"}});
-  encoding_ = comboBox(this, "encoding", german_, {{"Windows-1252", "Windows-1252"}, {"UTF-8", "UTF-8"}});
-  trailer_ = new QCheckBox(tr("Schlusszeile \"(created by Ombrex ...)\"",
-                              "Trailer line \"(created by Ombrex ...)\""), this);
+  format_ = comboBox(this, "format", german_,
+                     {{"Text", "Text"}, {"SVG-Bild", "SVG picture"}, {"PNG-Bild", "PNG picture"}});
+  lineEnd_ = comboBox(
+      this, "lineEnd", german_,
+      {{"CR LF (Windows)", "CR LF (Windows)"}, {"LF (Linux, macOS)", "LF (Linux, macOS)"}});
+  encoding_ =
+      comboBox(this, "encoding", german_, {{"Windows-1252", "Windows-1252"}, {"UTF-8", "UTF-8"}});
+  trailer_ = new QCheckBox(
+      tr("Schlusszeile \"(created by Ombrex ...)\"", "Trailer line \"(created by Ombrex ...)\""),
+      this);
   trailer_->setObjectName("trailer");
-  crop_ = comboBox(this, "crop", german_,
-                   {{"Alle Zeilen der Zeichenfläche", "All rows of the drawing area"},
-                    {"Nur die Zeichnung (ohne leere Ränder)", "Only the drawing (no blank margins)"}});
+  crop_ =
+      comboBox(this, "crop", german_,
+               {{"Alle Zeilen der Zeichenfläche", "All rows of the drawing area"},
+                {"Nur die Zeichnung (ohne leere Ränder)", "Only the drawing (no blank margins)"}});
   wrap_ = comboBox(this, "wrap", german_,
-                   {{"Keine", "None"}, {"Markdown-Codeblock (```)", "Markdown code block (```)"},
+                   {{"Keine", "None"},
+                    {"Markdown-Codeblock (```)", "Markdown code block (```)"},
                     {"Kommentarzeichen vor jeder Zeile", "Comment prefix on every line"},
                     {"C-Blockkommentar (/* */)", "C block comment (/* */)"}});
   prefix_ = new QComboBox(this);
@@ -137,7 +146,10 @@ ExportDialog::ExportDialog(const Grid& grid, CellMetrics metrics, int languageNu
   copy_->setObjectName("copy");
   save_ = new QPushButton(tr("Speichern...", "Save..."), this);
   save_->setObjectName("save");
-  auto* close = new QPushButton(tr("Schlie\xc3\x9f" "en", "Close"), this);
+  auto* close = new QPushButton(tr("Schlie\xc3\x9f"
+                                   "en",
+                                   "Close"),
+                                this);
   close->setObjectName("close");
   copy_->setDefault(true);
 
@@ -187,7 +199,8 @@ ExportOptions ExportDialog::loadOptions(QSettings& settings) {
   o.wrap = static_cast<ExportWrap>(number("wrap", 0, 3));
   o.commentPrefix = toBytes(settings.value("commentPrefix", toQString(o.commentPrefix)).toString());
   o.gridLines = settings.value("gridLines", false).toBool();
-  o.zoomPercent = std::clamp(settings.value("zoomPercent", 100).toInt(), kMinZoomPercent, kMaxZoomPercent);
+  o.zoomPercent =
+      std::clamp(settings.value("zoomPercent", 100).toInt(), kMinZoomPercent, kMaxZoomPercent);
   o.background = settings.value("transparent", false).toBool() ? ExportBackground::Transparent
                                                                : ExportBackground::White;
   settings.endGroup();
@@ -235,17 +248,20 @@ void ExportDialog::readControls() {
   options_.commentPrefix = toBytes(prefix_->currentText());
   options_.gridLines = gridLines_->isChecked();
   options_.zoomPercent = zoom_->value();
-  options_.background = transparent_->isChecked() ? ExportBackground::Transparent
-                                                  : ExportBackground::White;
+  options_.background =
+      transparent_->isChecked() ? ExportBackground::Transparent : ExportBackground::White;
   storeOptions(settings_, options_);
   updatePreview();
 }
 
 std::string ExportDialog::result() const {
   switch (options_.format) {
-    case ExportFormat::Text: return exportText(grid_, options_);
-    case ExportFormat::Svg: return exportSvg(grid_, options_, metrics_);
-    case ExportFormat::Png: return pngBytes(services_.renderPng(options_)).toStdString();
+    case ExportFormat::Text:
+      return exportText(grid_, options_);
+    case ExportFormat::Svg:
+      return exportSvg(grid_, options_, metrics_);
+    case ExportFormat::Png:
+      return pngBytes(services_.renderPng(options_)).toStdString();
   }
   return {};
 }
@@ -301,7 +317,8 @@ void ExportDialog::copyClicked() {
 
 void ExportDialog::saveClicked() {
   const QString suffix = fileSuffix(options_.format);
-  const QString filter = options_.format == ExportFormat::Text  ? "Textfile *.txt (*.txt);;all files , alle  Dateien *.* (*)"
+  const QString filter = options_.format == ExportFormat::Text
+                             ? "Textfile *.txt (*.txt);;all files , alle  Dateien *.* (*)"
                          : options_.format == ExportFormat::Svg ? "SVG *.svg (*.svg)"
                                                                 : "PNG *.png (*.png)";
   const QString name = services_.chooseFile(filter, lastName_ + "." + suffix, suffix);

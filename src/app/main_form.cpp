@@ -73,7 +73,8 @@ constexpr int kZoomSteps[] = {50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250,
 // The settings that are not data files: window geometry, zoom, grid lines. The language file
 // stays the only place for the language.
 std::unique_ptr<QSettings> openSettings() {
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "ombrex", "ombrex");
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "ombrex",
+                                     "ombrex");
 }
 
 // The View menu is not in the language file (its sections have a fixed set of lines), so its
@@ -87,12 +88,12 @@ struct ViewCaptions {
   const char* filter;
 };
 const ViewCaptions& viewCaptions(int language) {
-  static const ViewCaptions german{"&Ansicht", "&Gitterlinien", "Ver&größern",
+  static const ViewCaptions german{"&Ansicht",     "&Gitterlinien",  "Ver&größern",
                                    "Ver&kleinern", "&Originalgröße", "Symbol suchen"};
-  static const ViewCaptions english{"&View", "&Grid lines", "Zoom &in", "Zoom &out",
-                                    "&Actual size", "Find symbol"};
-  static const ViewCaptions french{"&Affichage", "&Grille", "Zoom &avant", "Zoom a&rrière",
-                                   "Taille &réelle", "Chercher un symbole"};
+  static const ViewCaptions english{"&View",     "&Grid lines",  "Zoom &in",
+                                    "Zoom &out", "&Actual size", "Find symbol"};
+  static const ViewCaptions french{"&Affichage",    "&Grille",        "Zoom &avant",
+                                   "Zoom a&rrière", "Taille &réelle", "Chercher un symbole"};
   switch (languageOf(language)) {
     case Language::German:
       return german;
@@ -195,9 +196,7 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   blink_ = new QTimer(this);
   blink_->setObjectName("Blink");
   blink_->setInterval(300);
-  connect(blink_, &QTimer::timeout, this, [this] {
-    editor_->blinkTick();
-  });
+  connect(blink_, &QTimer::timeout, this, [this] { editor_->blinkTick(); });
   document_.changed = [this] { documentChanged(); };
   document_.screen.setChangedHook([this] { scheduleRefresh(); });
   document_.status.setChangedHook([this] { scheduleRefresh(); });
@@ -241,7 +240,8 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
     redoAction_->setText(toQString(*language.moreCaptions[0]));
   }
   for (int i = 0; i < static_cast<int>(language.hints.size()) && i < kHintLines; ++i) {
-    if (language.hints[i] && hintButtons_[i]) hintButtons_[i]->setToolTip(toQString(*language.hints[i]));
+    if (language.hints[i] && hintButtons_[i])
+      hintButtons_[i]->setToolTip(toQString(*language.hints[i]));
   }
 
   applyViewCaptions();
@@ -249,7 +249,9 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   restoreSettings();
 }
 
-TmainForm::~TmainForm() { KeyRouter::unroute(this); }
+TmainForm::~TmainForm() {
+  KeyRouter::unroute(this);
+}
 
 void TmainForm::loadLibrary() {
   LibraryLoad library = loadSymbolLibrary(folders_, document_.languageNumber);
@@ -350,9 +352,14 @@ void TmainForm::buildPanels() {
   leftLayout->setContentsMargins(1, 2, 1, 2);
   leftLayout->setSpacing(2);
   leftLayout->addWidget(new QLabel("Clipb.", left));
-  QToolButton* bclip = toolButton("BClip", "COPY", "COPY: ganze Zeichnung in die Zwischenablage kopieren", &TmainForm::copyDrawing);
-  QToolButton* paste = toolButton("pasteclipB", "PST", "PASTE: Zwischenablage einfügen", &TmainForm::pasteClipboard);
-  QToolButton* loadPaste = toolButton("loadpasteB", "LOAD", "LOAD+PASTE: ASCII aus einer Datei laden und einfügen", &TmainForm::loadAndPaste);
+  QToolButton* bclip =
+      toolButton("BClip", "COPY", "COPY: ganze Zeichnung in die Zwischenablage kopieren",
+                 &TmainForm::copyDrawing);
+  QToolButton* paste =
+      toolButton("pasteclipB", "PST", "PASTE: Zwischenablage einfügen", &TmainForm::pasteClipboard);
+  QToolButton* loadPaste =
+      toolButton("loadpasteB", "LOAD", "LOAD+PASTE: ASCII aus einer Datei laden und einfügen",
+                 &TmainForm::loadAndPaste);
   for (auto* b : {bclip, paste, loadPaste}) {
     b->setFixedSize(30, 26);
     leftLayout->addWidget(b);
@@ -369,13 +376,15 @@ void TmainForm::buildPanels() {
     leftLayout->addWidget(eraser);
   }
   leftLayout->addWidget(new QLabel("Cur.", left));
-  const char* const cursorNames[] = {"SpeedButton4", "SpeedButton5", "SpeedButton6", "SpeedButton11"};
+  const char* const cursorNames[] = {"SpeedButton4", "SpeedButton5", "SpeedButton6",
+                                     "SpeedButton11"};
   for (int i = 0; i < 4; ++i) {
     auto* button = new QToolButton(left);
     button->setObjectName(cursorNames[i]);
     button->setIcon(QIcon(crossCursorPixmap(i)));
     button->setFixedSize(30, 26);
-    connect(button, &QToolButton::clicked, this, [this, i] { surface_->setCursor(crossCursor(i)); });
+    connect(button, &QToolButton::clicked, this,
+            [this, i] { surface_->setCursor(crossCursor(i)); });
     leftLayout->addWidget(button);
   }
   leftLayout->addStretch(1);
@@ -409,47 +418,54 @@ void TmainForm::buildPanels() {
   rightLayout->setSpacing(2);
   auto* tools = new QVBoxLayout;
   tools->setSpacing(1);
-  QToolButton* rotate = toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &TmainForm::rotateSymbol);
-  QToolButton* mirror = toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &TmainForm::mirrorSymbol);
+  QToolButton* rotate =
+      toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &TmainForm::rotateSymbol);
+  QToolButton* mirror =
+      toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &TmainForm::mirrorSymbol);
   QToolButton* magLine = toolButton("SpeedButton8", "+-.\n  |", "\"Magische Linie\" ;-)", nullptr);
   connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::MagLine); });
   QToolButton* dirLine = toolButton("SpeedButton1", " _/'\n/", QString(), nullptr);
-  connect(dirLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::DirectionLine); });
+  connect(dirLine, &QToolButton::clicked, this,
+          [this] { editor_->selectTool(Tool::DirectionLine); });
   for (std::size_t i = 0; i < kLineButtons.size(); ++i) {
     const LineButton& b = kLineButtons[i];
     lineButtons_[i] = toolButton(b.name, b.glyph, QString::fromUtf8(b.hint), nullptr);
     const std::uint8_t mark = kEndMarks[i];
-    connect(lineButtons_[i], &QToolButton::clicked, this, [this, mark] {
-      editor_->selectStraightLineTool(mark);
-    });
+    connect(lineButtons_[i], &QToolButton::clicked, this,
+            [this, mark] { editor_->selectStraightLineTool(mark); });
   }
   QToolButton* rect = toolButton("SpeedButton7", ".-.\n'-'", "Rechteck", nullptr);
   connect(rect, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::Rectangle); });
-  QToolButton* move = toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &TmainForm::chooseMoveDelete);
+  QToolButton* move =
+      toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &TmainForm::chooseMoveDelete);
   QToolButton* select = toolButton("selectB", "[ ]", QString(), &TmainForm::chooseSelection);
   QToolButton* insertRow = toolButton("InsertRowB", "=+=", "Zeile horizontal einfügen", nullptr);
   connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::InsertRow); });
   QToolButton* insertCol = toolButton("InsertColB", "|+|", "Spalte vertikal einfügen", nullptr);
-  connect(insertCol, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::InsertColumn); });
+  connect(insertCol, &QToolButton::clicked, this,
+          [this] { editor_->selectTool(Tool::InsertColumn); });
   QToolButton* deleteRow = toolButton("DeleteRowB", "=x=", "Zeile horizontal löschen", nullptr);
   connect(deleteRow, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::DeleteRow); });
   QToolButton* deleteCol = toolButton("DeleteColB", "|x|", "Spalte vertikal löschen", nullptr);
-  connect(deleteCol, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::DeleteColumn); });
-  for (auto* b : {rotate, mirror, magLine, dirLine, lineButtons_[0], lineButtons_[1], lineButtons_[2],
-                  lineButtons_[3], rect, move, select, insertRow, insertCol, deleteRow, deleteCol}) {
+  connect(deleteCol, &QToolButton::clicked, this,
+          [this] { editor_->selectTool(Tool::DeleteColumn); });
+  for (auto* b :
+       {rotate, mirror, magLine, dirLine, lineButtons_[0], lineButtons_[1], lineButtons_[2],
+        lineButtons_[3], rect, move, select, insertRow, insertCol, deleteRow, deleteCol}) {
     b->setFixedSize(40, 30);
     tools->addWidget(b);
   }
   tools->addStretch(1);
-  toolButtons_ = {{Tool::MagLine, magLine},           {Tool::DirectionLine, dirLine},
-                  {Tool::Rectangle, rect},            {Tool::MoveDelete, move},
-                  {Tool::Selection, select},          {Tool::InsertRow, insertRow},
-                  {Tool::InsertColumn, insertCol},    {Tool::DeleteRow, deleteRow},
+  toolButtons_ = {{Tool::MagLine, magLine},        {Tool::DirectionLine, dirLine},
+                  {Tool::Rectangle, rect},         {Tool::MoveDelete, move},
+                  {Tool::Selection, select},       {Tool::InsertRow, insertRow},
+                  {Tool::InsertColumn, insertCol}, {Tool::DeleteRow, deleteRow},
                   {Tool::DeleteColumn, deleteCol}};
   // The language file's hints come in this order.
-  hintButtons_ = {rotate,    mirror,    lineButtons_[0], lineButtons_[1], lineButtons_[2],
-                  lineButtons_[3], rect, magLine, insertRow, deleteRow, insertCol, deleteCol,
-                  move,      bclip,     paste,           editorButton_,   loadPaste};
+  hintButtons_ = {
+      rotate, mirror,  lineButtons_[0], lineButtons_[1], lineButtons_[2], lineButtons_[3],
+      rect,   magLine, insertRow,       deleteRow,       insertCol,       deleteCol,
+      move,   bclip,   paste,           editorButton_,   loadPaste};
   rightLayout->addLayout(tools);
   auto* listColumn = new QVBoxLayout;
   listColumn->setSpacing(2);
@@ -477,7 +493,8 @@ void TmainForm::buildPanels() {
   for (int i = 0; i < StatusPanels::kCount; ++i) {
     panels_[i] = new QLabel(statusBar());
     panels_[i]->setFixedWidth(widths[i]);
-    panels_[i]->setFrameStyle(i == 2 ? (QFrame::Panel | QFrame::Raised) : (QFrame::Panel | QFrame::Sunken));
+    panels_[i]->setFrameStyle(i == 2 ? (QFrame::Panel | QFrame::Raised)
+                                     : (QFrame::Panel | QFrame::Sunken));
     statusBar()->addWidget(panels_[i]);
   }
   zoomLabel_ = new QLabel("100 %", statusBar());
@@ -495,9 +512,7 @@ QToolButton* TmainForm::toolButton(const char* name, const QString& glyph, const
   button->setToolTip(hint);
   button->setFocusPolicy(Qt::NoFocus);
   if (handler) {
-    connect(button, &QToolButton::clicked, this, [this, handler] {
-      (this->*handler)();
-    });
+    connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
   }
   return button;
 }
@@ -532,44 +547,48 @@ void TmainForm::buildMenus() {
     }
     return menu;
   };
-  addMenu("&Datei", {{"&Neu...", QKeySequence("Ctrl+N"), run(&TmainForm::newDrawing)},
-                     {"-", {}, {}},
-                     {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&TmainForm::openCircuit)},
-                     {"Circuit speichern unter...", QKeySequence("Ctrl+S"), run(&TmainForm::saveCircuitAs)},
-                     {"-", {}, {}},
-                     {"ASCII ö&ffnen", {}, run(&TmainForm::openAscii)},
-                     {"ASCII speichern &unter...", {}, run(&TmainForm::saveAsciiAs)},
-                     {"&Exportieren...", QKeySequence("Ctrl+E"), run(&TmainForm::exportDrawing)},
-                     {"-", {}, {}},
-                     {"Import *.asc  (LTSpice)", {}, run(&TmainForm::importSchematic)},
-                     {"Import *.asc eingepasst (LTSpice)...", {}, run(&TmainForm::importSchematicFitted)},
-                     {"-", {}, {}},
-                     {"Drucken...", {}, run(&TmainForm::print)},
-                     {"Druckereinstellungen...", {}, run(&TmainForm::choosePrintFont)},
-                     {"-", {}, {}},
-                     {"&Beenden", {}, run(&TmainForm::quit)}});
-  addMenu("&Zwischenablage",
-          {{"COPY: ganze Zeichnung in die Zwischenablage kopieren...", QKeySequence("Ctrl+C"), run(&TmainForm::copyDrawing)},
+  addMenu("&Datei",
+          {{"&Neu...", QKeySequence("Ctrl+N"), run(&TmainForm::newDrawing)},
            {"-", {}, {}},
-           {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...", {}, run(&TmainForm::loadAndPaste)},
-           {"PASTE: Zwischenablage auf die Zeichenfläche kopieren...", QKeySequence("Ctrl+V"), run(&TmainForm::pasteClipboard)}});
+           {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&TmainForm::openCircuit)},
+           {"Circuit speichern unter...", QKeySequence("Ctrl+S"), run(&TmainForm::saveCircuitAs)},
+           {"-", {}, {}},
+           {"ASCII ö&ffnen", {}, run(&TmainForm::openAscii)},
+           {"ASCII speichern &unter...", {}, run(&TmainForm::saveAsciiAs)},
+           {"&Exportieren...", QKeySequence("Ctrl+E"), run(&TmainForm::exportDrawing)},
+           {"-", {}, {}},
+           {"Import *.asc  (LTSpice)", {}, run(&TmainForm::importSchematic)},
+           {"Import *.asc eingepasst (LTSpice)...", {}, run(&TmainForm::importSchematicFitted)},
+           {"-", {}, {}},
+           {"Drucken...", {}, run(&TmainForm::print)},
+           {"Druckereinstellungen...", {}, run(&TmainForm::choosePrintFont)},
+           {"-", {}, {}},
+           {"&Beenden", {}, run(&TmainForm::quit)}});
+  addMenu("&Zwischenablage", {{"COPY: ganze Zeichnung in die Zwischenablage kopieren...",
+                               QKeySequence("Ctrl+C"), run(&TmainForm::copyDrawing)},
+                              {"-", {}, {}},
+                              {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...",
+                               {},
+                               run(&TmainForm::loadAndPaste)},
+                              {"PASTE: Zwischenablage auf die Zeichenfläche kopieren...",
+                               QKeySequence("Ctrl+V"), run(&TmainForm::pasteClipboard)}});
   QAction* afterUndo = nullptr;  // redo goes in before it
-  QMenu* edit = addMenu(
-      "&Bearbeiten",
-      {{"Letzter Schritt rückgängig machen... (Undo)", QKeySequence("Ctrl+Z"), run(&TmainForm::undo)},
-       {"-", {}, {}, &afterUndo},
-       {"Symbolbibliothek neu laden...", {}, run(&TmainForm::reloadLibrary)},
-       {"Symbolbibliothek bearbeiten...", {}, run(&TmainForm::editLibrary)},
-       {"MagLine konfigurieren...", {}, run(&TmainForm::configureMagLines)},
-       {"-", {}, {}},
-       {"size1", {}, [this] { chooseSize(SizeChoice::Size1); }, &sizeActions_[0]},
-       {"size2", {}, [this] { chooseSize(SizeChoice::Size2); }, &sizeActions_[1]},
-       {"size3", {}, [this] { chooseSize(SizeChoice::Size3); }, &sizeActions_[2]},
-       {"size4", {}, [this] { chooseSize(SizeChoice::Size4); }, &sizeActions_[3]},
-       {"-", {}, {}},
-       {"neu zeichnen...", QKeySequence("F5"), run(&TmainForm::redraw)},
-       {"-", {}, {}},
-       {"Commands (Experts only)", {}, run(&TmainForm::showCommandWindow)}});
+  QMenu* edit = addMenu("&Bearbeiten",
+                        {{"Letzter Schritt rückgängig machen... (Undo)", QKeySequence("Ctrl+Z"),
+                          run(&TmainForm::undo)},
+                         {"-", {}, {}, &afterUndo},
+                         {"Symbolbibliothek neu laden...", {}, run(&TmainForm::reloadLibrary)},
+                         {"Symbolbibliothek bearbeiten...", {}, run(&TmainForm::editLibrary)},
+                         {"MagLine konfigurieren...", {}, run(&TmainForm::configureMagLines)},
+                         {"-", {}, {}},
+                         {"size1", {}, [this] { chooseSize(SizeChoice::Size1); }, &sizeActions_[0]},
+                         {"size2", {}, [this] { chooseSize(SizeChoice::Size2); }, &sizeActions_[1]},
+                         {"size3", {}, [this] { chooseSize(SizeChoice::Size3); }, &sizeActions_[2]},
+                         {"size4", {}, [this] { chooseSize(SizeChoice::Size4); }, &sizeActions_[3]},
+                         {"-", {}, {}},
+                         {"neu zeichnen...", QKeySequence("F5"), run(&TmainForm::redraw)},
+                         {"-", {}, {}},
+                         {"Commands (Experts only)", {}, run(&TmainForm::showCommandWindow)}});
   auto* sizes = new QActionGroup(this);
   for (std::size_t i = 0; i < sizeActions_.size(); ++i) {
     sizeActions_[i]->setObjectName(QString("size%1").arg(i + 1));
@@ -595,7 +614,8 @@ void TmainForm::buildMenus() {
   help->setShortcut(QKeySequence("F1"));
   connect(help, &QAction::triggered, this, &TmainForm::showHelp);
   info->addSeparator();
-  connect(info->addAction("Ombrex Homepage..."), &QAction::triggered, this, &TmainForm::visitHomepage);
+  connect(info->addAction("Ombrex Homepage..."), &QAction::triggered, this,
+          &TmainForm::visitHomepage);
   info->addSeparator();
   connect(info->addAction("License and Credits"), &QAction::triggered, this, &TmainForm::showAbout);
   connect(info->addAction("about Ombrex..."), &QAction::triggered, this, &TmainForm::showAbout);
@@ -608,7 +628,8 @@ void TmainForm::showEvent(QShowEvent* event) {
   // The circuit dialog starts where the examples are, the preview's among the big symbols.
   if (dialogFolder_.isEmpty()) {
     const auto examples = folders_.find("examples");
-    dialogFolder_ = examples ? QString::fromStdString(examples->parent_path().string()) : QDir::homePath();
+    dialogFolder_ =
+        examples ? QString::fromStdString(examples->parent_path().string()) : QDir::homePath();
   }
   if (bigSymbolFolder_.isEmpty()) {
     const auto bigSymbols = folders_.find("Big_Sym");
@@ -626,7 +647,8 @@ void TmainForm::showEvent(QShowEvent* event) {
 void TmainForm::scheduleRefresh() {
   if (refreshPending_) return;
   refreshPending_ = true;
-  QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 void TmainForm::refresh() {
@@ -658,7 +680,8 @@ void TmainForm::showStatus() {
     // new text, repainting the scroll bars and the status bar with each mouse move. Once shown,
     // a panel keeps the height the status bar gave it.
     QLabel* panel = panels_[i];
-    if (panel->minimumHeight() != panel->maximumHeight() && panel->isVisible()) panel->setFixedHeight(panel->height());
+    if (panel->minimumHeight() != panel->maximumHeight() && panel->isVisible())
+      panel->setFixedHeight(panel->height());
     panel->setText(toQString(text));
   }
 }
@@ -682,10 +705,17 @@ void TmainForm::showTool() {
 void TmainForm::surfacePressed(Qt::MouseButton button, int x, int y) {
   MouseButton b = MouseButton::Left;
   switch (button) {
-    case Qt::LeftButton: b = MouseButton::Left; break;
-    case Qt::RightButton: b = MouseButton::Right; break;
-    case Qt::MiddleButton: b = MouseButton::Middle; break;
-    default: return;  // Back, Forward and the other extra buttons draw nothing
+    case Qt::LeftButton:
+      b = MouseButton::Left;
+      break;
+    case Qt::RightButton:
+      b = MouseButton::Right;
+      break;
+    case Qt::MiddleButton:
+      b = MouseButton::Middle;
+      break;
+    default:
+      return;  // Back, Forward and the other extra buttons draw nothing
   }
   commitHandEdit();
   editor_->mouseDown(b, x, y);
@@ -706,7 +736,8 @@ void TmainForm::paintEvent(QPaintEvent* event) {
   // What waited comes after everything this paint queued (a timed start ends there), before the
   // person can reach the list or the tools: a zero timer started from a queued call.
   startupQueued_ = true;
-  QMetaObject::invokeMethod(this, [this] { startupTimer_.start(0, this); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { startupTimer_.start(0, this); }, Qt::QueuedConnection);
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -722,8 +753,8 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
     wheelDelta_ += wheel->angleDelta().y();
     const int steps = wheelDelta_ / 120;  // a touchpad's small deltas add up to one notch
     wheelDelta_ -= steps * 120;
-    const QPoint at = static_cast<QWidget*>(watched)->mapTo(scrollBox_->viewport(),
-                                                             wheel->position().toPoint());
+    const QPoint at =
+        static_cast<QWidget*>(watched)->mapTo(scrollBox_->viewport(), wheel->position().toPoint());
     if (steps != 0) zoomBy(steps, at);
     return true;
   }
@@ -777,7 +808,9 @@ bool TmainForm::mayDiscardDrawing() {
                                                   MessageIcon::Question) == Answer::Yes;
 }
 
-void TmainForm::newDrawing() { editor_->clearDrawing(); }
+void TmainForm::newDrawing() {
+  editor_->clearDrawing();
+}
 
 void TmainForm::openCircuit() {
   const QString name = files_->askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder_);
@@ -822,8 +855,7 @@ void TmainForm::openFile(const QString& name) {
 
 QString TmainForm::chooseFileToWrite(const QString& filter, const QString& suggested,
                                      const QString& suffix) {
-  const QString name =
-      files_->askSaveFile(filter, QDir(dialogFolder_).filePath(suggested), suffix);
+  const QString name = files_->askSaveFile(filter, QDir(dialogFolder_).filePath(suggested), suffix);
   if (name.isEmpty()) return {};
   if (QFileInfo::exists(name) &&
       confirm(bilingual(messages::kOverwriteQuestion), "File already exists!", MessageIcon::Stop) !=
@@ -883,8 +915,7 @@ void TmainForm::importSchematic() {
     importNoticeShown_ = true;
     showMessage(messages::kAscImportNotice);
   }
-  const QString name =
-      files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  const QString name = files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
   if (name.isEmpty() || !mayDiscardDrawing()) return;
   importAsc(name);
 }
@@ -898,8 +929,7 @@ void TmainForm::importAsc(const QString& name) {
 // The fitted import: scaled to fit, in the smallest size that holds it, which the size menu then
 // shows. It reads its tables anew each time, so edits to the alias file count at once.
 void TmainForm::importSchematicFitted() {
-  const QString name =
-      files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  const QString name = files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
   if (name.isEmpty() || !mayDiscardDrawing()) return;
   const AscFittedFileImport result =
       importAscFittedFile(document_, name.toStdString(), loadAscFitData(folders_));
@@ -954,9 +984,15 @@ void TmainForm::choosePrintFont() {
   if (ok) printFont_ = font;
 }
 
-void TmainForm::quit() { close(); }
-void TmainForm::copyDrawing() { editor_->copyDrawingToClipboard(); }
-void TmainForm::pasteClipboard() { editor_->pasteFromClipboard(); }
+void TmainForm::quit() {
+  close();
+}
+void TmainForm::copyDrawing() {
+  editor_->copyDrawingToClipboard();
+}
+void TmainForm::pasteClipboard() {
+  editor_->pasteFromClipboard();
+}
 std::optional<PasteBuffer> TmainForm::previewTextFile() {
   // The file dialog starts in "Big_Sym".
   const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
@@ -976,13 +1012,25 @@ void TmainForm::openAscii() {
   if (lines && mayDiscardDrawing()) editor_->openAscii(std::move(*lines));
 }
 
-void TmainForm::undo() { editor_->undo(); }
-void TmainForm::redo() { editor_->redo(); }
-void TmainForm::redraw() { editor_->redraw(); }
-void TmainForm::rotateSymbol() { editor_->rotateSymbol(); }
-void TmainForm::mirrorSymbol() { editor_->mirrorSymbol(); }
+void TmainForm::undo() {
+  editor_->undo();
+}
+void TmainForm::redo() {
+  editor_->redo();
+}
+void TmainForm::redraw() {
+  editor_->redraw();
+}
+void TmainForm::rotateSymbol() {
+  editor_->rotateSymbol();
+}
+void TmainForm::mirrorSymbol() {
+  editor_->mirrorSymbol();
+}
 
-void TmainForm::reloadLibrary() { loadLibrary(); }
+void TmainForm::reloadLibrary() {
+  loadLibrary();
+}
 
 void TmainForm::editLibrary() {
   if (!symbolEditor_) {
@@ -1010,8 +1058,8 @@ void TmainForm::editLibrary() {
 
 void TmainForm::configureMagLines() {
   if (!maglineSettings_) {
-    maglineSettings_ = new TmaglineF(document_, folders_,
-                                     [this](std::string_view text) { showMessage(text); }, this);
+    maglineSettings_ = new TmaglineF(
+        document_, folders_, [this](std::string_view text) { showMessage(text); }, this);
   }
   maglineSettings_->exec();
   tablesChanged(document_);
@@ -1035,8 +1083,12 @@ void TmainForm::chooseEraser(int orientation) {
   editor_->selectEraser(orientation);
 }
 
-void TmainForm::chooseMoveDelete() { editor_->selectTool(Tool::MoveDelete); }
-void TmainForm::chooseSelection() { editor_->selectTool(Tool::Selection); }
+void TmainForm::chooseMoveDelete() {
+  editor_->selectTool(Tool::MoveDelete);
+}
+void TmainForm::chooseSelection() {
+  editor_->selectTool(Tool::Selection);
+}
 
 void TmainForm::chooseListedSymbol() {
   editor_->chooseSymbolFromList(listBox_->currentRow());
@@ -1052,9 +1104,7 @@ void TmainForm::showCommandWindow() {
     commandWindow_ = new TcommandF(
         document_.commands, [this](CommandList lines) { editor_->applyHandEdit(std::move(lines)); },
         this);
-    connect(commandWindow_, &TcommandF::closed, this, [this] {
-      editor_->redraw();
-    });
+    connect(commandWindow_, &TcommandF::closed, this, [this] { editor_->redraw(); });
   }
   commandWindow_->showCommands();
   commandWindow_->show();
@@ -1185,7 +1235,8 @@ QSize TmainForm::initialSize() const {
                       document_.grid.rows() * cell.height + 2);
   const QSize around = sizeHint() - scrollBox_->sizeHint();
   const int frame = 2 * scrollBox_->frameWidth() + 4;
-  QSize wanted(drawing.width() + around.width() + frame, drawing.height() + around.height() + frame);
+  QSize wanted(drawing.width() + around.width() + frame,
+               drawing.height() + around.height() + frame);
   wanted = wanted.expandedTo(QSize(803, 593)).expandedTo(minimumSizeHint());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QSize room = screen->availableGeometry().size() * 0.9;
@@ -1259,9 +1310,8 @@ namespace ombrex {
 
 QString TmainForm::recoveryFolder() {
   const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  const QString base = !state.isEmpty() && QDir::isAbsolutePath(state)
-                           ? state
-                           : QDir::homePath() + "/.local/state";
+  const QString base =
+      !state.isEmpty() && QDir::isAbsolutePath(state) ? state : QDir::homePath() + "/.local/state";
   return base + "/ombrex";
 }
 
@@ -1270,7 +1320,8 @@ void TmainForm::writeRecoveryFile() {
   if (recoveryPath_.isEmpty()) {
     const QString folder = recoveryFolder();
     QDir().mkpath(folder);
-    const QString base = folder + "/recovery-" + QString::number(QCoreApplication::applicationPid());
+    const QString base =
+        folder + "/recovery-" + QString::number(QCoreApplication::applicationPid());
     // The lock says this run is alive; a run that died leaves it stale, which marks its file.
     recoveryLock_ = std::make_unique<QLockFile>(base + ".lock");
     recoveryLock_->setStaleLockTime(0);

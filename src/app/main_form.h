@@ -79,33 +79,33 @@ class TmainForm : public QMainWindow {
   // Prints the drawing on a printer already set up (the print dialog's result).
   bool printTo(QPrinter& printer);
   const QFont& printFont() const { return printFont_; }
-  void saveAsciiAs();            // `Speichernunter1Click`
-  void exportDrawing();          // `Exportieren1Click`
-  void quit();                   // `Beenden1Click`
-  void copyDrawing();            // `CopytoClipClick`
-  void pasteClipboard();         // `pasteclipBClick`
-  void loadAndPaste();           // `loadpasteBClick`
-  void openAscii();              // `ffnen1Click`
-  void undo();                   // `UnDo1Click`
-  void redo();                   // `RedoClick`
-  void reloadLibrary();          // `comploadClick`
-  void editLibrary();            // `bcompClick`
-  void configureMagLines();      // `AutoLineconfigurieren1Click`
-  void redraw();                 // `neuzeichnen1Click`
-  void showCommandWindow();      // `CommandsExpertsonly1Click`
-  void rotateSymbol();           // `srClick`
-  void mirrorSymbol();           // `ssClick`
-  void chooseLanguage(int number);  // `spracheclick`
-  void showHelp();               // `Help1Click`
-  void visitHomepage();          // `visitHomepage1Click`
-  void showAbout();              // `licenceandcredits1Click`
-  void chooseListedSymbol();     // `ListBox1Click`
-  void chooseCharacterButton(int button);  // `TempCharButtonClick`
-  void takeTextFromBox();        // `TextmodeBClick`
-  void startEditorMode();        // `editModeBClick`
-  void chooseEraser(int orientation);  // `e1Click`
-  void chooseMoveDelete();       // `moveBClick`
-  void chooseSelection();        // `selectBClick`
+  void saveAsciiAs();                                         // `Speichernunter1Click`
+  void exportDrawing();                                       // `Exportieren1Click`
+  void quit();                                                // `Beenden1Click`
+  void copyDrawing();                                         // `CopytoClipClick`
+  void pasteClipboard();                                      // `pasteclipBClick`
+  void loadAndPaste();                                        // `loadpasteBClick`
+  void openAscii();                                           // `ffnen1Click`
+  void undo();                                                // `UnDo1Click`
+  void redo();                                                // `RedoClick`
+  void reloadLibrary();                                       // `comploadClick`
+  void editLibrary();                                         // `bcompClick`
+  void configureMagLines();                                   // `AutoLineconfigurieren1Click`
+  void redraw();                                              // `neuzeichnen1Click`
+  void showCommandWindow();                                   // `CommandsExpertsonly1Click`
+  void rotateSymbol();                                        // `srClick`
+  void mirrorSymbol();                                        // `ssClick`
+  void chooseLanguage(int number);                            // `spracheclick`
+  void showHelp();                                            // `Help1Click`
+  void visitHomepage();                                       // `visitHomepage1Click`
+  void showAbout();                                           // `licenceandcredits1Click`
+  void chooseListedSymbol();                                  // `ListBox1Click`
+  void chooseCharacterButton(int button);                     // `TempCharButtonClick`
+  void takeTextFromBox();                                     // `TextmodeBClick`
+  void startEditorMode();                                     // `editModeBClick`
+  void chooseEraser(int orientation);                         // `e1Click`
+  void chooseMoveDelete();                                    // `moveBClick`
+  void chooseSelection();                                     // `selectBClick`
   void surfacePressed(Qt::MouseButton button, int x, int y);  // `PaintBox1MouseDown`
   void surfaceMoved(int x, int y);                            // `PaintBox1MouseMove`
 
@@ -205,7 +205,8 @@ class TmainForm : public QMainWindow {
   void importAsc(const QString& name);
   // Shows import messages; "Couldn't find" boxes offer to stay silent for the rest of it.
   // `file` names the schematic in the report.
-  void showImportMessages(const std::vector<AscMessage>& messages, const std::filesystem::path& file);
+  void showImportMessages(const std::vector<AscMessage>& messages,
+                          const std::filesystem::path& file);
   void showStatus();
   QToolButton* toolButton(const char* name, const QString& glyph, const QString& hint,
                           void (TmainForm::*handler)());
@@ -247,7 +248,7 @@ class TmainForm : public QMainWindow {
   std::array<std::string, StatusPanels::kCount> shownStatus_;
   QMenu* symbolMenu_ = nullptr;
   QMenu* languageMenu_ = nullptr;
-  std::vector<QAction*> menuEntries_;  // captions in file order (separators included)
+  std::vector<QAction*> menuEntries_;          // captions in file order (separators included)
   std::vector<QAbstractButton*> hintButtons_;  // in the file's hint order
   QPushButton* editorButton_ = nullptr;
   QLineEdit* symbolFilter_ = nullptr;

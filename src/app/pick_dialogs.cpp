@@ -61,10 +61,11 @@ Tselectform::Tselectform(QWidget* parent)
     layout->addWidget(button, 0, column++);
   }
   // Undo now takes every selection action back whole, so the old red warning is a plain note.
-  auto* warning = new QLabel(
-      QString::fromUtf8("R\u00fcckg\u00e4ngig (Strg+Z) nimmt Verschieben, Kopieren und L\u00f6schen "
-                        "ganz zur\u00fcck. / Undo (Ctrl+Z) takes a move, copy or delete back whole."),
-      this);
+  auto* warning =
+      new QLabel(QString::fromUtf8(
+                     "R\u00fcckg\u00e4ngig (Strg+Z) nimmt Verschieben, Kopieren und L\u00f6schen "
+                     "ganz zur\u00fcck. / Undo (Ctrl+Z) takes a move, copy or delete back whole."),
+                 this);
   warning->setObjectName("Label6");
   warning->setWordWrap(true);
   layout->addWidget(warning, 1, 0, 1, 4);

@@ -72,7 +72,8 @@ class Canvas {
   }
   // Asks for the active area to be painted again (its grid lines after opaque characters).
   void touchActiveArea() {
-    if (updates_ == ScreenUpdates::On) screen_.touchRange(0, 0, grid_.columns() - 1, grid_.rows() - 1);
+    if (updates_ == ScreenUpdates::On)
+      screen_.touchRange(0, 0, grid_.columns() - 1, grid_.rows() - 1);
   }
 
   // Shows grid cells on the screen after a change written to the grid alone.

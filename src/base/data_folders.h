@@ -43,8 +43,8 @@ std::filesystem::path programFolder();
 // or wherever the build's install directories put it):
 // $XDG_DATA_HOME/ombrex (an unset, empty or relative value means HOME/.local/share), then
 // P/share/ombrex, then the executable's folder. A folder named twice is searched once.
-DataFolders dataFoldersFor(const std::filesystem::path& executableFolder,
-                           const char* xdgDataHome, const char* home);
+DataFolders dataFoldersFor(const std::filesystem::path& executableFolder, const char* xdgDataHome,
+                           const char* home);
 
 // The search of the running program, from its environment.
 DataFolders programDataFolders();

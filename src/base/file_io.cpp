@@ -15,11 +15,15 @@
 
 namespace ombrex {
 
-std::string pathText(const std::filesystem::path& path) { return path.string(); }
+std::string pathText(const std::filesystem::path& path) {
+  return path.string();
+}
 
 namespace {
 
-std::string megabytes(std::uintmax_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+std::string megabytes(std::uintmax_t bytes) {
+  return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
 
 std::string errorText(const std::filesystem::path& path, int err) {
   return pathText(path) + ": " + std::strerror(err);
@@ -187,7 +191,8 @@ void syncFolder(const std::filesystem::path& dir) {
 // folders where no temporary file can be made. A copy of the old bytes is kept until the new
 // ones are on the disk, beside the file or, where the folder takes no file, in the temporary
 // folder.
-std::optional<std::string> writeInPlace(const std::filesystem::path& target, std::string_view bytes) {
+std::optional<std::string> writeInPlace(const std::filesystem::path& target,
+                                        std::string_view bytes) {
   FileRead old = readFile(target, std::numeric_limits<std::size_t>::max() / 2);
   if (!old.ok) return old.error;
   std::filesystem::path backup = target;
@@ -261,7 +266,8 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& path
       openTemporary(pattern, pathText(dir / temporaryPrefix(target)), exists ? 0600 : 0666);
   if (fd < 0) {
     const int err = errno;
-    if (exists && (err == EACCES || err == EPERM || err == EROFS)) return writeInPlace(target, bytes);
+    if (exists && (err == EACCES || err == EPERM || err == EROFS))
+      return writeInPlace(target, bytes);
     return errorText(path, err);
   }
   auto fail = [&](int err) -> std::optional<std::string> {

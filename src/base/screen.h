@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <vector>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "base/cell.h"
 #include "base/grid.h"

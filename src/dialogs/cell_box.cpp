@@ -12,7 +12,6 @@
 
 namespace ombrex {
 
-
 CellBox::CellBox(const char* name, QWidget* parent) : QWidget(parent), font_(cellFont()) {
   setObjectName(name);
   setAttribute(Qt::WA_OpaquePaintEvent);

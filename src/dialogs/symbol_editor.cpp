@@ -43,8 +43,8 @@ QColor rowLineColour(int row) {
 
 }  // namespace
 
-TSeditform::TSeditform(Document& document, DataFolders folders,
-                       SymbolEditorLinks links, QWidget* parent)
+TSeditform::TSeditform(Document& document, DataFolders folders, SymbolEditorLinks links,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window),
       document_(document),
       folders_(std::move(folders)),

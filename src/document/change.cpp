@@ -41,8 +41,7 @@ ReplayResult showState(Document& document, std::optional<Grid> grid) {
 
 }  // namespace
 
-ReplayResult appendCommands(Document& document, const std::vector<std::string>& lines,
-                            Step step) {
+ReplayResult appendCommands(Document& document, const std::vector<std::string>& lines, Step step) {
   ReplayResult result;
   if (lines.empty()) return result;
   if (document.commands.size() + lines.size() > kMaxReplayLines) {
@@ -103,6 +102,8 @@ ReplayResult redo(Document& document) {
   return showState(document, std::move(moved.grid));
 }
 
-void tablesChanged(Document& document) { document.history.forgetGrids(); }
+void tablesChanged(Document& document) {
+  document.history.forgetGrids();
+}
 
 }  // namespace ombrex

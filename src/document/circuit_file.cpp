@@ -6,7 +6,9 @@
 
 namespace ombrex {
 
-CommandList parseCircuit(std::string_view bytes) { return CommandList::fromText(bytes); }
+CommandList parseCircuit(std::string_view bytes) {
+  return CommandList::fromText(bytes);
+}
 
 CircuitRead readCircuitFile(const std::filesystem::path& path) {
   CircuitRead result;
@@ -25,8 +27,7 @@ CircuitRead readCircuitFile(const std::filesystem::path& path) {
         if (n > 0 && std::memchr(to, 0, static_cast<std::size_t>(n))) binary = true;
         return binary ? std::ptrdiff_t{0} : n;
       },
-      kMaxReplayLines + 1,
-      kMaxFileBytes, in.size() ? static_cast<std::size_t>(*in.size()) : 0);
+      kMaxReplayLines + 1, kMaxFileBytes, in.size() ? static_cast<std::size_t>(*in.size()) : 0);
   if (end == CommandList::ReadEnd::ByteLimit) in.setTooLarge(kMaxFileBytes);
   if (end == CommandList::ReadEnd::Error || end == CommandList::ReadEnd::ByteLimit) {
     result.commands.clear();

@@ -22,10 +22,9 @@ struct LineOf {
 // Adds one line to the last edit when it continues it, else starts a new edit at `at`. The
 // lines keep their parsed commands.
 void extend(ListDiff& diff, std::size_t at, LineOf removed, LineOf inserted) {
-  const bool continues =
-      !diff.empty() && diff.back().at + diff.back().removed.size() == at &&
-      static_cast<bool>(removed) == !diff.back().removed.empty() &&
-      static_cast<bool>(inserted) == !diff.back().inserted.empty();
+  const bool continues = !diff.empty() && diff.back().at + diff.back().removed.size() == at &&
+                         static_cast<bool>(removed) == !diff.back().removed.empty() &&
+                         static_cast<bool>(inserted) == !diff.back().inserted.empty();
   if (!continues) diff.push_back({at, {}, {}});
   if (removed) diff.back().removed.push_back(*removed.list, removed.i);
   if (inserted) diff.back().inserted.push_back(*inserted.list, inserted.i);
@@ -57,7 +56,8 @@ void rebuild(CommandList& list, const ListDiff& diff, bool forward) {
   for (const ListEdit& edit : diff) {
     const CommandList& drop = forward ? edit.removed : edit.inserted;
     const CommandList& put = forward ? edit.inserted : edit.removed;
-    const std::size_t at = forward ? edit.at : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edit.at) + shift);
+    const std::size_t at =
+        forward ? edit.at : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edit.at) + shift);
     for (; i < at && i < list.size(); ++i) out.push_back(list, i);
     for (std::size_t k = 0; k < put.size(); ++k) out.push_back(put, k);
     i += drop.size();
@@ -192,7 +192,9 @@ void History::forgetGrids() {
   for (Step& step : steps_) step.gridAfter.reset();
 }
 
-void History::keepGrid(const Grid& grid) { gridOfState(done_) = grid; }
+void History::keepGrid(const Grid& grid) {
+  gridOfState(done_) = grid;
+}
 
 std::size_t History::memoryBytes() const {
   std::size_t bytes = sizeof(*this);

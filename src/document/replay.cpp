@@ -112,8 +112,7 @@ ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTabl
       DrawRectangle(canvas, n[1], n[2], n[3], n[4], Write::Yes);
       return ApplyFault::None;
     case CommandKind::Line:
-      DrawStraightLine(canvas, n[1], n[2], n[3], n[4], static_cast<std::uint8_t>(n[0]),
-                       Write::Yes);
+      DrawStraightLine(canvas, n[1], n[2], n[3], n[4], static_cast<std::uint8_t>(n[0]), Write::Yes);
       return ApplyFault::None;
     case CommandKind::MagLine: {
       const MagLineReport report =

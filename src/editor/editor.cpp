@@ -443,7 +443,9 @@ void Editor::erasePreview() {
             screen.repaintRange(grid, p.column, p.row,
                                 p.column + static_cast<int>(toolText_.size()), p.row);
           },
-          [&](const CharacterTool&) { screen.repaintRange(grid, p.column, p.row, p.column, p.row); },
+          [&](const CharacterTool&) {
+            screen.repaintRange(grid, p.column, p.row, p.column, p.row);
+          },
           [this](const EditorModeTool&) { flushTypedText(); },
           [](const NoTool&) {},
           [](const PasteTool&) {},

@@ -257,11 +257,10 @@ class Editor {
     };
     std::variant<WaitingForCorner, Dragging, Fixed> phase;
   };
-  using ToolState =
-      std::variant<NoTool, SymbolTool, RectangleTool, StraightLineTool, MagLineTool,
-                   DirectionLineTool, InsertRowTool, DeleteRowTool, InsertColumnTool,
-                   DeleteColumnTool, PasteTool, CharacterTool, TextTool, EditorModeTool,
-                   MoveDeleteTool, SelectionTool>;
+  using ToolState = std::variant<NoTool, SymbolTool, RectangleTool, StraightLineTool, MagLineTool,
+                                 DirectionLineTool, InsertRowTool, DeleteRowTool, InsertColumnTool,
+                                 DeleteColumnTool, PasteTool, CharacterTool, TextTool,
+                                 EditorModeTool, MoveDeleteTool, SelectionTool>;
 
   // Resets the current tool and makes `state` current, then tells the host.
   void enterTool(ToolState state);

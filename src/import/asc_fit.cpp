@@ -88,8 +88,8 @@ const LtShape kSource16To96 = {{0, 16, 0}, {0, 96, 1}};
 const LtShape kSource0To80 = {{0, 0, 0}, {0, 80, 1}};
 const LtShape kOpamp = {{-32, 48, 0}, {-32, 80, 1}, {32, 64, 2}};
 const LtShape kOpamp2 = {{-32, 80, 1}, {-32, 48, 0}, {0, 32, -1}, {0, 96, -1}, {32, 64, 2}};
-const LtShape kUniversalOpamp2 = {{-32, 16, 1}, {-32, -16, 0}, {0, -32, -1}, {0, 32, -1},
-                                  {32, 0, 2}};
+const LtShape kUniversalOpamp2 = {
+    {-32, 16, 1}, {-32, -16, 0}, {0, -32, -1}, {0, 32, -1}, {32, 0, 2}};
 const LtShape kBipolar = {{64, 0, 0}, {0, 48, 1}, {64, 96, 2}};
 const LtShape kBipolar4 = {{64, 0, 0}, {0, 48, 1}, {64, 96, 2}, {64, 48, -1}};
 const LtShape kMos = {{48, 0, 0}, {0, 80, 1}, {48, 96, 2}};
@@ -172,9 +172,9 @@ struct GateWord {
   std::string_view prefix;
   std::string_view libraryWord;
 };
-constexpr GateWord kGates[] = {{"nand", "nand"},     {"nor", "nor"},   {"xor", "xor"},
-                               {"and", "and"},       {"or", "or"},     {"inv", "not"},
-                               {"buf", "buffer"},    {"schmt", "schmitt"}, {"schmitt", "schmitt"}};
+constexpr GateWord kGates[] = {{"nand", "nand"},  {"nor", "nor"},       {"xor", "xor"},
+                               {"and", "and"},    {"or", "or"},         {"inv", "not"},
+                               {"buf", "buffer"}, {"schmt", "schmitt"}, {"schmitt", "schmitt"}};
 
 // ------------------------------------------------------------------------------------------
 // The schematic as read.
@@ -329,10 +329,10 @@ Point orient(Point p, AscOrientation o) {
 // What the library offers for a symbol.
 
 struct Resolved {
-  int number = -1;                        // library symbol, -1 for a box
-  const TerminalEntry* entry = nullptr;   // its terminal cells, when the table has them
-  std::vector<const LtShape*> shapes;     // pin layouts to try
-  bool direct = false;                    // found under its own LTspice name
+  int number = -1;                       // library symbol, -1 for a box
+  const TerminalEntry* entry = nullptr;  // its terminal cells, when the table has them
+  std::vector<const LtShape*> shapes;    // pin layouts to try
+  bool direct = false;                   // found under its own LTspice name
 };
 
 const TerminalEntry* terminalEntry(const AscFitData& data, const std::string& name) {
@@ -395,10 +395,10 @@ Resolved resolve(const AscSymbol& symbol, const SymbolTable& symbols, const AscF
     std::string_view libraryWord;
     const LtShape* shape;
   };
-  static const Family kFamilies[] = {{"pnp", "pnp", &kBipolar}, {"npn", "npn", &kBipolar},
-                                     {"mosfet_n", "nmos", &kMos}, {"mosfet_p", "pmos", &kMos},
-                                     {"nmos", "nmos", &kMos},     {"pmos", "pmos", &kMos},
-                                     {"xtal", "crystal", nullptr}, {"crystal", "crystal", nullptr},
+  static const Family kFamilies[] = {{"pnp", "pnp", &kBipolar},     {"npn", "npn", &kBipolar},
+                                     {"mosfet_n", "nmos", &kMos},   {"mosfet_p", "pmos", &kMos},
+                                     {"nmos", "nmos", &kMos},       {"pmos", "pmos", &kMos},
+                                     {"xtal", "crystal", nullptr},  {"crystal", "crystal", nullptr},
                                      {"led", "led", &kTwoPin16To64}};
   for (const Family& family : kFamilies) {
     if (path.find(family.part) == std::string::npos) continue;
@@ -753,10 +753,14 @@ class LayoutBuilder {
       const long long toTop = p.y - low.y, toBottom = high.y - p.y;
       const long long nearest = std::min({toLeft, toRight, toTop, toBottom});
       Point edge = p;
-      if (nearest == toLeft) edge.x = low.x;
-      else if (nearest == toRight) edge.x = high.x;
-      else if (nearest == toTop) edge.y = low.y;
-      else edge.y = high.y;
+      if (nearest == toLeft)
+        edge.x = low.x;
+      else if (nearest == toRight)
+        edge.x = high.x;
+      else if (nearest == toTop)
+        edge.y = low.y;
+      else
+        edge.y = high.y;
       addWire(edge, p);
     }
     // The name inside when it fits, else beside the box with the instance name.
@@ -875,11 +879,16 @@ class LayoutBuilder {
     const Point toRight{at.x + 1, at.y}, toLeft{at.x - n, at.y};
     const Point above{at.x - (n - 1) / 2, at.y - 1}, below{at.x - (n - 1) / 2, at.y + 1};
     std::vector<Point> candidates;
-    if (left > 0 && right == 0) candidates = {toRight, above, below, toLeft};
-    else if (right > 0 && left == 0) candidates = {toLeft, above, below, toRight};
-    else if (down > 0 && up == 0) candidates = {above, toRight, toLeft, below};
-    else if (up > 0 && down == 0) candidates = {below, toRight, toLeft, above};
-    else candidates = {toRight, toLeft, above, below};
+    if (left > 0 && right == 0)
+      candidates = {toRight, above, below, toLeft};
+    else if (right > 0 && left == 0)
+      candidates = {toLeft, above, below, toRight};
+    else if (down > 0 && up == 0)
+      candidates = {above, toRight, toLeft, below};
+    else if (up > 0 && down == 0)
+      candidates = {below, toRight, toLeft, above};
+    else
+      candidates = {toRight, toLeft, above, below};
     placeRow(f.name, candidates, 0);
   }
 
@@ -894,7 +903,8 @@ class LayoutBuilder {
     Point corner{at.x - 4, at.y};
     if (const TerminalEntry* entry = terminalEntry(data_, symbols_.name(number));
         entry && !entry->terminals[0].empty() && entry->terminals[0].front()) {
-      corner = {at.x - entry->terminals[0].front()->column, at.y - entry->terminals[0].front()->row};
+      corner = {at.x - entry->terminals[0].front()->column,
+                at.y - entry->terminals[0].front()->row};
     }
     addBlock(number, o, corner);
   }
@@ -919,8 +929,7 @@ class LayoutBuilder {
   // further around the candidates; on the first candidate when nothing near is free.
   // A flag's name may touch its own point, so `gap` (the free cells wanted beside the row
   // towards the drawing) is 0 for flags.
-  void placeRow(const std::string& text, const std::vector<Point>& candidates,
-                long long gap = 1) {
+  void placeRow(const std::string& text, const std::vector<Point>& candidates, long long gap = 1) {
     if (text.empty() || candidates.empty()) return;
     const std::size_t length = text.size();
     // Free cells before and after the row first, so two labels do not run together.
@@ -993,8 +1002,10 @@ class LayoutBuilder {
     // No room for the group: each row on its own.
     for (long long i = 0; i < n; ++i) {
       const Point right{p.ink.high.x + 2, midY + i};
-      placeRow(p.rows[i], {right, {p.ink.low.x - 1 - static_cast<long long>(p.rows[i].size()), midY + i},
-                           {midX, p.ink.low.y - 1 - i}, {midX, p.ink.high.y + 1 + i}});
+      placeRow(p.rows[i], {right,
+                           {p.ink.low.x - 1 - static_cast<long long>(p.rows[i].size()), midY + i},
+                           {midX, p.ink.low.y - 1 - i},
+                           {midX, p.ink.high.y + 1 + i}});
     }
   }
 
@@ -1039,8 +1050,8 @@ class Emitter {
         ++left_;
         continue;
       }
-      out_.commands.push_back(formatTwoPoint(CommandKind::Rect, 0, int(p.x), int(p.y), int(q.x),
-                                             int(q.y)));
+      out_.commands.push_back(
+          formatTwoPoint(CommandKind::Rect, 0, int(p.x), int(p.y), int(q.x), int(q.y)));
     }
     for (const PlacedBlock& b : layout.blocks) {
       const Point p = at(b.corner);
@@ -1127,7 +1138,8 @@ class Emitter {
 
   void text(std::string_view text, Point p) {
     if (text.empty()) return;
-    if (p.y < 0 || p.y >= rows_ || p.x >= columns_ || p.x + static_cast<long long>(text.size()) <= 0) {
+    if (p.y < 0 || p.y >= rows_ || p.x >= columns_ ||
+        p.x + static_cast<long long>(text.size()) <= 0) {
       ++left_;
       return;
     }
@@ -1268,10 +1280,10 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
   AscFitted out;
   const Schematic schematic = readSchematic(bytes);
   for (const std::string& line : schematic.badLines) {
-    out.messages.push_back({AscMessageKind::BadLine,
-                            windows1252ToUtf8(line) +
-                                " ist kein gültiges *.asc Kommando... / is not a valid "
-                                   "*.asc line"});
+    out.messages.push_back(
+        {AscMessageKind::BadLine, windows1252ToUtf8(line) +
+                                      " ist kein gültiges *.asc Kommando... / is not a valid "
+                                      "*.asc line"});
   }
   std::vector<Resolved> resolved;
   std::vector<std::string> unknownNames;
@@ -1284,8 +1296,8 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
       }
     }
   }
-  const std::size_t unknown = static_cast<std::size_t>(
-      std::count_if(resolved.begin(), resolved.end(), [](const Resolved& r) { return r.number < 0; }));
+  const std::size_t unknown = static_cast<std::size_t>(std::count_if(
+      resolved.begin(), resolved.end(), [](const Resolved& r) { return r.number < 0; }));
 
   auto layoutAt = [&](std::pair<int, int> scale) {
     return LayoutBuilder(schematic, symbols, data, resolved, scale.first, scale.second).build();

@@ -77,7 +77,7 @@ struct AscFitted {
   std::vector<AscMessage> messages;
   int columns = kActiveSizes[0].columns;  // the active size the drawing was fitted to
   int rows = kActiveSizes[0].rows;
-  int sizeNumber = 1;  // 1 to 4, the size menu's item; 0 for a size given by the caller
+  int sizeNumber = 1;      // 1 to 4, the size menu's item; 0 for a size given by the caller
   int unitsPerColumn = 0;  // the scale chosen, LTspice units per cell
   int unitsPerRow = 0;
 };

@@ -244,7 +244,8 @@ SchematicCell blockCorner(const AscLine& line, const PickPoint& pick) {
 // texts decide, so a file of labels and notes still comes in. Every bad line is reported here,
 // once, with its line number; the later passes skip it silently.
 std::optional<SchematicCell> findMinimum(std::string_view text, const SymbolTable& symbols,
-                                const NameIndex& index, std::vector<AscMessage>& messages) {
+                                         const NameIndex& index,
+                                         std::vector<AscMessage>& messages) {
   std::optional<SchematicCell> minimum;
   auto take = [&minimum](long long x, long long y) {
     if (!minimum) minimum = SchematicCell{x, y};

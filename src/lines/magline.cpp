@@ -35,12 +35,13 @@ TableSearch searchTable(const Grid& grid, const MagLineTable& table, int directi
 
 void showMagLineReport(StatusPanels& status, const MagLineReport& report) {
   if (report.kind == MagLineReport::Kind::Table) {
-    status.setPanelText(kMagLineStartPanel, "Start: D[" + std::to_string(report.startEntry) +
-                                                "] car:" + shownChar(report.hasStartChar, report.startChar) +
-                                                " dir." + std::to_string(report.direction));
-    status.setPanelText(kMagLineEndPanel, "End: D[" + std::to_string(report.endEntry) + "] dir:" +
-                                              std::to_string(report.arrival) +
-                                              " char:" + shownChar(report.hasEndChar, report.endChar));
+    status.setPanelText(kMagLineStartPanel,
+                        "Start: D[" + std::to_string(report.startEntry) +
+                            "] car:" + shownChar(report.hasStartChar, report.startChar) + " dir." +
+                            std::to_string(report.direction));
+    status.setPanelText(kMagLineEndPanel, "End: D[" + std::to_string(report.endEntry) +
+                                              "] dir:" + std::to_string(report.arrival) + " char:" +
+                                              shownChar(report.hasEndChar, report.endChar));
     return;
   }
   std::string rules(report.startLabel);

@@ -50,15 +50,15 @@ void showMagLineReport(StatusPanels& status, const MagLineReport& report);
 
 // The table-driven MagLine: end characters from the MagLine table, two legs and a corner,
 // hopping over crossed wires with ")". Its report names the start entry (panel 5) and the end entry
-// (panel 6); a character that was not found shows as nothing. A start direction of 3 to 9 (the file accepts
-// any digit) is taken as 0, horizontal first.
+// (panel 6); a character that was not found shows as nothing. A start direction of 3 to 9 (the file
+// accepts any digit) is taken as 0, horizontal first.
 MagLineReport DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int x2, int y2,
                           Write write);
 // The legs and the corner; direction 1 vertical first, anything else horizontal first.
 void DrawMagLineLegs(Canvas& canvas, int direction, int x1, int y1, int x2, int y2, Write write);
 // The MagLine with built-in start and end rules (`MagL:0,...`). Its report gives panel 5 the
-// labels of the rules that fired and their count, panel 4 the coordinates. A neighbour beyond the 200 x 70
-// storage counts as empty.
+// labels of the rules that fired and their count, panel 4 the coordinates. A neighbour beyond the
+// 200 x 70 storage counts as empty.
 MagLineReport DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write write);
 
 }  // namespace ombrex

@@ -159,15 +159,17 @@ void sweepDirectionLine(int x1, int y1, int x2, int y2, int cellWidth, int cellH
   // column advances by a constant, and rounded to the nearest row with halves to even:
   // exact arithmetic, so no half case depends on floating-point error.
   long long den = px2 - px1;
-  long long num = static_cast<long long>(py1) * den -
-                  static_cast<long long>(py1 - py2) * (pxFirst - px1);
+  long long num =
+      static_cast<long long>(py1) * den - static_cast<long long>(py1 - py2) * (pxFirst - px1);
   long long step = -static_cast<long long>(py1 - py2);
   if (den < 0) {
     den = -den;
     num = -num;
     step = -step;
   }
-  auto floorDiv = [](long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+  auto floorDiv = [](long long a, long long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+  };
   long long quotient = floorDiv(num, den);
   long long remainder = num - quotient * den;
   const long long stepQuotient = floorDiv(step, den);
@@ -228,7 +230,8 @@ class DirectionPatterns {
       metrics_ = metrics;
     }
     const int parity = metrics.height % 2 != 0 ? y1 % 2 : 0;
-    const std::uint32_t key = static_cast<std::uint32_t>(((dx + 255) << 10) | ((dy + 255) << 1) | parity);
+    const std::uint32_t key =
+        static_cast<std::uint32_t>(((dx + 255) << 10) | ((dy + 255) << 1) | parity);
     if (auto found = patterns_.find(key); found != patterns_.end()) return found->second;
     // A cache that only grows would hold every line a long session drew; start afresh instead.
     if (cells_ > kMaxCells) {
@@ -266,11 +269,10 @@ std::vector<DirectionCell> directionLineCellsBySweep(int x1, int y1, int x2, int
   metrics = clampedMetrics(metrics);
   std::vector<DirectionCell> cells;
   if (x1 == x2) return cells;
-  sweepDirectionLine(x1, y1, x2, y2, metrics.width, metrics.height,
-                     [&](int column, int row, std::uint8_t ch) {
-                       cells.push_back({static_cast<std::int16_t>(column),
-                                        static_cast<std::int16_t>(row), ch});
-                     });
+  sweepDirectionLine(
+      x1, y1, x2, y2, metrics.width, metrics.height, [&](int column, int row, std::uint8_t ch) {
+        cells.push_back({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row), ch});
+      });
   return cells;
 }
 

@@ -26,7 +26,8 @@ void KeyRouter::route(QWidget* window, Handler handler) {
 }
 
 void KeyRouter::unroute(QWidget* window) {
-  std::erase_if(instance().routes_, [window](const Route& route) { return route.window == window; });
+  std::erase_if(instance().routes_,
+                [window](const Route& route) { return route.window == window; });
 }
 
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {

@@ -26,8 +26,8 @@ LanguageFile parseLanguageFile(std::string_view bytes) {
   file.captions.assign(kCaptionLines, std::nullopt);
   std::size_t i = 0;
   const char digit = static_cast<char>('0' + file.language.number);
-  while (i < lines.size() &&
-         !(lines[i].size() >= 3 && lines[i][0] == '<' && lines[i][1] == digit && lines[i][2] == '=')) {
+  while (i < lines.size() && !(lines[i].size() >= 3 && lines[i][0] == '<' && lines[i][1] == digit &&
+                               lines[i][2] == '=')) {
     ++i;
   }
   if (i == lines.size()) return file;

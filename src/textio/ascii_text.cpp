@@ -27,7 +27,9 @@ std::string trimmedRowText(const Grid& grid, int row) {
   return text;
 }
 
-std::string exportText(const Grid& grid) { return exportText(grid, ExportOptions{}); }
+std::string exportText(const Grid& grid) {
+  return exportText(grid, ExportOptions{});
+}
 
 std::vector<std::string> clipboardLines(const Grid& grid) {
   std::vector<std::string> lines;

@@ -9,7 +9,9 @@
 namespace ombrex {
 namespace {
 
-bool blank(std::uint8_t ch) { return ch == 0 || ch == ' '; }
+bool blank(std::uint8_t ch) {
+  return ch == 0 || ch == ' ';
+}
 
 // A Markdown fence must be longer than any run of backticks inside, or that run closes it.
 std::string markdownFence(const std::vector<std::string>& lines) {

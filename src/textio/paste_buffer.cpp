@@ -60,7 +60,8 @@ std::vector<std::string> pasteCommands(const PasteBuffer& buffer, int x, int y) 
       const std::size_t end = std::min(line.find(' ', j), line.size());
       const int column = x + static_cast<int>(j);
       if (column >= kGridColumns) break;
-      for (std::string& command : textCommands(std::string_view(line).substr(j, end - j), column, row)) {
+      for (std::string& command :
+           textCommands(std::string_view(line).substr(j, end - j), column, row)) {
         commands.push_back(std::move(command));
       }
       j = end;

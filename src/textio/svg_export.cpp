@@ -18,10 +18,17 @@ bool shownBlank(std::uint8_t byte) {
 // One cell byte as XML character data.
 void appendCell(std::string& out, std::uint8_t byte) {
   switch (byte) {
-    case '&': out += "&amp;"; return;
-    case '<': out += "&lt;"; return;
-    case '>': out += "&gt;"; return;
-    default: break;
+    case '&':
+      out += "&amp;";
+      return;
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    default:
+      break;
   }
   if (shownBlank(byte)) {
     out += ' ';

@@ -93,7 +93,10 @@ TEST_F(CommandLineFaults, MessagesNameTheFileSetTheStatusAndShowControlBytesEsca
             1);
   EXPECT_NE(errors().find(path("my.autoline") + ", line 2"), std::string::npos) << errors();
 
-  std::ofstream(path("utf16.obx")) << std::string("\xff\xfe" "c\0h\0a\0r\0", 10);
+  std::ofstream(path("utf16.obx")) << std::string(
+      "\xff\xfe"
+      "c\0h\0a\0r\0",
+      10);
   EXPECT_EQ(run("render " + path("utf16.obx")), 2);
   EXPECT_NE(errors().find("utf16.obx: is not a circuit file"), std::string::npos) << errors();
 }
@@ -124,7 +127,8 @@ TEST_F(CommandLineFaults, HugeInputsStayWithinSixtyFourMegabytes) {
       for (int i = 0; i < 4096; ++i) b += "char:43,1,1\r\n";
       return b;
     }();
-    for (std::size_t written = 0; written < (std::size_t{100} << 20); written += block.size()) obx << block;
+    for (std::size_t written = 0; written < (std::size_t{100} << 20); written += block.size())
+      obx << block;
     // A schematic just under the 4 MB the imports take.
     std::ofstream asc(path("big.asc"), std::ios::binary);
     asc << "Version 4\nSHEET 1 880 680\n";

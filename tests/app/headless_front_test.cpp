@@ -17,13 +17,12 @@ TEST(HeadlessFront, LoadsNoQtLibrary) {
       "--version",
       "render --library " + fixtures + "/symbols/lamp.ini --autoline " + fixtures +
           "/render/plus.autoline " + fixtures + "/render/examples.obx",
-      "import-asc --library " + fixtures + "/symbols/lamp.ini " + fixtures +
-          "/import/lowpass.asc",
+      "import-asc --library " + fixtures + "/symbols/lamp.ini " + fixtures + "/import/lowpass.asc",
   };
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
-    const std::string line = "LD_DEBUG=libs " + std::string(OMBREX_BINARY) + " " + command +
-                             " >/dev/null 2>" + log;
+    const std::string line =
+        "LD_DEBUG=libs " + std::string(OMBREX_BINARY) + " " + command + " >/dev/null 2>" + log;
     ASSERT_NE(std::system(line.c_str()), -1);
     const std::string loaded = readFile(log).bytes;
     // The loader did report: the C library is always there.

@@ -19,9 +19,8 @@ BinaryRun render(const std::string& arguments) {
   return testing_support::runOmbrex("render " + arguments);
 }
 
-const std::string kData =
-    "--autoline " + kFixtures + "plus.autoline --library " + std::string(OMBREX_FIXTURES) +
-    "/symbols/lamp.ini ";
+const std::string kData = "--autoline " + kFixtures + "plus.autoline --library " +
+                          std::string(OMBREX_FIXTURES) + "/symbols/lamp.ini ";
 
 TEST(Render, PrintsTheDrawingExactlyAsTheTextExportWritesIt) {
   // Rectangle, MagLine and straight lines: the pictures of the worked examples.
@@ -50,7 +49,9 @@ TEST(Render, SizesAndArguments) {
   const BinaryRun big = render(kData + "--size 4 " + kFixtures + "examples.obx");
   EXPECT_EQ(big.status, 0);
   int lines = 0;
-  for (std::size_t i = big.out.find("\r\n"); i != std::string::npos; i = big.out.find("\r\n", i + 2)) ++lines;
+  for (std::size_t i = big.out.find("\r\n"); i != std::string::npos;
+       i = big.out.find("\r\n", i + 2))
+    ++lines;
   EXPECT_EQ(lines, 71);  // 70 rows and the trailer
   EXPECT_EQ(render(kData + "--size 30x5 " + kFixtures + "examples.obx").status, 0);
   EXPECT_EQ(render(kData + "--size 201x5 " + kFixtures + "examples.obx").status, 2);
@@ -80,7 +81,8 @@ TEST(Render, AnLTspiceSchematicGetsTheSizeItsImportChoosesUnlessASizeIsGiven) {
   }
   auto rows = [](const std::string& text) {
     int n = 0;
-    for (std::size_t i = text.find("\r\n"); i != std::string::npos; i = text.find("\r\n", i + 2)) ++n;
+    for (std::size_t i = text.find("\r\n"); i != std::string::npos; i = text.find("\r\n", i + 2))
+      ++n;
     return n - 1;  // the trailer line
   };
   EXPECT_EQ(rows(render(kData + small).out), 36);
@@ -94,7 +96,8 @@ TEST(Render, AnLTspiceSchematicGetsTheSizeItsImportChoosesUnlessASizeIsGiven) {
 
 TEST(Render, ExportOptionsShapeTheText) {
   const std::string file = kFixtures + "examples.obx";
-  const BinaryRun markdown = render(kData + "--lf --utf8 --no-trailer --crop --wrap markdown " + file);
+  const BinaryRun markdown =
+      render(kData + "--lf --utf8 --no-trailer --crop --wrap markdown " + file);
   EXPECT_EQ(markdown.status, 0);
   EXPECT_EQ(markdown.out.substr(0, 12), "```\n.-----.\n");
   EXPECT_EQ(markdown.out.substr(markdown.out.size() - 16), "\n         +\n```\n");
@@ -119,7 +122,8 @@ TEST(Render, ExportOptionsShapeTheText) {
   EXPECT_EQ(png.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
   auto pngWidth = [](const std::string& bytes) {  // from the IHDR chunk, big-endian
     int width = 0;
-    for (int i = 16; i < 20 && bytes.size() > 20; ++i) width = width * 256 + static_cast<unsigned char>(bytes[i]);
+    for (int i = 16; i < 20 && bytes.size() > 20; ++i)
+      width = width * 256 + static_cast<unsigned char>(bytes[i]);
     return width;
   };
   EXPECT_EQ(pngWidth(render(kData + "--crop --format png --zoom 200 " + file).out),

@@ -24,7 +24,8 @@ TEST(DataFolders, UserFolderThenInstalledDataThenTheExecutablesFolder) {
       // Installed into ~/.local: the installed data is the user's folder, searched once.
       {"/home/u/.local/bin", nullptr, {"/home/u/.local/share/ombrex", "/home/u/.local/bin"}},
       // A build tree: nothing installed beside it, so its own data is found last.
-      {"/src/ombrex/build", nullptr,
+      {"/src/ombrex/build",
+       nullptr,
        {"/home/u/.local/share/ombrex", "/src/ombrex/share/ombrex", "/src/ombrex/build"}},
   };
   for (const Case& c : cases) {

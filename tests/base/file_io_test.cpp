@@ -87,7 +87,9 @@ TEST_F(FileIo, ACircuitFileStopsAtTheLineLimitAndBinaryTextIsNoCircuit) {
   ASSERT_TRUE(pieces.ok);
   EXPECT_EQ(pieces.commands, (CommandList{std::string(65535, 'x'), "char:43,1,1"}));
 
-  for (const std::string& bytes : {std::string("c\0h\0a\0r\0", 8), std::string("\xff\xfe" "c\0", 4)}) {
+  for (const std::string& bytes : {std::string("c\0h\0a\0r\0", 8), std::string("\xff\xfe"
+                                                                               "c\0",
+                                                                               4)}) {
     const CircuitRead binary = readCircuitFile(write("binary.obx", bytes));
     EXPECT_FALSE(binary.ok);
     EXPECT_NE(binary.error.find("is not a circuit file"), std::string::npos) << binary.error;

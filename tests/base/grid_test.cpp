@@ -24,9 +24,9 @@ TEST(Screen, ReportsChangedCellsAsRunsWithinRows) {
   Screen screen;
   Grid grid;
   grid.setActiveSize(200, 70);
-  screen.repaintRange(grid, 0, 5, 199, 5);    // a row band
-  screen.repaintRange(grid, 20, 0, 20, 69);   // a column band
-  screen.draw(63, 9, 'x');                    // runs across a word boundary
+  screen.repaintRange(grid, 0, 5, 199, 5);   // a row band
+  screen.repaintRange(grid, 20, 0, 20, 69);  // a column band
+  screen.draw(63, 9, 'x');                   // runs across a word boundary
   screen.draw(64, 9, 'x');
   screen.draw(199, 9, 'x');
   std::vector<Screen::CellRun> runs;

@@ -80,13 +80,12 @@ struct StockPin {
   const char* ltspice;
   int x, y, side;
 };
-constexpr StockPin kFirstPins[] = {{"res", 4, 4, 0},      {"ind", 4, 4, 0},   {"cap", 4, 0, 0},
-                                   {"polcap", 4, 0, 0},   {"diode", 4, 0, 0}, {"zener", 4, 0, 0},
-                                   {"schottky", 4, 0, 0}, {"LED", 4, 0, 0},   {"voltage", 0, 4, 0},
-                                   {"current", 0, 0, 0},  {"sw", 0, 4, 0},    {"npn", 16, 0, 0},
-                                   {"pnp", 16, 0, 0},     {"nmos", 12, 0, 0}, {"pmos", 12, 0, 0},
-                                   {"njf", 12, 0, 0},     {"pjf", 12, 0, 0},  {"opamp", -8, 12, 3},
-                                   {"e", 0, 4, 0}};
+constexpr StockPin kFirstPins[] = {
+    {"res", 4, 4, 0},     {"ind", 4, 4, 0},     {"cap", 4, 0, 0},      {"polcap", 4, 0, 0},
+    {"diode", 4, 0, 0},   {"zener", 4, 0, 0},   {"schottky", 4, 0, 0}, {"LED", 4, 0, 0},
+    {"voltage", 0, 4, 0}, {"current", 0, 0, 0}, {"sw", 0, 4, 0},       {"npn", 16, 0, 0},
+    {"pnp", 16, 0, 0},    {"nmos", 12, 0, 0},   {"pmos", 12, 0, 0},    {"njf", 12, 0, 0},
+    {"pjf", 12, 0, 0},    {"opamp", -8, 12, 3}, {"e", 0, 4, 0}};
 
 const StockPin* stockPin(const std::string& englishName) {
   for (const StockPin& pin : kFirstPins) {

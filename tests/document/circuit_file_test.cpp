@@ -28,11 +28,10 @@ class CircuitFile : public testing::Test {
 
 TEST_F(CircuitFile, LineEndsOfEveryKindGiveTheSameCommands) {
   const CommandList expected = {"comp:5,1,10,4,n,Resistor", "line:0,2,8,30,8", "", "text:a,1,1"};
-  for (const char* text :
-       {"comp:5,1,10,4,n,Resistor\r\nline:0,2,8,30,8\r\n\r\ntext:a,1,1\r\n",
-        "comp:5,1,10,4,n,Resistor\nline:0,2,8,30,8\n\ntext:a,1,1\n",
-        "comp:5,1,10,4,n,Resistor\rline:0,2,8,30,8\r\rtext:a,1,1\r",
-        "comp:5,1,10,4,n,Resistor\nline:0,2,8,30,8\r\n\rtext:a,1,1"}) {
+  for (const char* text : {"comp:5,1,10,4,n,Resistor\r\nline:0,2,8,30,8\r\n\r\ntext:a,1,1\r\n",
+                           "comp:5,1,10,4,n,Resistor\nline:0,2,8,30,8\n\ntext:a,1,1\n",
+                           "comp:5,1,10,4,n,Resistor\rline:0,2,8,30,8\r\rtext:a,1,1\r",
+                           "comp:5,1,10,4,n,Resistor\nline:0,2,8,30,8\r\n\rtext:a,1,1"}) {
     EXPECT_EQ(parseCircuit(text), expected) << text;
   }
   EXPECT_TRUE(parseCircuit("").empty());

@@ -28,23 +28,27 @@ void expectParsedAsTheParserReads(const CommandList& list) {
 
 const std::vector<std::string> kLines = {
     "comp:3,2,10,4,s,Resistor",
-    "comp:3,2,10,4,n",            // no name
-    "comp:3,2,10,4",              // no flag
-    "comp:,,,4,n,X",              // empty fields read as 0
-    "comp:999,1,1,1,n,X",         // a message, the replay stops
-    "comp:a,1,1,1,n,X",           // a message, the replay goes on
-    "text:a,b,,c,17,9",           // a text holding commas
-    "text:\xb5V \x80,1,2",        // Windows-1252 bytes
+    "comp:3,2,10,4,n",                         // no name
+    "comp:3,2,10,4",                           // no flag
+    "comp:,,,4,n,X",                           // empty fields read as 0
+    "comp:999,1,1,1,n,X",                      // a message, the replay stops
+    "comp:a,1,1,1,n,X",                        // a message, the replay goes on
+    "text:a,b,,c,17,9",                        // a text holding commas
+    "text:\xb5V \x80,1,2",                     // Windows-1252 bytes
     "text:" + std::string(300, 'w') + ",1,2",  // beyond what the replay reads
     "text:" + std::string(240, 'w') + ",1,2",  // the text ends near the read limit
     "char:43,199,69",
-    "IROW:5", "DCOL:0",
+    "IROW:5",
+    "DCOL:0",
     "rect:9,1,2,3,4",
     "line:39,0,255,3,+4",
     "MagL:1, 2 ,3,4,5",
     "DirL:0,1,2,3,4",
-    "line:0,1,2,3",               // a missing value
-    "a note", "", "MagL", "MagL:",
+    "line:0,1,2,3",  // a missing value
+    "a note",
+    "",
+    "MagL",
+    "MagL:",
 };
 
 TEST(CommandList, EachLineKeepsTheCommandTheParserReadsWhicheverWayItCameIn) {

@@ -34,6 +34,7 @@ TEST_P(ParseCommand, ReadsFieldsByTheRulesOfItsKind) {
   EXPECT_EQ(parsed.command.text, c.text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseCommand,
     testing::Values(
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"hello world", ParseStatus::Skip},
         ParseCase{"IRO", ParseStatus::Skip},
         ParseCase{"", ParseStatus::Skip}));
+// clang-format on
 
 TEST(ParseCommand, LooksAtTheFirst255CharactersOnly) {
   // The row field is cut by the length limit: "12345" becomes "12" at characters 254..255.
@@ -104,7 +106,9 @@ TEST(ParseCommand, MessagesNameTheValueAndTheLine) {
             "comp:3,1,10,,n,X ist kein gültiges Zeichen-Kommando...\r"
             "comp:3,1,10,,n,X is not a valid symbol command...");
   // Messages are UTF-8 text: the cells' bytes they quote are converted, "µ" is not "\xb5".
-  const ParsedCommand micro = parseCommand("text:4\xb5" "7,x,1");
+  const ParsedCommand micro = parseCommand(
+      "text:4\xb5"
+      "7,x,1");
   EXPECT_NE(micro.message.find("text:4µ7,x,1"), std::string::npos) << micro.message;
   // The symbol number and the orientation name their own ranges, not a byte's.
   EXPECT_NE(parseCommand("comp:999,1,10,4,n,X").message.find("'999' is not between 1 and 60"),
@@ -122,10 +126,10 @@ TEST(FormatCommand, WritesWhatTheParserReads) {
   EXPECT_EQ(formatTwoPoint(CommandKind::DirLine, 0, 1, 2, 3, 4), "DirL:0,1,2,3,4");
 
   // A parsed command of every kind is written back as the line it came from.
-  for (const char* line : {"comp:5,1,10,4,n,Resistor", "comp:2,3,0,0,s,Diode, small",
-                           "text:R1, 4k7,5,3", "char:43,7,7", "IROW:1", "DROW:2", "ICOL:3",
-                           "DCOL:9", "rect:0,1,2,3,4", "line:111,0,5,20,5", "MagL:1,2,2,9,5",
-                           "DirL:0,1,2,3,4"}) {
+  for (const char* line :
+       {"comp:5,1,10,4,n,Resistor", "comp:2,3,0,0,s,Diode, small", "text:R1, 4k7,5,3",
+        "char:43,7,7", "IROW:1", "DROW:2", "ICOL:3", "DCOL:9", "rect:0,1,2,3,4",
+        "line:111,0,5,20,5", "MagL:1,2,2,9,5", "DirL:0,1,2,3,4"}) {
     const ParsedCommand parsed = parseCommand(line);
     ASSERT_EQ(parsed.status, ParseStatus::Ok) << line;
     EXPECT_EQ(formatCommand(parsed.command), line);
@@ -136,9 +140,12 @@ TEST(WrittenKind, NeedsTheKeywordAndItsColon) {
   // The replay reads "comp;..." as a symbol, but picking and selection change only lines
   // written as keyword and colon.
   const std::pair<const char*, std::optional<CommandKind>> cases[] = {
-      {"comp:3,1,10,10,n,X", CommandKind::Comp}, {"MagL:1,0,5,2,5", CommandKind::MagLine},
-      {"DCOL:4", CommandKind::DeleteColumn},     {"comp;3,1,10,10,n,X", std::nullopt},
-      {"comp", std::nullopt},                    {"Comp:3,1,10,10,n,X", std::nullopt},
+      {"comp:3,1,10,10,n,X", CommandKind::Comp},
+      {"MagL:1,0,5,2,5", CommandKind::MagLine},
+      {"DCOL:4", CommandKind::DeleteColumn},
+      {"comp;3,1,10,10,n,X", std::nullopt},
+      {"comp", std::nullopt},
+      {"Comp:3,1,10,10,n,X", std::nullopt},
       {"", std::nullopt}};
   for (const auto& [line, kind] : cases) EXPECT_EQ(writtenKind(line), kind) << line;
   EXPECT_EQ(parseCommand("comp;3,1,10,10,n,X").status, ParseStatus::Ok);

@@ -48,11 +48,7 @@ TEST(Replay, EmptyListGivesEmptyGridAndEmptiesCellsOutsideTheActiveArea) {
 
 TEST(Replay, TextAndCharWriteCellsClippedToTheActiveArea) {
   Document document = documentWith({
-      "text:a,b,c,4,5",
-      "text:  ,4,6",
-      "char:43,7,7",
-      "char:88,4,8",
-      "char:0,4,8",
+      "text:a,b,c,4,5", "text:  ,4,6", "char:43,7,7", "char:88,4,8", "char:0,4,8",
       "text:0123456789,68,9",  // cut at the last active column, not wrapped
       "text:zz,0,36",          // below the active rows: nothing
       "char:43,72,1",          // beyond the active columns: nothing
@@ -95,7 +91,8 @@ TEST(Replay, CompStampsClipsAndSkips) {
 }
 
 TEST(Replay, UnreadableCompIsReportedAndTheReplayGoesOn) {
-  Document document = documentWith({"comp:3,1,10,,n,X", "char:43,1,1", "comp:3,1,,4", "char:43,2,2"});
+  Document document =
+      documentWith({"comp:3,1,10,,n,X", "char:43,1,1", "comp:3,1,,4", "char:43,2,2"});
   const ReplayResult result = replay(document);
   EXPECT_FALSE(result.stopped);
   ASSERT_EQ(result.messages.size(), 2u);
@@ -115,7 +112,8 @@ struct StopCase {
 class ReplayStops : public testing::TestWithParam<StopCase> {};
 
 TEST_P(ReplayStops, AtTheOffendingLineKeepingEarlierLines) {
-  Document document = documentWith({"char:65,1,1", "hello, ignored", GetParam().badLine, "char:66,2,2"});
+  Document document =
+      documentWith({"char:65,1,1", "hello, ignored", GetParam().badLine, "char:66,2,2"});
   const ReplayResult result = replay(document);
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(result.stoppedAtLine, 2u);
@@ -134,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"comp:61,1,5,5,n,X", "61"}, StopCase{"comp:3,5,5,5,n,X", "5"},
                     StopCase{"comp:0,1,5,5,n,X", "0"},
                     // The line is shown as UTF-8 whatever the fault: a name in Windows-1252.
-                    StopCase{"comp:61,1,5,5,n,4\xb5" "F", "4\xc2\xb5" "F"},
+                    StopCase{"comp:61,1,5,5,n,4\xb5"
+                             "F",
+                             "4\xc2\xb5"
+                             "F"},
                     StopCase{"comp:3,5,5,5,n,\xb5", "n,\xc2\xb5"},
                     StopCase{"text:" + std::string(22, ',') + "1,1", "21"}));
 
@@ -204,17 +205,28 @@ TEST(Replay, UndoEqualsTheReplayOfTheShorterList) {
   auto randomCommand = [&]() -> std::string {
     const int x1 = number(80), y1 = number(40), x2 = number(80), y2 = number(40);
     switch (number(11)) {
-      case 0: return formatComp(1 + number(3), 1 + number(4), x1, y1, number(2) == 0, "S");
-      case 1: return formatText("R" + std::to_string(number(100)) + ", 4k7", x1, y1);
-      case 2: return formatChar(static_cast<std::uint8_t>(33 + number(90)), x1, y1);
-      case 3: return formatShift(CommandKind::InsertRow, y1);
-      case 4: return formatShift(CommandKind::DeleteRow, y1);
-      case 5: return formatShift(CommandKind::InsertColumn, x1);
-      case 6: return formatShift(CommandKind::DeleteColumn, x1);
-      case 7: return formatTwoPoint(CommandKind::Rect, 0, x1, y1, x2, y2);
-      case 8: return formatTwoPoint(CommandKind::Line, "\0o+'"[number(4)], x1, y1, x2, y2);
-      case 9: return formatTwoPoint(CommandKind::MagLine, number(2), x1, y1, x2, y2);
-      default: return formatTwoPoint(CommandKind::DirLine, 0, x1, y1, x2, y2);
+      case 0:
+        return formatComp(1 + number(3), 1 + number(4), x1, y1, number(2) == 0, "S");
+      case 1:
+        return formatText("R" + std::to_string(number(100)) + ", 4k7", x1, y1);
+      case 2:
+        return formatChar(static_cast<std::uint8_t>(33 + number(90)), x1, y1);
+      case 3:
+        return formatShift(CommandKind::InsertRow, y1);
+      case 4:
+        return formatShift(CommandKind::DeleteRow, y1);
+      case 5:
+        return formatShift(CommandKind::InsertColumn, x1);
+      case 6:
+        return formatShift(CommandKind::DeleteColumn, x1);
+      case 7:
+        return formatTwoPoint(CommandKind::Rect, 0, x1, y1, x2, y2);
+      case 8:
+        return formatTwoPoint(CommandKind::Line, "\0o+'"[number(4)], x1, y1, x2, y2);
+      case 9:
+        return formatTwoPoint(CommandKind::MagLine, number(2), x1, y1, x2, y2);
+      default:
+        return formatTwoPoint(CommandKind::DirLine, 0, x1, y1, x2, y2);
     }
   };
   for (int round = 0; round < 40; ++round) {
@@ -246,9 +258,10 @@ TEST(Replay, StatusPanelsShowTheLastMagLinesThatRan) {
     CommandList commands;
     const int n = 1 + number(12);
     for (int i = 0; i < n; ++i) {
-      commands.push_back(number(8) == 0 ? std::string("MagL:1,999,0,0,0")  // stops the replay
-                                        : formatTwoPoint(CommandKind::MagLine, number(3), number(30),
-                                                         number(20), number(30), number(20)));
+      commands.push_back(number(8) == 0
+                             ? std::string("MagL:1,999,0,0,0")  // stops the replay
+                             : formatTwoPoint(CommandKind::MagLine, number(3), number(30),
+                                              number(20), number(30), number(20)));
     }
     Document replayed = documentWith(commands);
     replayed.magLines = table;
@@ -261,14 +274,17 @@ TEST(Replay, StatusPanelsShowTheLastMagLinesThatRan) {
       if (parsed.status != ParseStatus::Ok) break;
       const auto& v = parsed.command.numbers;
       if (v[0] != 0) {
-        showMagLineReport(drawn.status, DrawMagLine(canvas, table, v[1], v[2], v[3], v[4], Write::Yes));
+        showMagLineReport(drawn.status,
+                          DrawMagLine(canvas, table, v[1], v[2], v[3], v[4], Write::Yes));
       } else {
-        showMagLineReport(drawn.status, DrawMagLineFixed(canvas, v[1], v[2], v[3], v[4], Write::Yes));
+        showMagLineReport(drawn.status,
+                          DrawMagLineFixed(canvas, v[1], v[2], v[3], v[4], Write::Yes));
       }
     }
     for (const int panel : {kMagLineInfoPanel, kMagLineStartPanel, kMagLineEndPanel}) {
       ASSERT_EQ(replayed.status.panelText(panel), drawn.status.panelText(panel))
-          << "panel " << panel << " after\n" << commands;
+          << "panel " << panel << " after\n"
+          << commands;
     }
   }
 }

@@ -63,85 +63,113 @@ struct Action {
 
 std::filesystem::path ascFile() {
   const auto path = std::filesystem::temp_directory_path() / "ombrex-undo-test.asc";
-  writeFileAtomically(path, "Version 4\nSHEET 1 880 680\nWIRE 16 16 160 16\nTEXT 16 64 Left 2 ;hi\n");
+  writeFileAtomically(path,
+                      "Version 4\nSHEET 1 880 680\nWIRE 16 16 160 16\nTEXT 16 64 Left 2 ;hi\n");
   return path;
 }
 
 const Action kActions[] = {
     {"stamp", [](UndoTest& t) { t.press(3, 20); }},
-    {"line", [](UndoTest& t) {
+    {"line",
+     [](UndoTest& t) {
        t.editor.selectStraightLineTool('o');
        t.press(2, 25);
        t.press(12, 25);
      }},
-    {"rectangle", [](UndoTest& t) {
+    {"rectangle",
+     [](UndoTest& t) {
        t.editor.selectRectangleTool();
        t.press(2, 26);
        t.press(8, 30);
      }},
-    {"MagLine", [](UndoTest& t) {
+    {"MagLine",
+     [](UndoTest& t) {
        t.editor.selectMagLineTool();
        t.press(10, 26);
        t.press(18, 31);
      }},
-    {"direction line", [](UndoTest& t) {
+    {"direction line",
+     [](UndoTest& t) {
        t.editor.selectDirectionLineTool();
        t.press(20, 26);
        t.press(31, 29);
      }},
-    {"text flush", [](UndoTest& t) {
+    {"text flush",
+     [](UndoTest& t) {
        t.editor.selectEditorMode();
        t.press(5, 32);
        for (const char ch : std::string("R1 4k7")) t.editor.keyPress(ch, KeyFocus::Elsewhere);
        t.editor.selectRectangleTool();
      }},
-    {"character", [](UndoTest& t) {
+    {"character",
+     [](UndoTest& t) {
        t.editor.selectCharacterTool('+');
        t.press(1, 1);
      }},
-    {"paste drop", [](UndoTest& t) {
+    {"paste drop",
+     [](UndoTest& t) {
        t.host.clipboard = "X Y\r\n\r\nZZ";
        t.editor.pasteFromClipboard();
        t.press(0, 1);
      }},
-    {"selection move", [](UndoTest& t) { t.select({0, 0}, {4, 3}, SelectionAction::Move, Cell{10, 30}); }},
-    {"selection copy", [](UndoTest& t) { t.select({0, 0}, {4, 3}, SelectionAction::Copy, Cell{10, 30}); }},
-    {"selection delete", [](UndoTest& t) { t.select({19, 9}, {41, 21}, SelectionAction::Delete); }},
-    {"pick and place", [](UndoTest& t) {
+    {"selection move",
+     [](UndoTest& t) {
+       t.select({0, 0}, {4, 3}, SelectionAction::Move, Cell{10, 30});
+     }},
+    {"selection copy",
+     [](UndoTest& t) {
+       t.select({0, 0}, {4, 3}, SelectionAction::Copy, Cell{10, 30});
+     }},
+    {"selection delete",
+     [](UndoTest& t) {
+       t.select({19, 9}, {41, 21}, SelectionAction::Delete);
+     }},
+    {"pick and place",
+     [](UndoTest& t) {
        t.editor.selectMoveDeleteTool();
        t.press(20, 10);
        t.press(30, 25);
      }},
-    {"pick then another tool", [](UndoTest& t) {
+    {"pick then another tool",
+     [](UndoTest& t) {
        t.editor.selectMoveDeleteTool();
        t.press(1, 1);
        t.editor.selectRectangleTool();
      }},
-    {"row insert", [](UndoTest& t) {
+    {"row insert",
+     [](UndoTest& t) {
        t.editor.selectInsertRowTool();
        t.press(5, 2);
      }},
-    {"row delete", [](UndoTest& t) {
+    {"row delete",
+     [](UndoTest& t) {
        t.editor.selectDeleteRowTool();
        t.press(5, 1);
      }},
-    {"column insert", [](UndoTest& t) {
+    {"column insert",
+     [](UndoTest& t) {
        t.editor.selectInsertColumnTool();
        t.press(1, 5);
      }},
-    {"column delete", [](UndoTest& t) {
+    {"column delete",
+     [](UndoTest& t) {
        t.editor.selectDeleteColumnTool();
        t.press(2, 5);
      }},
-    {"hand edit", [](UndoTest& t) {
+    {"hand edit",
+     [](UndoTest& t) {
        CommandList edited = t.doc.commands;
        if (edited.size() > 3) edited.erase(3);
        edited.insert(0, "text:edited,1,1");
        t.editor.applyHandEdit(edited);
      }},
     {"LTspice import", [](UndoTest& t) { importAscFile(t.doc, ascFile()); }},
-    {"ASCII open", [](UndoTest& t) { t.editor.openAscii({"opened", "  as text"}); }},
-    {"clear drawing", [](UndoTest& t) {
+    {"ASCII open",
+     [](UndoTest& t) {
+       t.editor.openAscii({"opened", "  as text"});
+     }},
+    {"clear drawing",
+     [](UndoTest& t) {
        t.host.answers = {Answer::Yes};
        t.editor.clearDrawing();
      }},

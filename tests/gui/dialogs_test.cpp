@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "../support/scripted_host.h"
 #include "app/drawing_surface.h"
 #include "app/main_form.h"
 #include "base/file_io.h"
@@ -24,7 +25,6 @@
 #include "dialogs/magline_settings.h"
 #include "dialogs/symbol_editor.h"
 #include "symbols/library_file.h"
-#include "../support/scripted_host.h"
 
 namespace ombrex {
 namespace {
@@ -78,7 +78,8 @@ class DialogsTest : public testing::Test {
     user_ = folder_ / "user";
     fs::create_directories(installed_);
     writeFileAtomically(installed_ / "component1.ini", formatLibrary(table));
-    writeFileAtomically(installed_ / "autoline.ini", "xxxxxxxxx0+\r\nxxxxxxxxx1+\r\nxxxxxxxxx0*\r\n");
+    writeFileAtomically(installed_ / "autoline.ini",
+                        "xxxxxxxxx0+\r\nxxxxxxxxx1+\r\nxxxxxxxxx0*\r\n");
     writeFileAtomically(installed_ / "menu.ini", "language=1\r\n<1=Deutsch>\r\n");
     form_ = std::make_unique<TmainForm>(DataFolders(user_, {user_, installed_}));
     form_->setScriptedHost(&log_);

@@ -60,17 +60,21 @@ TEST_P(SurfaceUpdateTest, IncrementalSyncsPaintWhatARebuildPaints) {
           screen.repaintRange(document.grid, left, row, left + pick(10), row);
           break;
         }
-        case 3: screen.touchRange(pick(40), pick(20), pick(40), pick(20)); break;
+        case 3:
+          screen.touchRange(pick(40), pick(20), pick(40), pick(20));
+          break;
         case 4:
           if (pick(3) == 0) {
             screen.setGuides(std::nullopt);
           } else {
-            screen.setGuides(GuideLines{pick(2) ? GuideLines::Axis::Row : GuideLines::Axis::Column, pick(19),
-                                        pick(2) ? Ink::Green : Ink::Red});
+            screen.setGuides(GuideLines{pick(2) ? GuideLines::Axis::Row : GuideLines::Axis::Column,
+                                        pick(19), pick(2) ? Ink::Green : Ink::Red});
           }
           break;
         case 5:
-          screen.setCursorBox(pick(3) == 0 ? std::nullopt : std::optional<CursorBox>(CursorBox{pick(40), pick(20)}));
+          screen.setCursorBox(pick(3) == 0
+                                  ? std::nullopt
+                                  : std::optional<CursorBox>(CursorBox{pick(40), pick(20)}));
           break;
       }
     }
@@ -82,7 +86,8 @@ TEST_P(SurfaceUpdateTest, IncrementalSyncsPaintWhatARebuildPaints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoomAndGridLines, SurfaceUpdateTest,
-                         testing::Values(SurfaceCase{100, true}, SurfaceCase{150, true}, SurfaceCase{100, false}),
+                         testing::Values(SurfaceCase{100, true}, SurfaceCase{150, true},
+                                         SurfaceCase{100, false}),
                          [](const testing::TestParamInfo<SurfaceCase>& info) {
                            return "Zoom" + std::to_string(info.param.zoom) +
                                   (info.param.gridLines ? "WithGridLines" : "WithoutGridLines");

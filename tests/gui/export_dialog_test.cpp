@@ -38,13 +38,13 @@ class ExportDialogTest : public testing::Test {
  protected:
   void SetUp() override {
     // One folder per test: ctest runs the tests of this fixture at the same time.
-    folder_ = fs::temp_directory_path() /
-              (std::string("ombrex-export-dialog-") +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        fs::temp_directory_path() / (std::string("ombrex-export-dialog-") +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    settings_ = std::make_unique<QSettings>(QString::fromStdString((folder_ / "settings.ini").string()),
-                                            QSettings::IniFormat);
+    settings_ = std::make_unique<QSettings>(
+        QString::fromStdString((folder_ / "settings.ini").string()), QSettings::IniFormat);
   }
   void TearDown() override { fs::remove_all(folder_); }
 
@@ -58,8 +58,8 @@ class ExportDialogTest : public testing::Test {
     services.renderPng = [this](const ExportOptions& options) {
       return drawingImage(grid_, options, CellMetrics{});
     };
-    auto dialog = std::make_unique<ExportDialog>(grid_, CellMetrics{}, 2, *settings_,
-                                                 std::move(services));
+    auto dialog =
+        std::make_unique<ExportDialog>(grid_, CellMetrics{}, 2, *settings_, std::move(services));
     dialog->show();
     return dialog;
   }

@@ -56,7 +56,9 @@ ParsedSvg parseSvg(const std::string& svg) {
 TEST(SvgExport, EveryCharacterSitsAtItsCellAndReadsBackAsText) {
   Grid grid;
   grid.setActiveSize(20, 6);
-  const std::string top = "R1 <10k> & \xb5" "F";  // markup characters and a byte beyond ASCII
+  const std::string top =
+      "R1 <10k> & \xb5"
+      "F";  // markup characters and a byte beyond ASCII
   for (std::size_t i = 0; i < top.size(); ++i) grid.set(3 + static_cast<int>(i), 1, top[i]);
   grid.set(19, 4, '|');  // the last column
   grid.set(5, 4, 0x07);  // a control byte draws nothing and is no XML

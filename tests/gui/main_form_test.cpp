@@ -4,34 +4,36 @@
 
 #include <algorithm>
 
+#include <unistd.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <csignal>
-#include <unistd.h>
-#include <QPrinter>
-#include <QRegularExpression>
 #include <cstdio>
-#include <QTest>
-#include <QToolButton>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 
+#include "../support/scripted_host.h"
+#include "../support/test_form.h"
 #include "app/command_window.h"
 #include "app/drawing_surface.h"
 #include "app/export_dialog.h"
@@ -41,8 +43,6 @@
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/qt/printing.h"
-#include "../support/scripted_host.h"
-#include "../support/test_form.h"
 
 namespace ombrex {
 namespace {
@@ -55,8 +55,9 @@ using testing_support::TestForm;
 class MainFormTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              (std::string("ombrex-gui-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        fs::temp_directory_path() / (std::string("ombrex-gui-") +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     SymbolTable table;
@@ -302,7 +303,8 @@ std::vector<PdfWord> pdfWords(const fs::path& pdf) {
   std::vector<PdfWord> words;
   for (auto match = word.globalMatch(text); match.hasNext();) {
     const auto m = match.next();
-    words.push_back({m.captured(3).toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    words.push_back(
+        {m.captured(3).toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble()});
   }
   return words;
 }
@@ -320,7 +322,8 @@ TEST_F(MainFormTest, PrintsTheHeaderAndEveryRowAtItsPlace) {
   const double pt = 72.0 / printer.resolution();  // printer pixels to points
   const int h = static_cast<int>(std::lround(10.0 * printer.resolution() / 72.0));
   auto find = [&](const std::string& text) {
-    for (const auto& w : words) if (w.text == text) return w;
+    for (const auto& w : words)
+      if (w.text == text) return w;
     ADD_FAILURE() << "no word " << text;
     return PdfWord{};
   };
@@ -329,7 +332,8 @@ TEST_F(MainFormTest, PrintsTheHeaderAndEveryRowAtItsPlace) {
   EXPECT_NEAR(name.yMin, 50 * pt, 2.0);
   // Rows at (200, 100 + r x (h + 10)); blank rows keep their place.
   std::vector<PdfWord> boxes;
-  for (const auto& w : words) if (w.text == "[]") boxes.push_back(w);
+  for (const auto& w : words)
+    if (w.text == "[]") boxes.push_back(w);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NEAR(boxes[0].yMin, (100 + 1 * (h + 10)) * pt, 2.0);
   EXPECT_NEAR(boxes[1].yMin, (100 + 5 * (h + 10)) * pt, 2.0);
@@ -338,9 +342,10 @@ TEST_F(MainFormTest, PrintsTheHeaderAndEveryRowAtItsPlace) {
 }
 
 TEST_F(MainFormTest, PrintHeaderKeepsRussianNamesAndANonLatinPath) {
-  const QString path = QString::fromUtf8("/home/\u044e\u0440\u0438\u0439/\u0441\u0445\u0435\u043c\u0430.obx");
-  const QString header = printHeader(QDateTime(QDate(2026, 12, 15), QTime(9, 5)), path,
-                                     QLocale(QLocale::Russian));
+  const QString path =
+      QString::fromUtf8("/home/\u044e\u0440\u0438\u0439/\u0441\u0445\u0435\u043c\u0430.obx");
+  const QString header =
+      printHeader(QDateTime(QDate(2026, 12, 15), QTime(9, 5)), path, QLocale(QLocale::Russian));
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   const fs::path pdf = folder_ / "header.pdf";
@@ -349,13 +354,16 @@ TEST_F(MainFormTest, PrintHeaderKeepsRussianNamesAndANonLatinPath) {
   std::set<QString> words;
   for (const PdfWord& word : pdfWords(pdf)) words.insert(QString::fromStdString(word.text));
   ASSERT_FALSE(words.empty()) << "pdftotext found no text";
-  EXPECT_TRUE(words.count(QString::fromUtf8("\u0432\u0442\u043e\u0440\u043d\u0438\u043a,")));  // Tuesday
+  EXPECT_TRUE(
+      words.count(QString::fromUtf8("\u0432\u0442\u043e\u0440\u043d\u0438\u043a,")));  // Tuesday
   EXPECT_TRUE(words.count(path)) << header.toStdString();
 }
 
 TEST_F(MainFormTest, ImportsAnLTspiceFileAndReplaysIt) {
   const fs::path asc = folder_ / "two.asc";
-  writeFileAtomically(asc, "Version 4\nSHEET 1 880 680\nWIRE 32 64 96 64\nWIRE 96 64 96 128\nSYMBOL res 80 48 R0\n");
+  writeFileAtomically(
+      asc,
+      "Version 4\nSHEET 1 880 680\nWIRE 32 64 96 64\nWIRE 96 64 96 128\nSYMBOL res 80 48 R0\n");
   form_->openName = QString::fromStdString(asc.string());
   form_->IMPORTascLTSpice1Click();
   ASSERT_GE(commands().size(), 3u);
@@ -486,8 +494,8 @@ TEST_F(MainFormTest, ZoomScalesTheViewOnlyAndStaysWithinItsRange) {
   // Ctrl+wheel over the surface zooms in, one step a notch, up to the largest zoom.
   for (int i = 0; i < 20; ++i) {
     const QPointF at(5, 5);
-    QWheelEvent wheel(at, surface->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, surface->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(surface, &wheel);
   }
   EXPECT_EQ(surface->zoom(), DrawingSurface::kMaxZoom);
@@ -510,7 +518,8 @@ TEST_F(MainFormTest, ZoomScalesTheViewOnlyAndStaysWithinItsRange) {
   const Grid drawn = form_->document().grid;
   form_->neuzeichnen1Click();
   for (int c = 0; c < 72; ++c) {
-    for (int r = 0; r < 36; ++r) ASSERT_EQ(form_->document().grid.at(c, r), drawn.at(c, r)) << c << "," << r;
+    for (int r = 0; r < 36; ++r)
+      ASSERT_EQ(form_->document().grid.at(c, r), drawn.at(c, r)) << c << "," << r;
   }
 }
 
@@ -746,8 +755,8 @@ TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Settings, data and recovery files of the tests stay in a folder of their own.
-  const std::filesystem::path home = std::filesystem::temp_directory_path() /
-                                     ("ombrex-gui-home-" + std::to_string(::getpid()));
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("ombrex-gui-home-" + std::to_string(::getpid()));
   for (const char* name : {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
     const std::filesystem::path dir = home / name;
     std::filesystem::create_directories(dir);

@@ -44,8 +44,9 @@ TEST(PickDialogs, SelectionDialogAnswersWithTheClickedButton) {
     const char* button;
     SelectionAction action;
   };
-  for (const Case c : {Case{"Button1", SelectionAction::Move}, Case{"Button2", SelectionAction::Copy},
-                       Case{"Button3", SelectionAction::Delete}, Case{"BitBtn1", SelectionAction::Cancel}}) {
+  for (const Case c :
+       {Case{"Button1", SelectionAction::Move}, Case{"Button2", SelectionAction::Copy},
+        Case{"Button3", SelectionAction::Delete}, Case{"BitBtn1", SelectionAction::Cancel}}) {
     Tselectform dialog;
     whenShown(dialog, [&] {
       auto* button = dialog.findChild<QPushButton*>(c.button);

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <tuple>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../support/grid_text.h"
@@ -56,8 +56,9 @@ int checkFittedDrawing(const std::string& bytes, const AscFitted& fitted) {
   for (const std::string& line : splitLines(bytes)) symbols += line.starts_with("SYMBOL ");
   EXPECT_EQ(static_cast<int>(fitted.parts.size()), symbols);
 
-  const bool cut = std::any_of(fitted.messages.begin(), fitted.messages.end(),
-                               [](const AscMessage& m) { return m.text.find("do not fit") != std::string::npos; });
+  const bool cut = std::any_of(
+      fitted.messages.begin(), fitted.messages.end(),
+      [](const AscMessage& m) { return m.text.find("do not fit") != std::string::npos; });
   const Grid all = replayed(fitted.commands, fitted.columns, fitted.rows, true);
   const Grid drawing = replayed(fitted.commands, fitted.columns, fitted.rows, false);
   int boxes = 0;
@@ -76,7 +77,8 @@ int checkFittedDrawing(const std::string& bytes, const AscFitted& fitted) {
     for (long long i = 0; i < label.length; ++i) {
       const long long x = label.x + i;
       if (x >= fitted.columns || label.y >= fitted.rows || x < 0 || label.y < 0) continue;
-      EXPECT_TRUE(labelCells.insert({x, label.y}).second) << "labels overlap at " << x << "," << label.y;
+      EXPECT_TRUE(labelCells.insert({x, label.y}).second)
+          << "labels overlap at " << x << "," << label.y;
       EXPECT_EQ(drawing.at(int(x), int(label.y)), 0)
           << "label over the drawing at " << x << "," << label.y;
     }
@@ -110,7 +112,7 @@ std::vector<std::string> rowsOf(const Grid& grid) {
 TEST(AscFit, SmallAmplifierFitsTheSmallestSizeWithPartsOnTheirWiresAndLabelsBeside) {
   const std::string bytes = readFile(kFixtures + "fitted-amplifier.asc").bytes;
   const AscFitted fitted = importAscFitted(bytes, library(), fitData());
-  EXPECT_EQ(fitted.sizeNumber, 3);  // the box and its name reach past column 72
+  EXPECT_EQ(fitted.sizeNumber, 3);                  // the box and its name reach past column 72
   EXPECT_EQ(checkFittedDrawing(bytes, fitted), 1);  // MyLib\\widget
 
   const std::vector<std::string> rows =
@@ -118,7 +120,8 @@ TEST(AscFit, SmallAmplifierFitsTheSmallestSizeWithPartsOnTheirWiresAndLabelsBesi
   auto find = [&](const std::string& text) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (const std::size_t c = rows[r].find(text); c != std::string::npos) {
-        return std::pair<long long, long long>(static_cast<long long>(c), static_cast<long long>(r));
+        return std::pair<long long, long long>(static_cast<long long>(c),
+                                               static_cast<long long>(r));
       }
     }
     return std::pair<long long, long long>(-1, -1);
@@ -158,9 +161,9 @@ TEST(AscFit, ChoosesTheSmallestSizeAndSaysWhatDidNotFit) {
     int unitsPerColumn;
     bool cut;
   };
-  const Case cases[] = {{256, 128, 1, 4, false},   {360, 200, 1, 6, false},
-                        {480, 640, 2, 8, false},   {752, 640, 3, 8, false},
-                        {1520, 1040, 4, 8, false}, {2200, 1400, 4, 12, false},
+  const Case cases[] = {{256, 128, 1, 4, false},    {360, 200, 1, 6, false},
+                        {480, 640, 2, 8, false},    {752, 640, 3, 8, false},
+                        {1520, 1040, 4, 8, false},  {2200, 1400, 4, 12, false},
                         {3000, 2000, 4, 16, false}, {6000, 2000, 4, 16, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -221,8 +224,9 @@ TEST(AscFit, FallbackLookupsAndAliasesFindTheLibrarySymbol) {
   };
   for (const auto& [name, expected] : cases) {
     SCOPED_TRACE(name);
-    const AscFitted fitted = importAscFitted(
-        "Version 4\nSYMBOL " + std::string(name) + " 0 0 R0\nSYMATTR InstName X1\n", library(), data);
+    const AscFitted fitted =
+        importAscFitted("Version 4\nSYMBOL " + std::string(name) + " 0 0 R0\nSYMATTR InstName X1\n",
+                        library(), data);
     ASSERT_EQ(fitted.parts.size(), 1u);
     EXPECT_EQ(fitted.parts[0].box, expected == nullptr);
     const std::string commands = fitted.commands.toText();
@@ -237,11 +241,14 @@ TEST(AscFit, FallbackLookupsAndAliasesFindTheLibrarySymbol) {
 }
 
 TEST(AscFit, AliasPatternsMatchWithoutRegardToCaseWithStars) {
-  const std::tuple<const char*, const char*, bool> cases[] = {
-      {"source-v", "source-V", true}, {"source-v", "source-V2", false},
-      {"lt*", "LT1001", true},        {"*opamp*", "MyOpAmp2", true},
-      {"a*b*c", "aXbYbZc", true},     {"a*b*c", "aXbYbZ", false},
-      {"*", "", true},                {"", "x", false}};
+  const std::tuple<const char*, const char*, bool> cases[] = {{"source-v", "source-V", true},
+                                                              {"source-v", "source-V2", false},
+                                                              {"lt*", "LT1001", true},
+                                                              {"*opamp*", "MyOpAmp2", true},
+                                                              {"a*b*c", "aXbYbZc", true},
+                                                              {"a*b*c", "aXbYbZ", false},
+                                                              {"*", "", true},
+                                                              {"", "x", false}};
   for (const auto& [pattern, name, matches] : cases) {
     EXPECT_EQ(aliasMatches(pattern, name), matches) << pattern << " " << name;
   }

@@ -192,7 +192,8 @@ TEST(AscImport, MissingSymbolsAreReportedOnceEachAndTheirAttributesLeftOut) {
       symbols);
   EXPECT_EQ(lines(result.commands),
             (std::vector<std::string>{"comp:1,1,6,1,n,Resistor (res)", "text:R1,10,2"}));
-  const std::string missing = ": Couldn't find opamp2 in component list. Please edit the component.ini";
+  const std::string missing =
+      ": Couldn't find opamp2 in component list. Please edit the component.ini";
   EXPECT_EQ(result.messages,
             (std::vector<AscMessage>{{AscMessageKind::MissingSymbol, "Line 4" + missing},
                                      {AscMessageKind::MissingSymbol, "Line 6" + missing}}));

@@ -29,7 +29,8 @@ TEST(ImportAscCommand, PrintsTheCommandListOfTheImportAsACircuitFile) {
   const SymbolTable library = parseLibrary(readFile(kLibrary).bytes).table;
   const std::string bytes = readFile(kFixtures + "lowpass.asc").bytes;
   const std::string fitted =
-      importAscFitted(bytes, library, loadAscFitData(std::filesystem::path(OMBREX_DATA))).commands.toText();
+      importAscFitted(bytes, library, loadAscFitData(std::filesystem::path(OMBREX_DATA)))
+          .commands.toText();
   for (const std::string exact : {"", "--exact "}) {
     SCOPED_TRACE(exact);
     const Outcome imported =
@@ -39,10 +40,10 @@ TEST(ImportAscCommand, PrintsTheCommandListOfTheImportAsACircuitFile) {
               exact.empty() ? fitted : importAscText(bytes, library).commands.toText());
     EXPECT_TRUE(imported.out.ends_with("\r\n"));
     // UTF-16 gives the same bytes.
-    EXPECT_EQ(run("import-asc " + exact + "--library " + kLibrary + " " + kFixtures +
-                  "lowpass-utf16.asc")
-                  .out,
-              imported.out);
+    EXPECT_EQ(
+        run("import-asc " + exact + "--library " + kLibrary + " " + kFixtures + "lowpass-utf16.asc")
+            .out,
+        imported.out);
 
     // Rendering the schematic is rendering the circuit file the import writes.
     const std::filesystem::path circuit =
@@ -67,8 +68,8 @@ TEST(ImportAscCommand, DataFilesComeFromTheUsersFolderFirst) {
   std::filesystem::create_directories(home / "ombrex");
   ASSERT_FALSE(writeFileAtomically(home / "ombrex" / "menu.ini", "language=1\r\n").has_value());
   const std::string file = kFixtures + "lowpass.asc";
-  const Outcome german =
-      testing_support::runOmbrex("import-asc " + file, "/dev/null", "XDG_DATA_HOME=" + home.string());
+  const Outcome german = testing_support::runOmbrex("import-asc " + file, "/dev/null",
+                                                    "XDG_DATA_HOME=" + home.string());
   const Outcome shipped = run("import-asc " + file);
   std::filesystem::remove_all(home);
   EXPECT_EQ(german.status, 0);
@@ -88,10 +89,10 @@ TEST(ImportAscCommand, DataFilesComeFromTheUsersFolderFirst) {
   const std::string messages = readFile(err).bytes;
   std::filesystem::remove_all(bare);
   std::filesystem::remove(err);
-  EXPECT_NE(messages.find("Missing file path:\n" + (bare / "data" / "ombrex").string() + "/\n" +
-                          (bare / "share" / "ombrex").string() + "/\n" + (bare / "bin").string() +
-                          "/\n"),
-            std::string::npos)
+  EXPECT_NE(
+      messages.find("Missing file path:\n" + (bare / "data" / "ombrex").string() + "/\n" +
+                    (bare / "share" / "ombrex").string() + "/\n" + (bare / "bin").string() + "/\n"),
+      std::string::npos)
       << messages;
 }
 
@@ -128,8 +129,9 @@ TEST(ImportAscCommand, BadArgumentsAndUnreadableFilesGiveStatusTwo) {
   EXPECT_EQ(run("import-asc --library " + kLibrary + " " + kFixtures + "no-such.asc").status, 2);
   EXPECT_EQ(run("render --library " + kLibrary + " " + kFixtures + "no-such.asc").status, 2);
   const Outcome help = run("--help");
-  EXPECT_NE(help.out.find("ombrex import-asc [--size 1|2|3|4|CxR] [--library FILE] [--exact] FILE.asc"),
-            std::string::npos);
+  EXPECT_NE(
+      help.out.find("ombrex import-asc [--size 1|2|3|4|CxR] [--library FILE] [--exact] FILE.asc"),
+      std::string::npos);
 }
 
 }  // namespace

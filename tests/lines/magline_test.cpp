@@ -95,7 +95,8 @@ TEST(DrawMagLine, CornersAndStartDirections) {
   // clang-format on
   for (const auto& c : cases) {
     Drawing d;
-    showMagLineReport(d.status, DrawMagLine(d.canvas, tableOf(c.table), c.x1, c.y1, c.x2, c.y2, Write::Yes));
+    showMagLineReport(d.status,
+                      DrawMagLine(d.canvas, tableOf(c.table), c.x1, c.y1, c.x2, c.y2, Write::Yes));
     Rows expected = c.picture;
     for (auto& row : expected) row.resize(6, ' ');
     EXPECT_EQ(gridRows(d.grid, 3, 3, 8, 7), expected) << c.name;

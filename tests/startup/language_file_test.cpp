@@ -30,7 +30,8 @@ TEST(LanguageFile, ReadsTheChosenSectionCaptionsAndHints) {
 }
 
 TEST(LanguageFile, MissingSectionOrHintsKeepTheBuiltInTexts) {
-  LanguageFile file = parseLanguageFile("language=3\r\n" + section("<1=Deutsch>", kCaptionLines, true));
+  LanguageFile file =
+      parseLanguageFile("language=3\r\n" + section("<1=Deutsch>", kCaptionLines, true));
   EXPECT_EQ(file.captions.size(), static_cast<std::size_t>(kCaptionLines));
   for (const auto& caption : file.captions) EXPECT_FALSE(caption.has_value());
   EXPECT_TRUE(file.hints.empty());

@@ -42,14 +42,12 @@ inline std::vector<std::string> gridRows(const Grid& grid, int x1, int y1, int x
 
 inline std::vector<std::string> screenRows(const Screen& screen, int x1, int y1, int x2, int y2,
                                            char empty = ' ') {
-  return cellRows([&screen](int c, int r) { return screen.cell(c, r).ch; }, x1, y1, x2, y2,
-                  empty);
+  return cellRows([&screen](int c, int r) { return screen.cell(c, r).ch; }, x1, y1, x2, y2, empty);
 }
 
 // The same rows as one picture, joined by '\n'. Pictures in tests use '.' for "empty" unless
 // they say otherwise.
-inline std::string gridText(const Grid& grid, int x1, int y1, int x2, int y2,
-                            char empty = '.') {
+inline std::string gridText(const Grid& grid, int x1, int y1, int x2, int y2, char empty = '.') {
   return joinRows(gridRows(grid, x1, y1, x2, y2, empty));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace ombrex::testing_support {
 
@@ -15,7 +15,8 @@ struct BinaryRun {
 // The user's data folder of a test run: one that does not exist, so the data beside the
 // executable is what the tests see, whatever the developer keeps in ~/.local/share/ombrex.
 inline std::string isolatedUserData() {
-  return "XDG_DATA_HOME=" + (std::filesystem::temp_directory_path() / "ombrex-no-user-data").string();
+  return "XDG_DATA_HOME=" +
+         (std::filesystem::temp_directory_path() / "ombrex-no-user-data").string();
 }
 
 // Runs the `ombrex` executable with the arguments (a shell command line) and standard error

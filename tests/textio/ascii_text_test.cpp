@@ -10,7 +10,7 @@ namespace {
 TEST(AsciiText, ExportWritesEveryActiveRowTrimmedThenTheTrailer) {
   Grid grid;
   grid.set(3, 1, 'X');
-  grid.set(5, 1, ' ');  // a trailing space never reaches the text
+  grid.set(5, 1, ' ');   // a trailing space never reaches the text
   grid.set(80, 1, 'Y');  // outside the active area
   std::string expected = "\r\n   X\r\n";
   for (int r = 2; r < 36; ++r) expected += "\r\n";

@@ -35,11 +35,19 @@ TEST(PasteBuffer, AFileInUtf8BecomesCellsAndAnyOtherFileIsWindows1252) {
     std::string_view line;
   };
   const Case cases[] = {
-      {"R1 4\xC2\xB5" "7", "R1 4\xB5" "7"},        // UTF-8 "µ" is one cell, not "Âµ"
-      {"10 k\xCE\xA9", "10 k?"},                   // "Ω" has no cell
-      {"\xEF\xBB\xBF" "BOM", "BOM"},               // the byte order mark is not text
-      {"4\xB5" "7 \xE4", "4\xB5" "7 \xE4"},        // not UTF-8: Windows-1252 as before
-      {"\xC3\xBC\xFC", "\xC3\xBC\xFC"},           // one stray byte makes all of it Windows-1252
+      {"R1 4\xC2\xB5"
+       "7",
+       "R1 4\xB5"
+       "7"},                      // UTF-8 "µ" is one cell, not "Âµ"
+      {"10 k\xCE\xA9", "10 k?"},  // "Ω" has no cell
+      {"\xEF\xBB\xBF"
+       "BOM",
+       "BOM"},  // the byte order mark is not text
+      {"4\xB5"
+       "7 \xE4",
+       "4\xB5"
+       "7 \xE4"},                        // not UTF-8: Windows-1252 as before
+      {"\xC3\xBC\xFC", "\xC3\xBC\xFC"},  // one stray byte makes all of it Windows-1252
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pasteBufferFromFile(c.file), (PasteBuffer{std::string(c.line)})) << c.file;

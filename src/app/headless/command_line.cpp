@@ -295,7 +295,6 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
   return std::nullopt;
 }
 
-
 void report(std::ostream& err, const std::vector<std::string>& messages) {
   for (const auto& message : messages) err << messageLines(message) << "\n";
 }
@@ -346,8 +345,7 @@ bool loadSymbols(const RenderOptions& options, Document& document, std::ostream&
 
 // Loads the MagLine table and the symbol library. Returns false when a named file cannot be
 // used; `reported` is set when either said anything.
-bool loadData(const RenderOptions& options, Document& document, std::ostream& err,
-              bool& reported) {
+bool loadData(const RenderOptions& options, Document& document, std::ostream& err, bool& reported) {
   AutolineLoad autoline = loadMagLineTable(programDataFolders(), options.autoline);
   report(err, autoline.messages);
   reported = reported || !autoline.messages.empty();
@@ -424,13 +422,18 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
   const ExportOptions& exported = options.exported;
   std::string bytes;
   switch (exported.format) {
-    case ExportFormat::Text: bytes = exportText(document.grid, exported); break;
-    case ExportFormat::Svg: bytes = exportSvg(document.grid, exported, document.metrics); break;
+    case ExportFormat::Text:
+      bytes = exportText(document.grid, exported);
+      break;
+    case ExportFormat::Svg:
+      bytes = exportSvg(document.grid, exported, document.metrics);
+      break;
     case ExportFormat::Png:
       if (png) bytes = png(document.grid, exported);
       if (bytes.empty()) {
-        err << "ombrex render: " << (png ? "the PNG picture could not be made"
-                                         : "this build has no editor part to draw a PNG")
+        err << "ombrex render: "
+            << (png ? "the PNG picture could not be made"
+                    : "this build has no editor part to draw a PNG")
             << "\n";
         return 2;
       }
@@ -478,7 +481,9 @@ bool headlessNeedsQt(int argc, char** argv) {
   return !parseRenderOptions(argc, argv, options) && options.exported.format == ExportFormat::Png;
 }
 
-std::filesystem::path windowProgram() { return programFolder() / "ombrex-window"; }
+std::filesystem::path windowProgram() {
+  return programFolder() / "ombrex-window";
+}
 
 int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
                 const PngRenderer& png) {

@@ -1,10 +1,10 @@
 // The `ombrex` command. It links no Qt: the headless subcommands run here, and only when the
 // editor window (or a PNG picture, drawn as the window draws) is wanted does it hand over to the
 // window program, which loads Qt.
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <unistd.h>
 
 #include "app/headless/command_line.h"
 
@@ -26,8 +26,8 @@ int startWindowProgram(char** argv) {
   }
   const std::string program = ombrex::windowProgram().string();
   ::execv(program.c_str(), argv);
-  std::cerr << "ombrex: cannot start the editor window " << program << ": "
-            << std::strerror(errno) << "\n";
+  std::cerr << "ombrex: cannot start the editor window " << program << ": " << std::strerror(errno)
+            << "\n";
   return 2;
 }
 

@@ -32,7 +32,8 @@ int printFontHeight(const QFont& font, const QPrinter& printer) {
 
 bool printDrawing(QPrinter& printer, const QFont& font, const Grid& grid, const QString& header) {
   printer.setPageOrientation(QPageLayout::Portrait);
-  printer.setDocName(QString::fromLatin1(kPrintJobTitle.data(), static_cast<qsizetype>(kPrintJobTitle.size())));
+  printer.setDocName(
+      QString::fromLatin1(kPrintJobTitle.data(), static_cast<qsizetype>(kPrintJobTitle.size())));
   // Positions are printer pixels from the page's top left corner, not from the printable area.
   printer.setFullPage(true);
   QPainter p;
