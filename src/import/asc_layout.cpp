@@ -1,0 +1,617 @@
+#include "import/asc_layout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <unordered_set>
+
+#include "import/asc_part_lookup.h"
+#include "import/fields.h"
+
+namespace ombrex::ascfit {
+namespace {
+
+// v / s to the nearest integer, halves to even, for s > 0.
+long long scaled(long long v, long long s) {
+  long long q = v / s;
+  long long r = v % s;
+  if (r < 0) {
+    r += s;
+    --q;
+  }
+  if (2 * r > s || (2 * r == s && q % 2 != 0)) ++q;
+  return q;
+}
+
+// A TEXT's rows as LTspice shows them: split at "\n", "\\" a backslash, the leading "!" of a
+// directive and ";" of a comment not shown.
+std::vector<std::string> textRows(std::string_view text) {
+  std::vector<std::string> rows(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      rows.emplace_back();
+      ++i;
+    } else if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+      rows.back() += '\\';
+      ++i;
+    } else {
+      rows.back() += text[i];
+    }
+  }
+  std::string& first = rows.front();
+  const std::size_t start = first.find_first_not_of(' ');
+  if (start != std::string::npos && (first[start] == '!' || first[start] == ';')) {
+    first.erase(0, start + 1);
+  }
+  while (!rows.empty() && trim(rows.back()).empty()) rows.pop_back();
+  for (std::string& row : rows) {
+    while (!row.empty() && (row.back() == ' ' || row.back() == '\r')) row.pop_back();
+  }
+  return rows;
+}
+
+// drawing is cut and reported.
+constexpr long long kTextExtent = kGridColumns;
+// How far from its part or point a label may go looking for free cells.
+constexpr long long kLabelReach = 8;
+
+class Occupancy {
+ public:
+  void mark(Point p) { cells_.insert(key(p)); }
+  bool taken(Point p) const { return cells_.contains(key(p)); }
+  void markSegment(Point a, Point b) {
+    const long long steps = std::max(std::llabs(b.x - a.x), std::llabs(b.y - a.y));
+    for (long long i = 0; i <= steps; ++i) {
+      const long long x = steps == 0 ? a.x : a.x + scaled((b.x - a.x) * i * 2, steps * 2);
+      const long long y = steps == 0 ? a.y : a.y + scaled((b.y - a.y) * i * 2, steps * 2);
+      mark({x, y});
+    }
+  }
+  bool rowFree(Point at, std::size_t length) const {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (taken({at.x + static_cast<long long>(i), at.y})) return false;
+    }
+    return true;
+  }
+  void markRow(Point at, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) mark({at.x + static_cast<long long>(i), at.y});
+  }
+
+ private:
+  static std::uint64_t key(Point p) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
+           static_cast<std::uint32_t>(p.y);
+  }
+  std::unordered_set<std::uint64_t> cells_;
+};
+
+SymbolBlock shownBlock(const SymbolTable& symbols, int number, AscOrientation o) {
+  const SymbolBlock& block = symbols.block(number, o.number);
+  if (!o.isMirrored) return block;
+  SymbolBlock out;
+  for (int r = 0; r < kBlockRows; ++r) {
+    for (int c = 0; c < kBlockColumns; ++c) out.set(c, r, block.at(kBlockColumns - 1 - c, r));
+  }
+  return out;
+}
+
+struct Ink {
+  Point low, high;
+  bool any = false;
+};
+
+Ink inkOf(const SymbolBlock& block, Point corner) {
+  Ink ink;
+  for (int r = 0; r < kBlockRows; ++r) {
+    for (int c = 0; c < kBlockColumns; ++c) {
+      if (block.at(c, r) == 0) continue;
+      const Point p{corner.x + c, corner.y + r};
+      if (!ink.any) {
+        ink.low = ink.high = p;
+        ink.any = true;
+      }
+      ink.low = {std::min(ink.low.x, p.x), std::min(ink.low.y, p.y)};
+      ink.high = {std::max(ink.high.x, p.x), std::max(ink.high.y, p.y)};
+    }
+  }
+  if (!ink.any) ink.low = ink.high = corner;
+  return ink;
+}
+
+long long median(std::vector<long long> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  if (n % 2 == 1) return values[n / 2];
+  return scaled(values[n / 2 - 1] + values[n / 2], 2);
+}
+
+class LayoutBuilder {
+ public:
+  LayoutBuilder(const Schematic& s, const SymbolTable& symbols, const AscFitData& data,
+                const std::vector<Resolved>& resolved, int unitsX, int unitsY)
+      : s_(s), symbols_(symbols), data_(data), resolved_(resolved), ux_(unitsX), uy_(unitsY) {
+    for (const AscWire& w : s.wires) {
+      ends_.insert(w.a);
+      ends_.insert(w.b);
+    }
+    for (const AscFlag& f : s.flags) ends_.insert(f.at);
+  }
+
+  Layout build() {
+    for (const AscWire& w : s_.wires) addWire(cell(w.a), cell(w.b));
+    for (std::size_t i = 0; i < s_.symbols.size(); ++i) placeSymbol(i);
+    for (const AscFlag& f : s_.flags) {
+      if (f.name == "0") placeGround(cell(f.at));
+    }
+    for (const AscText& t : s_.texts) placeText(t);
+    for (const AscFlag& f : s_.flags) {
+      if (f.name != "0") placeFlag(f);
+    }
+    for (const Pending& p : pendingLabels_) placeLabels(p);
+    return std::move(layout_);
+  }
+
+ private:
+  struct Pending {
+    std::vector<std::string> rows;
+    Ink ink;
+    bool vertical = true;
+  };
+
+  Point cell(Point units) const { return {scaled(units.x, ux_), scaled(units.y, uy_)}; }
+
+  void addWire(Point a, Point b) {
+    layout_.wires.push_back({a, b});
+    occupied_.markSegment(a, b);
+    layout_.take(a);
+    layout_.take(b);
+  }
+
+  // A lead from the terminal cell to the pin: along the terminal's own direction first.
+  void addStub(Point terminal, Point pin, bool leadIsVertical) {
+    if (terminal == pin) return;
+    const Point bend = leadIsVertical ? Point{terminal.x, pin.y} : Point{pin.x, terminal.y};
+    if (bend != terminal) addWire(terminal, bend);
+    if (bend != pin) addWire(bend, pin);
+  }
+
+  int hits(const AscSymbol& symbol, const LtShape& shape) const {
+    int n = 0;
+    for (const LtPin& pin : shape) {
+      const Point o = orient({pin.x, pin.y}, symbol.orientation);
+      if (ends_.contains(Point{symbol.at.x + o.x, symbol.at.y + o.y})) ++n;
+    }
+    return n;
+  }
+
+  void addBlock(int number, AscOrientation o, Point corner) {
+    const SymbolBlock block = shownBlock(symbols_, number, o);
+    for (int r = 0; r < kBlockRows; ++r) {
+      for (int c = 0; c < kBlockColumns; ++c) {
+        if (block.at(c, r) != 0) occupied_.mark({corner.x + c, corner.y + r});
+      }
+    }
+    layout_.take(corner);
+    layout_.take({corner.x + kBlockColumns - 1, corner.y + kBlockRows - 1});
+    layout_.blocks.push_back({number, o, corner, symbols_.name(number)});
+  }
+
+  void placeSymbol(std::size_t index) {
+    const AscSymbol& symbol = s_.symbols[index];
+    const Resolved& r = resolved_[index];
+    const AscOrientation o = symbol.orientation;
+    // The pin layout whose pins meet the most wire ends and flags.
+    const LtShape* shape = nullptr;
+    int best = -1;
+    for (const LtShape* candidate : r.shapes) {
+      const int n = hits(symbol, *candidate);
+      if (n > best) {
+        best = n;
+        shape = candidate;
+      }
+    }
+    if (shape && best == 0 && !r.direct) shape = nullptr;
+    if (r.number < 0) {
+      placeBox(symbol);
+      return;
+    }
+    PlacedPart part;
+    const auto* terminals =
+        r.entry && !r.entry->ltspiceName.empty() ? &r.entry->terminals[o.number - 1] : nullptr;
+    Point corner;
+    if (shape && terminals) {
+      std::vector<long long> xs, ys;
+      std::vector<std::pair<Point, std::optional<Point>>> pins;  // pin cell, terminal in block
+      for (const LtPin& pin : *shape) {
+        const Point off = orient({pin.x, pin.y}, o);
+        const Point at = cell({symbol.at.x + off.x, symbol.at.y + off.y});
+        std::optional<Point> terminal;
+        if (pin.role >= 0 && pin.role < static_cast<int>(terminals->size()) &&
+            (*terminals)[pin.role]) {
+          const BlockCell t = *(*terminals)[pin.role];
+          terminal = Point{o.isMirrored ? kBlockColumns - 1 - t.column : t.column, t.row};
+          xs.push_back(at.x - terminal->x);
+          ys.push_back(at.y - terminal->y);
+        }
+        pins.push_back({at, terminal});
+        part.pins.push_back(at);
+      }
+      if (xs.empty()) {
+        corner = pickCorner(symbol, r.number);
+      } else {
+        corner = {median(xs), median(ys)};
+      }
+      const SymbolBlock block = shownBlock(symbols_, r.number, o);
+      const Ink ink = inkOf(block, corner);
+      for (const auto& [at, terminal] : pins) {
+        if (terminal) {
+          const Point t{corner.x + terminal->x, corner.y + terminal->y};
+          addStub(t, at, terminal->y == 0 || terminal->y == kBlockRows - 1);
+        } else {
+          // A pin the drawn symbol has no lead for (an op-amp's supply): to its edge.
+          const Point edge{std::clamp(at.x, ink.low.x, ink.high.x),
+                           std::clamp(at.y, ink.low.y, ink.high.y)};
+          if (edge != at) addStub(edge, at, edge.x == at.x);
+        }
+      }
+      part.twoTerminal = shape->size() == 2;
+    } else {
+      corner = pickCorner(symbol, r.number);
+    }
+    addBlock(r.number, o, corner);
+    layout_.parts.push_back(std::move(part));
+    const SymbolBlock block = shownBlock(symbols_, r.number, o);
+    pendingLabels_.push_back({symbol.labels, inkOf(block, corner), o.number % 2 == 1});
+  }
+
+  // Where the library's pick point puts the block: for symbols whose pins the import does not
+  // know.
+  Point pickCorner(const AscSymbol& symbol, int number) const {
+    const PickPoint& p = symbols_.symbol(number).pickPoints[symbol.orientation.number - 1];
+    const Point origin = cell(symbol.at);
+    return symbol.orientation.isMirrored ? Point{origin.x - p.mx - kBlockColumns, origin.y - p.my}
+                                         : Point{origin.x - p.x, origin.y - p.y};
+  }
+
+  // A part the library lacks: a box through the loose wire ends and flags around its origin,
+  // with its name inside.
+  void placeBox(const AscSymbol& symbol) {
+    constexpr long long kReach = 160;
+    std::vector<Point> pins;
+    for (const Point& end : ends_) {
+      if (std::llabs(end.x - symbol.at.x) > kReach || std::llabs(end.y - symbol.at.y) > kReach) {
+        continue;
+      }
+      if (!looseEnd(end)) continue;
+      // The end belongs to the nearest part of unknown pins.
+      bool nearest = true;
+      const long long mine = std::llabs(end.x - symbol.at.x) + std::llabs(end.y - symbol.at.y);
+      for (const AscSymbol& other : s_.symbols) {
+        if (&other == &symbol || !unknownPins(other)) continue;
+        if (std::llabs(end.x - other.at.x) + std::llabs(end.y - other.at.y) < mine) {
+          nearest = false;
+          break;
+        }
+      }
+      if (nearest) pins.push_back(cell(end));
+    }
+    const std::string name = symbolNameComponent(symbol.name);
+    Point low = cell(symbol.at), high = low;
+    for (const Point& p : pins) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    // A box of four columns and three rows at least; a box without loose ends holds its name.
+    const long long minWidth =
+        pins.empty() ? static_cast<long long>(std::min<std::size_t>(name.size(), 16)) + 3 : 4;
+    if (high.x - low.x < minWidth) {
+      const long long grow = minWidth - (high.x - low.x);
+      if (pins.empty()) {
+        high.x += grow;
+      } else {
+        low.x -= grow / 2;
+        high.x += grow - grow / 2;
+      }
+    }
+    if (high.y - low.y < 2) {
+      const long long grow = 2 - (high.y - low.y);
+      low.y -= grow / 2;
+      high.y += grow - grow / 2;
+    }
+    layout_.boxes.push_back({low, high});
+    for (long long x = low.x; x <= high.x; ++x) {
+      occupied_.mark({x, low.y});
+      occupied_.mark({x, high.y});
+    }
+    for (long long y = low.y; y <= high.y; ++y) {
+      occupied_.mark({low.x, y});
+      occupied_.mark({high.x, y});
+    }
+    layout_.take(low);
+    layout_.take(high);
+    // Every loose pin inside the box is led to its nearest edge.
+    for (const Point& p : pins) {
+      if (p.x == low.x || p.x == high.x || p.y == low.y || p.y == high.y) continue;
+      const long long toLeft = p.x - low.x, toRight = high.x - p.x;
+      const long long toTop = p.y - low.y, toBottom = high.y - p.y;
+      const long long nearest = std::min({toLeft, toRight, toTop, toBottom});
+      Point edge = p;
+      if (nearest == toLeft)
+        edge.x = low.x;
+      else if (nearest == toRight)
+        edge.x = high.x;
+      else if (nearest == toTop)
+        edge.y = low.y;
+      else
+        edge.y = high.y;
+      addWire(edge, p);
+    }
+    // The name inside when it fits, else beside the box with the instance name.
+    std::vector<std::string> labels;
+    if (!symbol.instName.empty()) labels.push_back(symbol.instName);
+    if (static_cast<long long>(name.size()) <= high.x - low.x - 1) {
+      const Point at{low.x + 1 + (high.x - low.x - 1 - static_cast<long long>(name.size())) / 2,
+                     low.y + (high.y - low.y) / 2};
+      layout_.rows.push_back({name, at, false});
+      occupied_.markRow(at, name.size());
+    } else {
+      labels.push_back(name);
+    }
+    PlacedPart part;
+    part.box = true;
+    part.pins = pins;
+    layout_.parts.push_back(std::move(part));
+    Ink ink;
+    ink.low = low;
+    ink.high = high;
+    ink.any = true;
+    pendingLabels_.push_back({labels, ink, high.y - low.y >= high.x - low.x});
+  }
+
+  bool unknownPins(const AscSymbol& symbol) const {
+    const std::size_t i = static_cast<std::size_t>(&symbol - s_.symbols.data());
+    return resolved_[i].number < 0;
+  }
+
+  // A wire end no other wire meets, no flag and no known pin sits on.
+  bool looseEnd(Point end) const {
+    int wires = 0;
+    for (const AscWire& w : s_.wires) wires += (w.a == end) + (w.b == end);
+    if (wires != 1) return false;
+    for (const AscFlag& f : s_.flags) {
+      if (f.at == end) return false;
+    }
+    for (std::size_t i = 0; i < s_.symbols.size(); ++i) {
+      for (const LtShape* shape : resolved_[i].shapes) {
+        for (const LtPin& pin : *shape) {
+          const Point o = orient({pin.x, pin.y}, s_.symbols[i].orientation);
+          if (Point{s_.symbols[i].at.x + o.x, s_.symbols[i].at.y + o.y} == end) return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  void placeText(const AscText& t) {
+    const std::vector<std::string> rows = textRows(t.text);
+    if (rows.empty()) return;
+    const Point at = cell(t.at);
+    std::size_t width = 0;
+    for (const std::string& row : rows) width = std::max(width, row.size());
+    long long x = at.x;
+    if (t.justification == "Right") x -= static_cast<long long>(width) - 1;
+    if (t.justification == "Center" || t.justification == "Top" || t.justification == "Bottom") {
+      x -= static_cast<long long>(width) / 2;
+    }
+    long long y = at.y - static_cast<long long>(rows.size() - 1) / 2;
+    if (t.justification == "Top") y = at.y;
+    if (t.justification == "Bottom") y = at.y - static_cast<long long>(rows.size()) + 1;
+    // Where the scale has brought the text onto a wire or part, the nearest free place below,
+    // above or to the right of it.
+    const Point wanted{x, y};
+    Point chosen = wanted;
+    auto free = [&](Point p) {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!occupied_.rowFree({p.x, p.y + static_cast<long long>(i)},
+                               std::min<std::size_t>(rows[i].size(), kTextExtent))) {
+          return false;
+        }
+      }
+      return true;
+    };
+    if (!free(wanted)) {
+      for (long long d = 1; d <= 6; ++d) {
+        const Point tries[] = {{x, y + d}, {x, y - d}, {x + 2 * d, y}, {x - 2 * d, y}};
+        const auto found = std::find_if(std::begin(tries), std::end(tries), free);
+        if (found != std::end(tries)) {
+          chosen = *found;
+          break;
+        }
+      }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const Point p{chosen.x, chosen.y + static_cast<long long>(i)};
+      layout_.rows.push_back({rows[i], p, false});
+      occupied_.markRow(p, rows[i].size());
+      layout_.take(p);
+      layout_.take({p.x + std::min<long long>(rows[i].size(), kTextExtent) - 1, p.y});
+    }
+  }
+
+  void placeFlag(const AscFlag& f) {
+    const Point at = cell(f.at);
+    // Away from the wires at the point: a wire leaving to the left puts the name right.
+    int left = 0, right = 0, up = 0, down = 0;
+    for (const AscWire& w : s_.wires) {
+      for (const auto& [end, other] : {std::pair{w.a, w.b}, std::pair{w.b, w.a}}) {
+        if (end != f.at) continue;
+        if (other.x < end.x) ++left;
+        if (other.x > end.x) ++right;
+        if (other.y < end.y) ++up;
+        if (other.y > end.y) ++down;
+      }
+    }
+    // A flag straight on a part's pin: away from the part.
+    if (left + right + up + down == 0) {
+      left = occupied_.taken({at.x - 1, at.y});
+      right = occupied_.taken({at.x + 1, at.y});
+      up = occupied_.taken({at.x, at.y - 1});
+      down = occupied_.taken({at.x, at.y + 1});
+    }
+    const long long n = static_cast<long long>(f.name.size());
+    const Point toRight{at.x + 1, at.y}, toLeft{at.x - n, at.y};
+    const Point above{at.x - (n - 1) / 2, at.y - 1}, below{at.x - (n - 1) / 2, at.y + 1};
+    std::vector<Point> candidates;
+    if (left > 0 && right == 0)
+      candidates = {toRight, above, below, toLeft};
+    else if (right > 0 && left == 0)
+      candidates = {toLeft, above, below, toRight};
+    else if (down > 0 && up == 0)
+      candidates = {above, toRight, toLeft, below};
+    else if (up > 0 && down == 0)
+      candidates = {below, toRight, toLeft, above};
+    else
+      candidates = {toRight, toLeft, above, below};
+    placeRow(f.name, candidates, 0);
+  }
+
+  void placeGround(Point at) {
+    const int number = groundNumber();
+    if (number < 0) {
+      placeRow("GND", {{at.x - 1, at.y + 1}});
+      return;
+    }
+    // The ground symbol hangs below its point, its lead on it.
+    const AscOrientation o{1, false};
+    Point corner{at.x - 4, at.y};
+    if (const TerminalEntry* entry = terminalEntry(data_, symbols_.name(number));
+        entry && !entry->terminals[0].empty() && entry->terminals[0].front()) {
+      corner = {at.x - entry->terminals[0].front()->column,
+                at.y - entry->terminals[0].front()->row};
+    }
+    addBlock(number, o, corner);
+  }
+
+  int groundNumber() {
+    if (ground_ == 0) {
+      ground_ = -1;
+      for (int n = 1; n <= symbols_.count(); ++n) {
+        const std::string name = lowerAscii(symbols_.name(n));
+        if (name == "ground" || name == "masse") {
+          ground_ = n;
+          break;
+        }
+      }
+    }
+    return ground_;
+  }
+
+  // Puts a label row on the first candidate cell where it overlaps nothing, trying each
+  // candidate moved further out when all are taken; the first candidate when nothing is free.
+  // Puts a label row on the first candidate cell where it overlaps nothing, then on cells ever
+  // further around the candidates; on the first candidate when nothing near is free.
+  // A flag's name may touch its own point, so `gap` (the free cells wanted beside the row
+  // towards the drawing) is 0 for flags.
+  void placeRow(const std::string& text, const std::vector<Point>& candidates, long long gap = 1) {
+    if (text.empty() || candidates.empty()) return;
+    const std::size_t length = text.size();
+    // Free cells before and after the row first, so two labels do not run together.
+    for (const long long pad : {2, 1, 0}) {
+      for (long long d = 0; d <= kLabelReach; ++d) {
+        for (const Point& c : candidates) {
+          const Point moves[] = {{0, d}, {0, -d}, {d, 0}, {-d, 0}};
+          for (const Point& m : moves) {
+            const Point p{c.x + m.x, c.y + m.y};
+            if (labelFits(p, length, pad, gap)) {
+              commitRow(text, p);
+              return;
+            }
+            if (d == 0) break;
+          }
+        }
+      }
+    }
+    commitRow(text, candidates.front());
+  }
+
+  // A label row on free cells, `pad` cells from other labels and at most one from the drawing.
+  bool labelFits(Point p, std::size_t length, long long pad, long long gap = 1) const {
+    const long long near = std::min(pad, gap);
+    return occupied_.rowFree({p.x - near, p.y}, length + 2 * near) &&
+           labels_.rowFree({p.x - pad, p.y}, length + 2 * pad);
+  }
+
+  void commitRow(const std::string& text, Point p) {
+    layout_.rows.push_back({text, p, true});
+    occupied_.markRow(p, text.size());
+    labels_.markRow(p, text.size());
+    layout_.take(p);
+    layout_.take({p.x + std::min<long long>(text.size(), kTextExtent) - 1, p.y});
+  }
+
+  // The labels of a part as one group: beside a vertical part, above or below a horizontal
+  // one, each in cells no symbol, wire or other label holds.
+  void placeLabels(const Pending& p) {
+    if (p.rows.empty()) return;
+    std::size_t width = 0;
+    for (const std::string& row : p.rows) width = std::max(width, row.size());
+    const long long w = static_cast<long long>(width);
+    const long long n = static_cast<long long>(p.rows.size());
+    const long long midY = (p.ink.low.y + p.ink.high.y) / 2;
+    const long long midX = (p.ink.low.x + p.ink.high.x) / 2;
+    std::vector<Point> corners;  // top left cell of the group
+    for (long long d = 0; d < kLabelReach; ++d) {
+      const Point right{p.ink.high.x + 2 + d, midY - (n - 1) / 2};
+      const Point left{p.ink.low.x - 1 - w - d, midY - (n - 1) / 2};
+      const Point above{midX - (w - 1) / 2, p.ink.low.y - n - d};
+      const Point below{midX - (w - 1) / 2, p.ink.high.y + 1 + d};
+      if (p.vertical) {
+        corners.insert(corners.end(), {right, left, above, below});
+      } else {
+        corners.insert(corners.end(), {above, below, right, left});
+      }
+    }
+    for (const long long pad : {2, 1, 0}) {
+      for (const Point& c : corners) {
+        bool free = true;
+        for (long long i = 0; i < n && free; ++i) {
+          free = labelFits({c.x, c.y + i}, p.rows[i].size(), pad);
+        }
+        if (!free) continue;
+        for (long long i = 0; i < n; ++i) commitRow(p.rows[i], {c.x, c.y + i});
+        return;
+      }
+    }
+    // No room for the group: each row on its own.
+    for (long long i = 0; i < n; ++i) {
+      const Point right{p.ink.high.x + 2, midY + i};
+      placeRow(p.rows[i], {right,
+                           {p.ink.low.x - 1 - static_cast<long long>(p.rows[i].size()), midY + i},
+                           {midX, p.ink.low.y - 1 - i},
+                           {midX, p.ink.high.y + 1 + i}});
+    }
+  }
+
+  const Schematic& s_;
+  const SymbolTable& symbols_;
+  const AscFitData& data_;
+  const std::vector<Resolved>& resolved_;
+  const long long ux_, uy_;
+  std::set<Point> ends_;
+  Occupancy occupied_;
+  Occupancy labels_;
+  Layout layout_;
+  std::vector<Pending> pendingLabels_;
+  int ground_ = 0;
+};
+
+}  // namespace
+
+Layout buildLayout(const Schematic& schematic, const SymbolTable& symbols, const AscFitData& data,
+                   const std::vector<Resolved>& resolved, int unitsX, int unitsY) {
+  return LayoutBuilder(schematic, symbols, data, resolved, unitsX, unitsY).build();
+}
+
+}  // namespace ombrex::ascfit

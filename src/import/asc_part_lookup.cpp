@@ -1,0 +1,191 @@
+#include "import/asc_part_lookup.h"
+
+#include <algorithm>
+
+#include "import/fields.h"
+
+namespace ombrex::ascfit {
+namespace {
+
+const LtShape kTwoPin16To96 = {{16, 16, 0}, {16, 96, 1}};
+const LtShape kTwoPin16To64 = {{16, 0, 0}, {16, 64, 1}};
+const LtShape kSource16To96 = {{0, 16, 0}, {0, 96, 1}};
+const LtShape kSource0To80 = {{0, 0, 0}, {0, 80, 1}};
+const LtShape kOpamp = {{-32, 48, 0}, {-32, 80, 1}, {32, 64, 2}};
+const LtShape kOpamp2 = {{-32, 80, 1}, {-32, 48, 0}, {0, 32, -1}, {0, 96, -1}, {32, 64, 2}};
+const LtShape kUniversalOpamp2 = {
+    {-32, 16, 1}, {-32, -16, 0}, {0, -32, -1}, {0, 32, -1}, {32, 0, 2}};
+const LtShape kBipolar = {{64, 0, 0}, {0, 48, 1}, {64, 96, 2}};
+const LtShape kBipolar4 = {{64, 0, 0}, {0, 48, 1}, {64, 96, 2}, {64, 48, -1}};
+const LtShape kMos = {{48, 0, 0}, {0, 80, 1}, {48, 96, 2}};
+const LtShape kMos4 = {{48, 0, 0}, {0, 80, 1}, {48, 96, 2}, {48, 48, -1}};
+const LtShape kJfet = {{48, 0, 0}, {0, 64, 1}, {48, 96, 2}};
+
+// An LTspice symbol the import knows: the word it is looked up by in the library, and the
+// pin layouts it may have (more than one where LTspice's variants differ; the one whose pins
+// meet the most wires wins).
+struct KnownSymbol {
+  std::string_view ltspice;
+  std::string_view libraryWord;
+  std::vector<const LtShape*> shapes;
+};
+
+const std::vector<KnownSymbol>& knownSymbols() {
+  static const LtShape kSw = {{0, 16, 0}, {0, 96, 1}, {-48, 80, -1}, {-48, 32, -1}};
+  static const LtShape kE = {{0, 16, 0}, {0, 96, 1}, {-48, 32, -1}, {-48, 80, -1}};
+  static const LtShape kG = {{0, 96, 0}, {0, 16, 1}, {-48, 32, -1}, {-48, 80, -1}};
+  static const LtShape kBi2 = {{0, 0, 1}, {0, 80, 0}};
+  static const std::vector<KnownSymbol> table = {
+      {"res", "res", {&kTwoPin16To96}},
+      {"res2", "res", {&kTwoPin16To64}},
+      {"ind", "ind", {&kTwoPin16To96}},
+      {"ind2", "ind", {&kTwoPin16To96}},
+      {"cap", "cap", {&kTwoPin16To64}},
+      {"polcap", "polcap", {&kTwoPin16To64}},
+      {"diode", "diode", {&kTwoPin16To64}},
+      {"zener", "zener", {&kTwoPin16To64}},
+      {"schottky", "schottky", {&kTwoPin16To64}},
+      {"led", "led", {&kTwoPin16To64}},
+      {"varactor", "diode", {&kTwoPin16To64}},
+      {"npn", "npn", {&kBipolar}},
+      {"pnp", "pnp", {&kBipolar}},
+      {"npn4", "npn", {&kBipolar4}},
+      {"pnp4", "pnp", {&kBipolar4}},
+      {"lpnp", "pnp", {&kBipolar4}},
+      {"nmos", "nmos", {&kMos}},
+      {"pmos", "pmos", {&kMos}},
+      {"nmos4", "nmos", {&kMos4}},
+      {"pmos4", "pmos", {&kMos4}},
+      {"mesfet", "njf", {&kMos}},
+      {"njf", "njf", {&kJfet}},
+      {"pjf", "pjf", {&kJfet}},
+      {"voltage", "voltage", {&kSource16To96}},
+      {"current", "current", {&kSource0To80}},
+      {"sw", "sw", {&kSw}},
+      {"csw", "sw", {&kSource0To80}},
+      {"bv", "e", {&kSource16To96}},
+      {"bi", "e", {&kSource0To80}},
+      {"bi2", "e", {&kBi2}},
+      {"e", "e", {&kE}},
+      {"e2", "e", {&kE}},
+      {"g", "e", {&kG}},
+      {"g2", "e", {&kG}},
+      {"f", "e", {&kSource0To80, &kSource16To96}},
+      {"h", "e", {&kSource0To80, &kSource16To96}},
+      {"opamp", "opamp", {&kOpamp}},
+      {"opamp2", "opamp", {&kOpamp2}},
+      {"universalopamp2", "opamp", {&kUniversalOpamp2}},
+      {"universalopamp", "opamp", {&kUniversalOpamp2, &kOpamp2}},
+      {"1pole", "opamp", {&kOpamp2, &kUniversalOpamp2, &kOpamp}},
+      {"opamp1_all", "opamp", {&kOpamp2, &kUniversalOpamp2, &kOpamp}},
+  };
+  return table;
+}
+
+const KnownSymbol* knownSymbol(std::string_view lowerName) {
+  for (const KnownSymbol& known : knownSymbols()) {
+    if (known.ltspice == lowerName) return &known;
+  }
+  return nullptr;
+}
+
+// The op-amp layouts an op-amp of unknown layout is tried with.
+const std::vector<const LtShape*> kAnyOpamp = {&kOpamp2, &kUniversalOpamp2, &kOpamp};
+
+// The digital gates by the start of their LTspice name ("and", "and3", "logic_and").
+struct GateWord {
+  std::string_view prefix;
+  std::string_view libraryWord;
+};
+constexpr GateWord kGates[] = {{"nand", "nand"},  {"nor", "nor"},       {"xor", "xor"},
+                               {"and", "and"},    {"or", "or"},         {"inv", "not"},
+                               {"buf", "buffer"}, {"schmt", "schmitt"}, {"schmitt", "schmitt"}};
+
+// The library symbol a word names: the entry that holds it as "(word)", else the usual
+// lookup.
+int findLibraryWord(const SymbolTable& symbols, std::string_view word) {
+  const std::string bracketed = "(" + lowerAscii(word) + ")";
+  for (int n = 1; n <= symbols.count(); ++n) {
+    if (lowerAscii(symbols.name(n)).find(bracketed) != std::string::npos) return n;
+  }
+  return findSymbolByName(symbols, word);
+}
+
+}  // namespace
+
+const TerminalEntry* terminalEntry(const AscFitData& data, const std::string& name) {
+  for (const TerminalEntry& entry : data.terminals) {
+    if (std::find(entry.names.begin(), entry.names.end(), name) != entry.names.end()) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+Resolved resolve(const AscSymbol& symbol, const SymbolTable& symbols, const AscFitData& data) {
+  Resolved r;
+  const std::string component = lowerAscii(symbolNameComponent(symbol.name));
+  const std::string path = lowerAscii(symbol.name);
+  const KnownSymbol* known = knownSymbol(component);
+  auto finish = [&](int number, bool direct) {
+    r.number = number;
+    r.direct = direct;
+    if (number > 0) r.entry = terminalEntry(data, symbols.name(number));
+    return r;
+  };
+  // The whole-word lookup first, as the exact import does it.
+  if (const int number = findSymbolByName(symbols, symbol.name); number > 0) {
+    if (known) r.shapes = known->shapes;
+    return finish(number, true);
+  }
+  for (const AscAlias& alias : data.aliases) {
+    if (!aliasMatches(alias.pattern, component) && !aliasMatches(alias.pattern, path)) continue;
+    const int number = findLibraryWord(symbols, alias.symbol);
+    if (number < 0) continue;
+    if (const KnownSymbol* target = knownSymbol(lowerAscii(alias.symbol))) {
+      r.shapes = target->shapes;
+    }
+    return finish(number, false);
+  }
+  if (known) {
+    r.shapes = known->shapes;
+    return finish(findLibraryWord(symbols, known->libraryWord), true);
+  }
+  const bool opampFolder = path.find("opamp") != std::string::npos ||
+                           path.find("op-amp") != std::string::npos ||
+                           path.find("op_amp") != std::string::npos;
+  if (opampFolder) {
+    r.shapes = kAnyOpamp;
+    return finish(findLibraryWord(symbols, "opamp"), false);
+  }
+  struct Family {
+    std::string_view part;
+    std::string_view libraryWord;
+    const LtShape* shape;
+  };
+  static const Family kFamilies[] = {{"pnp", "pnp", &kBipolar},     {"npn", "npn", &kBipolar},
+                                     {"mosfet_n", "nmos", &kMos},   {"mosfet_p", "pmos", &kMos},
+                                     {"nmos", "nmos", &kMos},       {"pmos", "pmos", &kMos},
+                                     {"xtal", "crystal", nullptr},  {"crystal", "crystal", nullptr},
+                                     {"led", "led", &kTwoPin16To64}};
+  for (const Family& family : kFamilies) {
+    if (path.find(family.part) == std::string::npos) continue;
+    if (family.shape) r.shapes = {family.shape};
+    return finish(findLibraryWord(symbols, family.libraryWord), false);
+  }
+  std::string gate = component;
+  if (gate.starts_with("logic_")) gate.erase(0, 6);
+  if (path.starts_with("digital\\") || component != gate) {
+    for (const GateWord& g : kGates) {
+      if (gate.starts_with(g.prefix)) {
+        const std::string word(g.libraryWord);
+        for (int n = 1; n <= symbols.count(); ++n) {
+          if (lowerAscii(symbols.name(n)).find(word) != std::string::npos) return finish(n, false);
+        }
+      }
+    }
+  }
+  return r;
+}
+
+}  // namespace ombrex::ascfit
