@@ -882,7 +882,7 @@ def preview():
             cells = []
             for block, x, y in shown:
                 row = block[r]
-                if r == y:
+                if r == y and 0 <= x < COLUMNS:  # a tuned pick point may lie outside
                     row = row[:x] + "\033[7m" + row[x] + "\033[0m" + row[x + 1:]
                 cells.append(row)
             print("  " + " : ".join(cells))
