@@ -182,11 +182,12 @@ symbol("Thyristor (SCR)", "Thyristor", "4,0 8,2 4,5 0,2", r"""
 
 # ---------------------------------------------------------------------------------------------
 # Transistors, drawn as LTspice draws them at R0: collector or drain at the top, base or gate
-# on the left, emitter or source at the bottom.
+# on the left, emitter or source at the bottom. In every orientation the NPN's emitter arrow
+# leaves the base bar and the PNP's points into it, or the import's PNPs read as NPNs.
 
 symbol("NPN transistor (npn)", "NPN-Transistor (npn)", "4,0 8,2 4,5 0,2", r"""
 @    |    @    |    @    |    @         @
-@  |/     @  __|__  @     >|  @         @
+@  |/     @  __|__  @     <|  @         @
 @--|      @--v   \--@      |--@--\   ^--@
 @  |>     @         @     /|  @  -----  @
 @    |    @         @    |    @    |    @
@@ -195,7 +196,7 @@ symbol("NPN transistor (npn)", "NPN-Transistor (npn)", "4,0 8,2 4,5 0,2", r"""
 
 symbol("PNP transistor (pnp)", "PNP-Transistor (pnp)", "4,0 8,2 4,5 0,2", r"""
 @    |    @    |    @    |    @         @
-@  |/     @  __|__  @     <|  @         @
+@  |/     @  __|__  @     >|  @         @
 @--|      @--^   \--@      |--@--\   v--@
 @  |<     @         @     /|  @  -----  @
 @    |    @         @    |    @    |    @

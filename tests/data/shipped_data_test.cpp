@@ -7,6 +7,8 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -18,6 +20,7 @@
 #include "lines/magline.h"
 #include "lines/magline_table.h"
 #include "startup/language_file.h"
+#include "symbols/current_symbol.h"
 #include "symbols/library_file.h"
 
 namespace ombrex {
@@ -243,6 +246,153 @@ TEST(ShippedLibrary, EveryLanguageHoldsTheSamePicturesAndFindsItsEraser) {
       SCOPED_TRACE(english.name(n));
       EXPECT_EQ(other.symbol(n).blocks, english.symbol(n).blocks);
       EXPECT_EQ(other.symbol(n).pickPoints, english.symbol(n).pickPoints);
+    }
+  }
+}
+
+// The way a part's arrow, bar or "+" faces says what the part is: an NPN whose emitter arrow
+// points at the base bar reads as a PNP. Each orientation is drawn by hand, so every turn and
+// every mirror (as stamping mirrors) must keep the feature facing the way orientation 1 turned.
+// Directions: 0 up, 1 right, 2 down, 3 left.
+enum class Feature {
+  ArrowIntoBar,  // a tip with a bar right ahead: diode cathodes, PNP emitter, n-channel
+  ArrowFromBar,  // a tip with a bar right behind and none ahead: NPN emitter, p-channel
+  Arrows,        // every tip in the block
+  LightArrows,   // every tip but the diode's own
+  Plus,          // the side of the block's middle that "+" stands on, along the part's axis
+};
+
+struct Tip {
+  int column, row, direction;
+};
+
+// Arrow characters, and a "\ /" or "/ \" pair with an empty cell between, which is how the
+// upright diodes draw their triangle.
+std::vector<Tip> tips(const SymbolBlock& block) {
+  std::vector<Tip> found;
+  for (int r = 0; r < kBlockRows; ++r) {
+    for (int c = 0; c < kBlockColumns; ++c) {
+      switch (block.at(c, r)) {
+        case '^':
+          found.push_back({c, r, 0});
+          break;
+        case '>':
+          found.push_back({c, r, 1});
+          break;
+        case 'v':
+        case 'V':
+          found.push_back({c, r, 2});
+          break;
+        case '<':
+          found.push_back({c, r, 3});
+          break;
+      }
+      if (c + 2 < kBlockColumns && (block.at(c + 1, r) == 0 || block.at(c + 1, r) == ' ')) {
+        if (block.at(c, r) == '\\' && block.at(c + 2, r) == '/') found.push_back({c + 1, r, 2});
+        if (block.at(c, r) == '/' && block.at(c + 2, r) == '\\') found.push_back({c + 1, r, 0});
+      }
+    }
+  }
+  return found;
+}
+
+// A bar lies across the arrow: "|" before a sideways arrow, "-", "_" or "=" before an upright one.
+bool barAt(const SymbolBlock& block, int column, int row, int direction) {
+  if (column < 0 || column >= kBlockColumns || row < 0 || row >= kBlockRows) return false;
+  const std::uint8_t ch = block.at(column, row);
+  return direction % 2 == 1 ? ch == '|' : ch == '-' || ch == '_' || ch == '=';
+}
+
+bool barAhead(const SymbolBlock& block, const Tip& tip, int step) {
+  constexpr int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
+  return barAt(block, tip.column + step * dx[tip.direction], tip.row + step * dy[tip.direction],
+               tip.direction);
+}
+
+// The one direction the feature faces in the block; none when it is missing or two disagree.
+// `upright`: the part's axis runs up and down in this block, which is what "+" is read along.
+std::optional<int> facing(const SymbolBlock& block, Feature feature, bool upright) {
+  std::vector<int> directions;
+  if (feature == Feature::Plus) {
+    const int middle = kBlockColumns / 2;  // rows have no middle row, columns do
+    for (int r = 0; r < kBlockRows; ++r) {
+      for (int c = 0; c < kBlockColumns; ++c) {
+        if (block.at(c, r) != '+') continue;
+        if (upright)
+          directions.push_back(r < kBlockRows / 2 ? 0 : 2);
+        else if (c != middle)
+          directions.push_back(c < middle ? 3 : 1);
+      }
+    }
+  } else {
+    for (const Tip& tip : tips(block)) {
+      const bool into = barAhead(block, tip, 1), from = !into && barAhead(block, tip, -1);
+      if ((feature == Feature::ArrowIntoBar && into) ||
+          (feature == Feature::ArrowFromBar && from) || feature == Feature::Arrows ||
+          (feature == Feature::LightArrows && !into)) {
+        directions.push_back(tip.direction);
+      }
+    }
+  }
+  if (directions.empty() || std::adjacent_find(directions.begin(), directions.end(),
+                                               std::not_equal_to<>()) != directions.end()) {
+    return std::nullopt;
+  }
+  return directions.front();
+}
+
+std::string named(std::optional<int> direction) {
+  constexpr const char* kNames[] = {"up", "right", "down", "left"};
+  return direction ? kNames[*direction] : "nowhere";
+}
+
+TEST(ShippedLibrary, ArrowsBarsAndPlusSignsFaceTheSameWayAfterEveryTurnAndMirror) {
+  struct Case {
+    const char* english;
+    Feature feature;
+    int inOrientation1;  // the direction it faces in orientation 1
+  };
+  const Case cases[] = {
+      {"NPN transistor (npn)", Feature::ArrowFromBar, 1},
+      {"PNP transistor (pnp)", Feature::ArrowIntoBar, 3},
+      {"N-MOSFET (nmos)", Feature::ArrowIntoBar, 3},
+      {"P-MOSFET (pmos)", Feature::ArrowFromBar, 1},
+      {"N-JFET (njf)", Feature::ArrowIntoBar, 1},
+      {"P-JFET (pjf)", Feature::ArrowFromBar, 3},
+      {"Diode (diode)", Feature::ArrowIntoBar, 2},
+      {"Zener diode (zener)", Feature::ArrowIntoBar, 2},
+      {"Schottky diode (schottky)", Feature::ArrowIntoBar, 2},
+      {"Light-emitting diode (LED)", Feature::ArrowIntoBar, 2},
+      {"Light-emitting diode (LED)", Feature::LightArrows, 1},
+      {"Photodiode", Feature::ArrowIntoBar, 2},
+      {"Photodiode", Feature::LightArrows, 3},
+      {"Thyristor (SCR)", Feature::ArrowIntoBar, 2},
+      {"Polarized capacitor (polcap)", Feature::Plus, 0},
+      {"Voltage source (voltage)", Feature::Plus, 0},
+      {"Current source (current)", Feature::Arrows, 2},
+      {"Battery", Feature::Plus, 0},
+      {"Supply rail", Feature::Plus, 0},
+      {"Controlled source (e)", Feature::Plus, 0},
+      {"Op-amp (opamp)", Feature::Plus, 2},  // the non-inverting input below in orientation 1
+      {"Op-amp (opamp)", Feature::Arrows, 1},
+      {"Schmitt trigger", Feature::Arrows, 1},
+      {"NOT gate (inverter)", Feature::Arrows, 1},
+      {"Buffer", Feature::Arrows, 1},
+      {"Potentiometer", Feature::Arrows, 3},
+  };
+  const SymbolTable& english = libraries().english.table;
+  for (const Case& c : cases) {
+    int n = 1;
+    while (n <= english.count() && english.name(n) != c.english) ++n;
+    ASSERT_LE(n, english.count()) << "no symbol named " << c.english;
+    for (int o = 1; o <= 4; ++o) {
+      for (const bool isMirrored : {false, true}) {
+        int want = (c.inOrientation1 + o - 1) % 4;  // turned clockwise
+        if (isMirrored && want % 2 == 1) want = 4 - want;
+        const SymbolBlock block = isMirrored ? mirrored(english.block(n, o)) : english.block(n, o);
+        EXPECT_EQ(named(facing(block, c.feature, want % 2 == 0)), named(want))
+            << c.english << ", orientation " << o << (isMirrored ? " mirrored" : "");
+      }
     }
   }
 }
