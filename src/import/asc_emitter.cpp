@@ -65,23 +65,33 @@ class Emitter {
       }
       const std::string n = std::to_string(unknown);
       const std::string shown = windows1252ToUtf8(names);
+      const bool one = unknown == 1;
       out_.messages.push_back(
           {AscMessageKind::Notice,
            bilingual(n +
-                         " Bauteile fehlen in der Symbolbibliothek und sind als beschriftete "
-                         "Kästen gezeichnet: " +
+                         (one ? " Bauteil fehlt in der Symbolbibliothek und ist als beschrifteter "
+                                "Kasten gezeichnet: "
+                              : " Bauteile fehlen in der Symbolbibliothek und sind als "
+                                "beschriftete Kästen gezeichnet: ") +
                          shown,
-                     n + " parts are not in the symbol library and are drawn as labelled boxes: " +
+                     n +
+                         (one ? " part is not in the symbol library and is drawn as a labelled "
+                                "box: "
+                              : " parts are not in the symbol library and are drawn as labelled "
+                                "boxes: ") +
                          shown)});
     }
     if (left_ > 0) {
       const std::string n = std::to_string(left_);
       const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
+      const bool one = left_ == 1;
       out_.messages.push_back(
           {AscMessageKind::Notice,
-           bilingual(
-               n + " Elemente passen nicht in " + size + " und wurden weggelassen oder gekürzt.",
-               n + " items do not fit into " + size + " and were left out or cut.")});
+           bilingual(n + (one ? " Element passt nicht in " : " Elemente passen nicht in ") + size +
+                         (one ? " und wurde weggelassen oder gekürzt."
+                              : " und wurden weggelassen oder gekürzt."),
+                     n + (one ? " item does not fit into " : " items do not fit into ") + size +
+                         (one ? " and was left out or cut." : " and were left out or cut."))});
     }
   }
 

@@ -56,9 +56,9 @@ int checkFittedDrawing(const std::string& bytes, const AscFitted& fitted) {
   for (const std::string& line : splitLines(bytes)) symbols += line.starts_with("SYMBOL ");
   EXPECT_EQ(static_cast<int>(fitted.parts.size()), symbols);
 
-  const bool cut = std::any_of(
-      fitted.messages.begin(), fitted.messages.end(),
-      [](const AscMessage& m) { return m.text.find("do not fit") != std::string::npos; });
+  const bool cut =
+      std::any_of(fitted.messages.begin(), fitted.messages.end(),
+                  [](const AscMessage& m) { return m.text.find("fit into") != std::string::npos; });
   const Grid all = replayed(fitted.commands, fitted.columns, fitted.rows, true);
   const Grid drawing = replayed(fitted.commands, fitted.columns, fitted.rows, false);
   int boxes = 0;
@@ -188,6 +188,33 @@ TEST(AscFit, ChoosesTheSmallestSizeAndSaysWhatDidNotFit) {
   EXPECT_EQ(given.columns, 120);
   EXPECT_EQ(given.rows, 40);
   EXPECT_EQ(given.sizeNumber, 0);
+}
+
+// The counts in the messages agree with their nouns in both languages: one part, two parts.
+TEST(AscFit, MessagesSayOnePartAndTwoParts) {
+  const struct {
+    std::string schematic;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"Version 4\nSYMBOL gizmo 0 0 R0\n",
+       {"1 Bauteil fehlt in der Symbolbibliothek und ist als beschrifteter Kasten gezeichnet: "
+        "gizmo",
+        "1 part is not in the symbol library and is drawn as a labelled box: gizmo"}},
+      {"Version 4\nSYMBOL gizmo 0 0 R0\nSYMBOL gadget 64 0 R0\n",
+       {"2 Bauteile fehlen in der Symbolbibliothek und sind als beschriftete Kästen gezeichnet: "
+        "gizmo, gadget",
+        "2 parts are not in the symbol library and are drawn as labelled boxes: gizmo, gadget"}},
+      {"Version 4\nWIRE 0 0 64 0\nWIRE 200 0 264 0\n",
+       {"1 Element passt nicht in 10 x 5 und wurde weggelassen oder gekürzt.",
+        "1 item does not fit into 10 x 5 and was left out or cut."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.schematic);
+    const AscFitted fitted = importAscFitted(c.schematic, library(), fitData(), std::pair{10, 5});
+    std::string all;
+    for (const AscMessage& m : fitted.messages) all += m.text + "\n";
+    for (const std::string& line : c.says) EXPECT_NE(all.find(line), std::string::npos) << all;
+  }
 }
 
 // Names the whole-word lookup misses: op-amps by folder or name, LTspice's variants of the
