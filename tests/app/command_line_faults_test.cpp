@@ -101,8 +101,12 @@ TEST_F(CommandLineFaults, MessagesNameTheFileSetTheStatusAndShowControlBytesEsca
   EXPECT_NE(errors().find("utf16.obx: is not a circuit file"), std::string::npos) << errors();
 }
 
-// Peak memory of one run, in megabytes.
-long peakMegabytes(const std::string& arguments) {
+struct PeakRun {
+  long megabytes = 0;  // peak memory
+  int status = -1;     // the exit status, -1 when the program did not exit normally
+};
+
+PeakRun peakMegabytes(const std::string& arguments) {
   const pid_t child = ::fork();
   if (child == 0) {
     const std::string command = std::string(OMBREX_BINARY) + " " + arguments + " >/dev/null 2>&1";
@@ -112,7 +116,7 @@ long peakMegabytes(const std::string& arguments) {
   int status = 0;
   struct rusage usage {};
   ::wait4(child, &status, 0, &usage);
-  return usage.ru_maxrss / 1024;
+  return {usage.ru_maxrss / 1024, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 TEST_F(CommandLineFaults, HugeInputsStayWithinSixtyFourMegabytes) {
@@ -120,7 +124,7 @@ TEST_F(CommandLineFaults, HugeInputsStayWithinSixtyFourMegabytes) {
   GTEST_SKIP() << "the sanitizers' shadow memory makes the peak meaningless";
 #endif
   {
-    // 100 MB of commands: reading stops one line past what a replay takes.
+    // 100 MB of commands, far past the 32 MB a file the program reads may have.
     std::ofstream obx(path("huge.obx"), std::ios::binary);
     const std::string block = [] {
       std::string b;
@@ -137,11 +141,22 @@ TEST_F(CommandLineFaults, HugeInputsStayWithinSixtyFourMegabytes) {
     }
   }
   fs::copy_file(path("huge.obx"), path("huge.asc"));
-  for (const std::string& arguments :
-       {"render " + path("huge.obx"), "render --library " + kLibrary + " " + path("huge.asc"),
-        "import-asc --library " + kLibrary + " " + path("big.asc"),
-        "import-asc --exact --library " + kLibrary + " " + path("big.asc")}) {
-    EXPECT_LE(peakMegabytes(arguments), 64) << arguments;
+  // The status shows the program ran and refused or read the file: one that could not start,
+  // or that aborted, used no memory worth measuring.
+  const struct {
+    std::string arguments;
+    int status;
+  } cases[] = {
+      {"render " + path("huge.obx"), 2},  // larger than a circuit file can be
+      {"render --library " + kLibrary + " " + path("huge.asc"), 2},
+      {"import-asc --library " + kLibrary + " " + path("big.asc"), 1},  // items cut
+      {"import-asc --exact --library " + kLibrary + " " + path("big.asc"), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const PeakRun run = peakMegabytes(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_LE(run.megabytes, 64);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../support/grid_text.h"
+#include "../support/shared_samples.h"
 #include "base/file_io.h"
 #include "document/command.h"
 #include "document/document.h"
@@ -298,9 +299,7 @@ TEST(AscFit, StockPartsMeetTheirWiresInEveryOrientation) {
 }
 
 TEST(AscFit, EveryLTspiceSampleComesOutWhole) {
-  if (!std::filesystem::is_directory(kSamples)) {
-    GTEST_SKIP() << "no LTspice samples beside the repository (" << kSamples.string() << ")";
-  }
+  OMBREX_NEED_SHARED_SAMPLES(kSamples);
   int files = 0, parts = 0, boxes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kSamples)) {
     if (entry.path().extension() != ".asc") continue;

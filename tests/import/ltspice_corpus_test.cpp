@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/shared_samples.h"
 #include "base/file_io.h"
 #include "document/document.h"
 #include "import/asc_encoding.h"
@@ -122,10 +123,8 @@ TEST(LTspiceCorpus, OwnSchematicsImportReplayToTheEndAndFindEveryStockPart) {
 }
 
 TEST(LTspiceCorpus, SharedSamplesImportReplayToTheEndAndFindEveryStockPart) {
-  if (!fs::is_directory(kShared)) {
-    GTEST_SKIP() << "no LTspice samples beside the repository (" << kShared.lexically_normal()
-                 << "); the project's own schematics in " << kOwn << " still ran";
-  }
+  // Without them, the project's own schematics in tests/fixtures still ran.
+  OMBREX_NEED_SHARED_SAMPLES(kShared);
   ASSERT_TRUE(shippedLibrary().messages.empty());
   EXPECT_GE(importEveryFile(kShared), 30);
 }
