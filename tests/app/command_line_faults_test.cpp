@@ -168,5 +168,82 @@ TEST_F(CommandLineFaults, ALibraryProblemGivesStatusOne) {
   EXPECT_FALSE(errors().empty());
 }
 
+// The terminal gets each message once, in the locale's language; the window's two-language
+// texts stay in the window.
+TEST_F(CommandLineFaults, MessagesComeInTheLocalesLanguageOnly) {
+  std::ofstream(path("c.obx")) << "comp:1x,1,,\r\nchar:43,1,1\r\n";
+  const struct {
+    std::string locale;
+    bool german;
+  } cases[] = {
+      {"LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8", true},
+      {"LC_ALL= LC_MESSAGES=de_AT.UTF-8 LANG=en_US.UTF-8", true},
+      {"LC_ALL=C.UTF-8 LC_MESSAGES= LANG=de_DE.UTF-8", false},
+      {"LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8", false},
+      {"LC_ALL= LC_MESSAGES= LANG=", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const std::string command = c.locale + " timeout 20 " + std::string(OMBREX_BINARY) +
+                                " render --library " + kLibrary + " " + path("c.obx") + " 2>" +
+                                path("err") + " >/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    const std::string said = errors();
+    EXPECT_EQ(said.find("Zeile 1: comp:1x") != std::string::npos, c.german) << said;
+    EXPECT_EQ(said.find("Line 1: comp:1x") != std::string::npos, !c.german) << said;
+  }
+}
+
+// Words that are no subcommand, and a window with no display to show itself on: a line that
+// says so and status 2, never the toolkit's abort.
+TEST_F(CommandLineFaults, AnUnknownSubcommandOrNoDisplayIsStatusTwoAndOneLine) {
+  const fs::path window = fs::path(OMBREX_BINARY).parent_path() / "ombrex-window";
+  if (!fs::exists(window)) GTEST_SKIP() << "this build has no window program";
+  std::ofstream(path("c.obx")) << "char:43,1,1\r\n";
+  std::ofstream(path("sketch")) << "char:43,1,1\r\n";
+  const std::string ombrex = OMBREX_BINARY;
+  // The window's settings, data and recovery files go to the test's own folder.
+  std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+  for (const char* name :
+       {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+    noDisplay += std::string(" ") + name + "=" + path(name);
+  }
+  noDisplay += " OMBREX_QUIT_AFTER_FIRST_PAINT=1 ";
+  const std::string unknown = "never-a-subcommand: no such subcommand, and no file of that name";
+  const std::string displayLine =
+      "no display: the window needs X11 or Wayland; `ombrex render` works without one\n";
+  const struct {
+    std::string command;
+    int status;
+    std::string says;  // the whole of standard error, or the start of it
+  } cases[] = {
+      {ombrex + " never-a-subcommand " + path("c.obx"), 2, unknown},
+      {ombrex + " never-a-subcommand", 2, unknown},
+      {window.string() + " never-a-subcommand " + path("c.obx"), 2, unknown},
+      {ombrex + " " + path("c.obx"), 2, displayLine},
+      {ombrex + " " + path("missing.obx"), 2, displayLine},
+      {ombrex, 2, displayLine},
+      {window.string() + " " + path("c.obx"), 2, displayLine},
+      // A file of a subcommand's shape is still a file to open.
+      {"cd " + dir_.string() + " && " + ombrex + " sketch", 2, displayLine},
+      // A platform chosen by the caller is used: the window opens and, told to, ends at once.
+      {ombrex + " -platform offscreen " + path("c.obx"), 0, ""},
+      {"QT_QPA_PLATFORM=offscreen " + ombrex + " " + path("c.obx"), 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string command =
+        noDisplay + "sh -c '" + c.command + "' 2>" + path("err") + " >/dev/null";
+    const int status = std::system(("timeout 20 " + command).c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << errors();
+    if (c.says == displayLine) {
+      EXPECT_EQ(errors(), displayLine);
+    } else if (!c.says.empty()) {
+      EXPECT_TRUE(errors().starts_with("ombrex: " + c.says + "\n\nusage:")) << errors();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ombrex

@@ -4,13 +4,16 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/file_io.h"
 #include "base/grid.h"
+#include "base/terminal_language.h"
 #include "base/version.h"
 #include "base/windows1252.h"
 #include "document/circuit_file.h"
@@ -27,12 +30,14 @@
 namespace ombrex {
 namespace {
 
-// Messages are UTF-8 text whose lines end in "\r"; the terminal wants "\n". Control bytes
-// that a message may quote from a file are shown as "\xNN", never sent raw to the terminal.
+// Messages are UTF-8 text whose lines end in "\r"; the terminal wants "\n", and one language,
+// not both as the window shows them. Control bytes that a message may quote from a file are
+// shown as "\xNN", never sent raw to the terminal.
 std::string messageLines(std::string_view message) {
+  const std::string text = oneLanguage(message, terminalLanguage());
   std::string shown;
-  shown.reserve(message.size());
-  for (const char c : message) {
+  shown.reserve(text.size());
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == '\r') {
       shown += '\n';
@@ -111,12 +116,17 @@ constexpr std::string_view kUsage =
     "asc-aliases.ini (your own \"name pattern = library symbol\" lines) from the data\n"
     "folders.\n"
     "\n"
-    "Messages go to standard error. Exit status: 0 done without a message; 1 the library,\n"
-    "the MagLine table, the import or the replay reported something (a symbol not found in\n"
-    "the library, a bad line, parts drawn as boxes, items that did not fit; the drawing or\n"
-    "the commands are written as far as they got), or a \"*/\" in the drawing ends the C\n"
-    "comment of --wrap c early; 2 a file could not be read or written (standard output\n"
-    "too), or the arguments are wrong.\n"
+    "A first word that is no subcommand and no existing file gets this usage and exit\n"
+    "status 2. Without a display (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) the window\n"
+    "says so and exits with 2.\n"
+    "\n"
+    "Messages go to standard error, in German when the locale (LC_ALL, LC_MESSAGES or LANG,\n"
+    "the first that is set) starts with \"de\", else in English. Exit status: 0 done without\n"
+    "a message; 1 the library, the MagLine table, the import or the replay reported\n"
+    "something (a symbol not found in the library, a bad line, parts drawn as boxes, items\n"
+    "that did not fit; the drawing or the commands are written as far as they got), or a\n"
+    "\"*/\" in the drawing ends the C comment of --wrap c early; 2 a file could not be read\n"
+    "or written (standard output too), or the arguments are wrong.\n"
     "\n"
     "Data files (menu.ini, component<n>.ini, autoline.ini, terminals.ini, asc-aliases.ini)\n"
     "are looked up in the user's folder ($XDG_DATA_HOME/ombrex, by default\n"
@@ -466,11 +476,52 @@ int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err
   return reported ? 1 : 0;
 }
 
+bool isSubcommand(std::string_view word) {
+  return word == "render" || word == "import-asc" || word == "--help" || word == "-h" ||
+         word == "help" || word == "--version";
+}
+
+// A word shaped like a subcommand (letters, digits and dashes, a letter first) that is none and
+// names no file. A file name that is not shaped so, such as one with a dot or a slash, goes to
+// the window even when it does not exist, so the window can say so.
+bool isUnknownSubcommand(std::string_view word) {
+  if (word.empty() || !std::isalpha(static_cast<unsigned char>(word[0]))) return false;
+  for (const char c : word) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+  }
+  std::error_code ec;
+  const auto type = std::filesystem::symlink_status(std::filesystem::path(word), ec).type();
+  return !isSubcommand(word) && type == std::filesystem::file_type::not_found;
+}
+
+int unknownSubcommand(std::string_view word, std::ostream& err) {
+  err << "ombrex: " << word << ": no such subcommand, and no file of that name\n\n" << kUsage;
+  return 2;
+}
+
 }  // namespace
 
 bool isHeadlessCommand(std::string_view firstArgument) {
-  return firstArgument == "render" || firstArgument == "import-asc" || firstArgument == "--help" ||
-         firstArgument == "-h" || firstArgument == "help" || firstArgument == "--version";
+  return isSubcommand(firstArgument) || isUnknownSubcommand(firstArgument);
+}
+
+bool windowHasDisplay(int argc, char** argv) {
+#if defined(__APPLE__) || defined(_WIN32)
+  return true;
+#else
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM")) return true;
+  // The toolkit's own options, with one dash or two.
+  for (int i = 1; i + 1 < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.starts_with("--")) arg.remove_prefix(1);
+    if (arg == "-platform" || arg == "-display") return true;
+  }
+  return false;
+#endif
 }
 
 bool headlessNeedsQt(int argc, char** argv) {
@@ -490,6 +541,7 @@ int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
   const std::string_view command = argv[1];
   if (command == "render") return render(argc, argv, out, err, png);
   if (command == "import-asc") return importAscCommand(argc, argv, out, err);
+  if (isUnknownSubcommand(command)) return unknownSubcommand(command, err);
   if (command == "--version") {
     return writeResult(out, err, "--version", std::string(kApplicationTitle) + "\n") ? 0 : 2;
   }
