@@ -340,26 +340,41 @@ class CommandWriter {
   void finish() {
     if (beyond_ > 0) {
       const std::string n = std::to_string(beyond_);
+      const bool one = beyond_ == 1;
       result_.messages.push_back(
           {AscMessageKind::Notice,
-           bilingual(n + " Elemente lägen jenseits von Spalte oder Zeile 255: sie wurden gekürzt "
-                         "oder weggelassen.",
-                     n + " items would lie beyond column or row 255: they were clipped or left "
+           bilingual(n +
+                         (one ? " Element läge jenseits von Spalte oder Zeile 255: es wurde "
+                              : " Elemente lägen jenseits von Spalte oder Zeile 255: sie wurden ") +
+                         "gekürzt oder weggelassen.",
+                     n +
+                         (one ? " item would lie beyond column or row 255: it was clipped or left "
+                              : " items would lie beyond column or row 255: they were clipped or "
+                                "left ") +
                          "out.")});
     }
     if (cutTexts_ > 0) {
       const std::string n = std::to_string(cutTexts_);
+      const bool one = cutTexts_ == 1;
       result_.messages.push_back(
-          {AscMessageKind::Notice,
-           bilingual(n + " Texte mit mehr als 19 Kommas wurden vor dem 20. Komma abgeschnitten.",
-                     n + " texts with more than 19 commas were cut before the 20th comma.")});
+          {AscMessageKind::Notice, bilingual(n +
+                                                 (one ? " Text mit mehr als 19 Kommas wurde"
+                                                      : " Texte mit mehr als 19 Kommas wurden") +
+                                                 " vor dem 20. Komma abgeschnitten.",
+                                             n +
+                                                 (one ? " text with more than 19 commas was"
+                                                      : " texts with more than 19 commas were") +
+                                                 " cut before the 20th comma.")});
     }
     if (dropped_ > 0) {
       const std::string n = std::to_string(dropped_);
+      const bool one = dropped_ == 1;
       result_.messages.push_back(
           {AscMessageKind::Notice,
-           bilingual("Mehr als 65536 Kommandos: die letzten " + n + " wurden weggelassen.",
-                     "More than 65536 commands: the last " + n + " were left out.")});
+           bilingual(one ? "Mehr als 65536 Kommandos: das letzte wurde weggelassen."
+                         : "Mehr als 65536 Kommandos: die letzten " + n + " wurden weggelassen.",
+                     one ? "More than 65536 commands: the last one was left out."
+                         : "More than 65536 commands: the last " + n + " were left out.")});
     }
   }
 

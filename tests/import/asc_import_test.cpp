@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/messages.h"
 #include "document/document.h"
 #include "import/asc_encoding.h"
 #include "import/asc_import.h"
@@ -237,13 +238,52 @@ TEST(AscImport, CommandsStayReplayableWhateverTheCoordinatesAndTexts) {
   for (const auto& m : result.messages) EXPECT_EQ(m.kind, AscMessageKind::Notice);
   EXPECT_NE(result.messages[0].text.find("\r7 items"), std::string::npos)
       << result.messages[0].text;
-  EXPECT_NE(result.messages[1].text.find("\r1 texts"), std::string::npos);
+  EXPECT_NE(result.messages[1].text.find("\r1 text with more than 19 commas was cut"),
+            std::string::npos)
+      << result.messages[1].text;
 
   Document document;
   document.grid.setActiveSize(kGridColumns, kGridRows);
   document.symbols = symbols;
   document.commands = result.commands;
   EXPECT_FALSE(replay(document).stopped);
+}
+
+// The counts in the notices agree with their nouns in both languages.
+TEST(AscImport, NoticesSayOneItemAndTwoItems) {
+  std::string wires;
+  for (int i = 0; i <= 65536; ++i) wires += "WIRE 0 0 16 0\n";
+  const std::string commas = "TEXT 0 16 Left 2 ;" + std::string(40, ',') + "\n";
+  const struct {
+    std::string schematic;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"WIRE 0 0 2000 0\n",
+       {"1 Element läge jenseits von Spalte oder Zeile 255: es wurde gekürzt oder weggelassen.",
+        "1 item would lie beyond column or row 255: it was clipped or left out."}},
+      {"WIRE 0 0 2000 0\nWIRE 0 0 0 2000\n",
+       {"2 Elemente lägen jenseits von Spalte oder Zeile 255: sie wurden gekürzt oder "
+        "weggelassen.",
+        "2 items would lie beyond column or row 255: they were clipped or left out."}},
+      {commas,
+       {"1 Text mit mehr als 19 Kommas wurde vor dem 20. Komma abgeschnitten.",
+        "1 text with more than 19 commas was cut before the 20th comma."}},
+      {commas + commas,
+       {"2 Texte mit mehr als 19 Kommas wurden vor dem 20. Komma abgeschnitten.",
+        "2 texts with more than 19 commas were cut before the 20th comma."}},
+      {wires,
+       {"Mehr als 65536 Kommandos: das letzte wurde weggelassen.",
+        "More than 65536 commands: the last one was left out."}},
+      {wires + "WIRE 0 0 16 0\n",
+       {"Mehr als 65536 Kommandos: die letzten 2 wurden weggelassen.",
+        "More than 65536 commands: the last 2 were left out."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.schematic.substr(0, 40));
+    const AscImport result = importAscText(c.schematic, {});
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0].text, bilingual(c.says[0], c.says[1]));
+  }
 }
 
 TEST(AscImport, Utf16FilesImportLikeTheirEightBitTwin) {
