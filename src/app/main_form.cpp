@@ -77,35 +77,6 @@ std::unique_ptr<QSettings> openSettings() {
                                      "ombrex");
 }
 
-// The View menu is not in the language file (its sections have a fixed set of lines), so its
-// captions follow the language number: German, English, French; English for any other.
-struct ViewCaptions {
-  const char* menu;
-  const char* grid;
-  const char* zoomIn;
-  const char* zoomOut;
-  const char* zoomReset;
-  const char* filter;
-};
-const ViewCaptions& viewCaptions(int language) {
-  static const ViewCaptions german{"&Ansicht",     "&Gitterlinien",  "Ver&größern",
-                                   "Ver&kleinern", "&Originalgröße", "Symbol suchen"};
-  static const ViewCaptions english{"&View",     "&Grid lines",  "Zoom &in",
-                                    "Zoom &out", "&Actual size", "Find symbol"};
-  static const ViewCaptions french{"&Affichage",    "&Grille",        "Zoom &avant",
-                                   "Zoom a&rrière", "Taille &réelle", "Chercher un symbole"};
-  switch (languageOf(language)) {
-    case Language::German:
-      return german;
-    case Language::French:
-      return french;
-    case Language::English:
-    case Language::Other:
-      break;
-  }
-  return english;
-}
-
 const QString kWindowCaption =
     toQString(kDatedName) + QStringLiteral("                    drawn by the Ombrex developers");
 // The drawing is written to its recovery file this long after the first unsaved change.
@@ -236,15 +207,16 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
       menuEntries_[i]->setText(toQString(*language.captions[i]));
     }
   }
-  if (!language.moreCaptions.empty() && language.moreCaptions[0]) {
-    redoAction_->setText(toQString(*language.moreCaptions[0]));
+  for (const auto& [name, set] : namedTexts_) {
+    const auto caption = language.namedCaption(name);
+    set(caption ? toQString(*caption)
+                : QString::fromUtf8(builtInCaption(name, document_.languageNumber)));
   }
   for (int i = 0; i < static_cast<int>(language.hints.size()) && i < kHintLines; ++i) {
     if (language.hints[i] && hintButtons_[i])
       hintButtons_[i]->setToolTip(toQString(*language.hints[i]));
   }
 
-  applyViewCaptions();
   loadLibrary();
   restoreSettings();
 }
@@ -523,6 +495,7 @@ void TmainForm::buildMenus() {
     QKeySequence shortcut;
     std::function<void()> handler;  // empty for a separator
     QAction** keep = nullptr;       // where to keep an entry the window changes later
+    const char* name = nullptr;     // a named caption instead of a numbered line
   };
   auto run = [this](void (TmainForm::*handler)()) {
     return std::function<void()>([this, handler] {
@@ -535,14 +508,19 @@ void TmainForm::buildMenus() {
     menuEntries_.push_back(menu->menuAction());
     for (const Item& item : items) {
       QAction* action = nullptr;
-      if (std::string_view(item.caption) == "-") {
+      if (item.name) {
+        action = menu->addAction(QString());
+        nameCaption(item.name, action);
+      } else if (std::string_view(item.caption) == "-") {
         action = menu->addSeparator();
       } else {
         action = menu->addAction(QString::fromUtf8(item.caption));
+      }
+      if (!action->isSeparator()) {
         action->setShortcut(item.shortcut);
         connect(action, &QAction::triggered, this, item.handler);
       }
-      menuEntries_.push_back(action);
+      if (!item.name) menuEntries_.push_back(action);
       if (item.keep) *item.keep = action;
     }
     return menu;
@@ -555,10 +533,10 @@ void TmainForm::buildMenus() {
            {"-", {}, {}},
            {"ASCII ö&ffnen", {}, run(&TmainForm::openAscii)},
            {"ASCII speichern &unter...", {}, run(&TmainForm::saveAsciiAs)},
-           {"&Exportieren...", QKeySequence("Ctrl+E"), run(&TmainForm::exportDrawing)},
+           {nullptr, QKeySequence("Ctrl+E"), run(&TmainForm::exportDrawing), nullptr, "Export"},
            {"-", {}, {}},
            {"Import *.asc  (LTSpice)", {}, run(&TmainForm::importSchematic)},
-           {"Import *.asc eingepasst (LTSpice)...", {}, run(&TmainForm::importSchematicFitted)},
+           {nullptr, {}, run(&TmainForm::importSchematicFitted), nullptr, "ImportFitted"},
            {"-", {}, {}},
            {"Drucken...", {}, run(&TmainForm::print)},
            {"Druckereinstellungen...", {}, run(&TmainForm::choosePrintFont)},
@@ -596,10 +574,10 @@ void TmainForm::buildMenus() {
     sizes->addAction(sizeActions_[i]);
   }
   sizeActions_[0]->setChecked(true);
-  // Redo sits under undo; it is not one of the file's numbered caption lines, so old language
-  // files keep their order.
-  redoAction_ = new QAction("Wiederholen (Redo)", edit);
+  // Redo sits under undo.
+  redoAction_ = new QAction(edit);
   redoAction_->setObjectName("Redo1");
+  nameCaption("Redo", redoAction_);
   redoAction_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
   connect(redoAction_, &QAction::triggered, this, run(&TmainForm::redo));
   edit->insertAction(afterUndo, redoAction_);
@@ -1149,7 +1127,9 @@ void TmainForm::buildViewMenu() {
   // Between "Bearbeiten" and "Symbol": the first five menus keep their order for the language
   // file.
   menuBar()->insertMenu(symbolMenu_->menuAction(), viewMenu_);
+  nameCaption("View", viewMenu_->menuAction());
   gridAction_ = viewMenu_->addAction(QString());
+  nameCaption("GridLines", gridAction_);
   gridAction_->setObjectName("gridLines");
   gridAction_->setCheckable(true);
   gridAction_->setChecked(true);
@@ -1165,16 +1145,17 @@ void TmainForm::buildViewMenu() {
   zoomInAction_->setObjectName("zoomIn");
   zoomOutAction_->setObjectName("zoomOut");
   zoomResetAction_->setObjectName("zoomReset");
+  nameCaption("ZoomIn", zoomInAction_);
+  nameCaption("ZoomOut", zoomOutAction_);
+  nameCaption("ZoomReset", zoomResetAction_);
+  namedTexts_.emplace_back(
+      "FindSymbol", [this](const QString& text) { symbolFilter_->setPlaceholderText(text); });
 }
 
-void TmainForm::applyViewCaptions() {
-  const ViewCaptions& captions = viewCaptions(document_.languageNumber);
-  viewMenu_->setTitle(QString::fromUtf8(captions.menu));
-  gridAction_->setText(QString::fromUtf8(captions.grid));
-  zoomInAction_->setText(QString::fromUtf8(captions.zoomIn));
-  zoomOutAction_->setText(QString::fromUtf8(captions.zoomOut));
-  zoomResetAction_->setText(QString::fromUtf8(captions.zoomReset));
-  symbolFilter_->setPlaceholderText(QString::fromUtf8(captions.filter));
+void TmainForm::nameCaption(std::string_view name, QAction* action) {
+  // German until the language file is read, as every built-in caption.
+  action->setText(QString::fromUtf8(builtInCaption(name, 1)));
+  namedTexts_.emplace_back(name, [action](const QString& text) { action->setText(text); });
 }
 
 void TmainForm::zoomBy(int steps, std::optional<QPoint> anchor) {

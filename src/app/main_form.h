@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -168,12 +170,12 @@ class TmainForm : public QMainWindow {
   void showTool();
   void buildMenus();
   void buildPanels();
-  void applyLanguageFile();
   void loadLibrary();
   // The list's rows from the symbol table, the current symbol's row chosen.
   void fillSymbolList();
   void buildViewMenu();
-  void applyViewCaptions();
+  // Gives the action the named caption's built-in German text and has the language file set it.
+  void nameCaption(std::string_view name, QAction* action);
   // One step along the zoom ladder; `anchor` (a point of the scroll box's viewport) stays over
   // the same place of the drawing.
   void zoomBy(int steps, std::optional<QPoint> anchor = std::nullopt);
@@ -248,7 +250,9 @@ class TmainForm : public QMainWindow {
   std::array<std::string, StatusPanels::kCount> shownStatus_;
   QMenu* symbolMenu_ = nullptr;
   QMenu* languageMenu_ = nullptr;
-  std::vector<QAction*> menuEntries_;          // captions in file order (separators included)
+  std::vector<QAction*> menuEntries_;  // numbered captions in file order (separators too)
+  // Texts set from the named captions, each with its name.
+  std::vector<std::pair<std::string_view, std::function<void(const QString&)>>> namedTexts_;
   std::vector<QAbstractButton*> hintButtons_;  // in the file's hint order
   QPushButton* editorButton_ = nullptr;
   QLineEdit* symbolFilter_ = nullptr;

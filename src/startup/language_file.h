@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,14 +21,42 @@ struct LanguageNumber {
 // whose tenth character is not a digit gives German and a message saying so.
 LanguageNumber readLanguageNumber(std::string_view firstLine);
 
-// Captions of the first four menus and their items, then the fifth menu's caption.
-inline constexpr int kCaptionLines = 41;
+// The numbered caption lines: each of the first four menus with its items, then the fifth
+// menu's caption. Their number and order never change, so a file of any release reads alike;
+// captions added since are named (below).
+inline constexpr int kCaptionLines = 39;
 // Hints of the tool buttons, in the order the file lists them.
 inline constexpr int kHintLines = 17;
 inline constexpr std::string_view kHintsHeader = "<SpeedButton.hints>";
-// Captions of menu items added later, after the hints, so older files keep their line order:
-// "Wiederholen (Redo)".
+// The block of named captions: one "name=caption" line each, up to the next line starting with
+// "<".
 inline constexpr std::string_view kMoreCaptionsHeader = "<Menu.more>";
+
+// A caption found by name in the named block, with the texts shown when a file lacks it.
+// A new menu item needs one row here and its name where the window builds it.
+struct NamedCaption {
+  std::string_view name;     // three characters or more: "ab=..." would be a language entry
+  std::string_view german;   // UTF-8, as are the other two
+  std::string_view english;  // every language number but 1 and 3
+  std::string_view french;
+};
+inline constexpr NamedCaption kNamedCaptions[] = {
+    {"Export", "&Exportieren...", "&Export...", "&Exporter..."},
+    {"ImportFitted", "Import *.asc eingepasst (LTSpice)...", "Import *.asc fitted (LTspice)...",
+     "Importer *.asc ajusté (LTspice)..."},
+    {"Redo", "Wiederholen (Redo)", "Redo the step undone... (Redo)",
+     "Rétablir l'étape annulée... (Redo)"},
+    {"View", "&Ansicht", "&View", "&Affichage"},
+    {"GridLines", "&Gitterlinien", "&Grid lines", "&Grille"},
+    {"ZoomIn", "Ver&größern", "Zoom &in", "Zoom &avant"},
+    {"ZoomOut", "Ver&kleinern", "Zoom &out", "Zoom a&rrière"},
+    {"ZoomReset", "&Originalgröße", "&Actual size", "Taille &réelle"},
+    {"FindSymbol", "Symbol suchen", "Find symbol", "Chercher un symbole"},
+};
+
+// The built-in text of a named caption for a language number (UTF-8); empty for a name the
+// table does not have.
+std::string_view builtInCaption(std::string_view name, int languageNumber);
 
 // What "menu.ini" holds for the running program.
 struct LanguageFile {
@@ -40,8 +70,10 @@ struct LanguageFile {
   std::vector<std::optional<std::string>> captions;
   // The 17 hints, when the section has a hint block.
   std::vector<std::optional<std::string>> hints;
-  // The captions after kMoreCaptionsHeader, when the section has them.
-  std::vector<std::optional<std::string>> moreCaptions;
+  // The named captions of the section, by name. Like every caption, Windows-1252 bytes.
+  std::map<std::string, std::string, std::less<>> named;
+  // The file's text for a named caption, or nothing when the section lacks it.
+  std::optional<std::string_view> namedCaption(std::string_view name) const;
 };
 
 LanguageFile parseLanguageFile(std::string_view bytes);

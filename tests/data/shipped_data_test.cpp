@@ -16,6 +16,7 @@
 
 #include "../lines/line_test_support.h"
 #include "base/file_io.h"
+#include "base/windows1252.h"
 #include "import/asc_fit.h"
 #include "lines/magline.h"
 #include "lines/magline_table.h"
@@ -579,7 +580,14 @@ TEST(ShippedLanguageFile, ShipsEnglishAndHasEverySectionComplete) {
     for (int i = 0; i < kCaptionLines; ++i) {  // separators stand where the menus have them
       EXPECT_EQ(captions[i] == "-", german[i] == "-") << "caption " << i;
     }
-    for (int i = 29; i <= 32; ++i) EXPECT_NE(captions[i].find(" x "), std::string::npos);
+    for (int i = 27; i <= 30; ++i) EXPECT_NE(captions[i].find(" x "), std::string::npos);
+    // Every named caption, each in this language's words where the program has its own.
+    for (const NamedCaption& named : kNamedCaptions) {
+      const auto caption = file.namedCaption(named.name);
+      ASSERT_TRUE(caption.has_value()) << named.name;
+      EXPECT_EQ(windows1252ToUtf8(*caption), builtInCaption(named.name, n)) << named.name;
+    }
+    EXPECT_EQ(file.named.size(), std::size(kNamedCaptions));
   }
   // The German section repeats the built-in captions, with the sizes named.
   const std::vector<std::string> builtIn = {
@@ -592,10 +600,8 @@ TEST(ShippedLanguageFile, ShipsEnglishAndHasEverySectionComplete) {
       "-",
       "ASCII \xf6&ffnen",
       "ASCII speichern &unter...",
-      "&Exportieren...",
       "-",
       "Import *.asc  (LTSpice)",
-      "Import *.asc eingepasst (LTSpice)...",
       "-",
       "Drucken...",
       "Druckereinstellungen...",

@@ -44,6 +44,11 @@
 #include "textio/ascii_text.h"
 #include "textio/qt/printing.h"
 
+// Failures show texts as text.
+void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
 namespace ombrex {
 namespace {
 
@@ -470,6 +475,66 @@ TEST_F(MainFormTest, EveryButtonOfTheHintListGetsItsHint) {
   }
   EXPECT_EQ(hints.size(), 17u);
   EXPECT_EQ(form.findChild<QPushButton*>("editModeB")->toolTip(), "hint 15");
+}
+
+// Each menu of the bar as one text: its title, then its items ("-" for a separator).
+std::vector<QString> menuCaptions(const QMainWindow& form) {
+  std::vector<QString> menus;
+  for (const QAction* menu : form.menuBar()->actions()) {
+    QString text = menu->text();
+    for (const QAction* item : menu->menu()->actions()) {
+      text += " | " + (item->isSeparator() ? QString("-") : item->text());
+    }
+    menus.push_back(text);
+  }
+  return menus;
+}
+
+// A user's own menu.ini from an earlier release shadows the installed one: the numbered lines
+// alone, or with Export and the fitted import among them.
+TEST_F(MainFormTest, LanguageFilesOfEveryReleaseGiveEveryMenuItsCaption) {
+  const fs::path language = fs::path(OMBREX_FIXTURES) / "language";
+  const fs::path files[] = {language / "menu-numbered.ini",
+                            language / "menu-export-fitted-numbered.ini",
+                            fs::path(OMBREX_DATA) / "menu.ini"};
+  fs::copy_file(folder_ / "component1.ini", folder_ / "component2.ini");
+  struct Expected {
+    int language;
+    QStringList file;
+    QString redo, editorHint;
+  };
+  const Expected expected[] = {
+      {1,
+       {"&Datei", "&Neu...", "-", "Circuit öffnen...", "Circuit speichern unter...", "-",
+        "ASCII ö&ffnen", "ASCII speichern &unter...", "&Exportieren...", "-",
+        "Import *.asc  (LTSpice)", "Import *.asc eingepasst (LTSpice)...", "-", "Drucken...",
+        "Druckereinstellungen...", "-", "&Beenden"},
+       "Wiederholen (Redo)",
+       "Editor: Text direkt auf die Zeichenfläche schreiben"},
+      {2,
+       {"&File", "&New...", "-", "Open circuit...", "Save circuit as...", "-", "&Open ASCII",
+        "Save ASCII &as...", "&Export...", "-", "Import *.asc  (LTspice)",
+        "Import *.asc fitted (LTspice)...", "-", "Print...", "Printer setup...", "-", "E&xit"},
+       "Redo the step undone... (Redo)",
+       "Editor: type text straight onto the drawing"},
+  };
+  for (const Expected& e : expected) {
+    std::vector<QString> first;
+    for (const fs::path& file : files) {
+      SCOPED_TRACE(file.filename().string() + " language " + std::to_string(e.language));
+      writeFileAtomically(folder_ / "menu.ini",
+                          withLanguageNumber(readFile(file).bytes, e.language));
+      TestForm form(folder_);
+      const std::vector<QString> menus = menuCaptions(form);
+      ASSERT_GE(menus.size(), 3u);
+      EXPECT_EQ(menus[0], e.file.join(" | "));
+      EXPECT_EQ(menus[2].section(" | ", 2, 2), e.redo) << menus[2].toStdString();
+      EXPECT_EQ(form.findChild<QPushButton*>("editModeB")->toolTip(), e.editorHint);
+      // Every other menu and item alike, the View menu included.
+      if (first.empty()) first = menus;
+      EXPECT_EQ(menus, first);
+    }
+  }
 }
 
 // --- The canvas: preview ink, zoom as a view scale, remembered view settings.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "base/file_io.h"
+
 namespace ombrex {
 namespace {
 
@@ -43,6 +47,82 @@ TEST(LanguageFile, MissingSectionOrHintsKeepTheBuiltInTexts) {
   file = parseLanguageFile("language=1\n<1=Deutsch>\nonly\n");  // cut short
   EXPECT_EQ(file.captions[0], "only");
   EXPECT_FALSE(file.captions[1].has_value());
+}
+
+// Files written by earlier releases, all still read as users' own copies: the numbered lines
+// alone; Export among them; Export and the fitted import among them, with Redo unnamed in the
+// named block.
+TEST(LanguageFile, EveryReleasesFileGivesTheSameCaptionsAndHints) {
+  auto fixture = [](const char* name, int language) {
+    const FileRead read = readFile(std::filesystem::path(OMBREX_FIXTURES) / "language" / name);
+    EXPECT_TRUE(read.ok) << name << ": " << read.error;
+    return parseLanguageFile(withLanguageNumber(read.bytes, language));
+  };
+  struct Case {
+    const char* file;
+    bool export_, fitted, redo;
+  };
+  const Case cases[] = {{"menu-numbered.ini", false, false, false},
+                        {"menu-export-numbered.ini", true, false, false},
+                        {"menu-export-fitted-numbered.ini", true, true, true}};
+  const std::map<int, std::map<std::string, std::string>> named = {
+      {1,
+       {{"Export", "&Exportieren..."},
+        {"ImportFitted", "Import *.asc eingepasst (LTSpice)..."},
+        {"Redo", "Wiederholen (Redo)"}}},
+      {2,
+       {{"Export", "&Export..."},
+        {"ImportFitted", "Import *.asc fitted (LTspice)..."},
+        {"Redo", "Redo the step undone... (Redo)"}}},
+  };
+  for (const auto& [language, texts] : named) {
+    const LanguageFile reference = fixture("menu-numbered.ini", language);
+    EXPECT_EQ(reference.captions[14], language == 1 ? "&Beenden" : "E&xit");
+    EXPECT_EQ(reference.captions[11], language == 1 ? "Drucken..." : "Print...");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + " language " + std::to_string(language));
+      const LanguageFile file = fixture(c.file, language);
+      EXPECT_EQ(file.captions, reference.captions);
+      ASSERT_EQ(file.hints.size(), static_cast<std::size_t>(kHintLines));
+      EXPECT_EQ(file.hints, reference.hints);
+      std::map<std::string, std::string> expected;
+      if (c.export_) expected.insert(*texts.find("Export"));
+      if (c.fitted) expected.insert(*texts.find("ImportFitted"));
+      if (c.redo) expected.insert(*texts.find("Redo"));
+      EXPECT_EQ(file.named, (std::map<std::string, std::string, std::less<>>(expected.begin(),
+                                                                             expected.end())));
+    }
+  }
+}
+
+TEST(LanguageFile, NamedCaptionsAreFoundByName) {
+  const std::string section = "language=1\r\n<1=Deutsch>\r\n" + std::string(kCaptionLines, '\n');
+  struct Case {
+    std::string block;
+    std::map<std::string, std::string, std::less<>> named;
+  };
+  const Case cases[] = {
+      {"<Menu.more>\nRedo=R\nExport=E=x\n", {{"Redo", "R"}, {"Export", "E=x"}}},
+      // Unnamed, as one release wrote it: Redo's caption.
+      {"<Menu.more>\nWiederholen (Redo)\nSave=S\n",
+       {{"Redo", "Wiederholen (Redo)"}, {"Save", "S"}}},
+      // A name this build does not know is not taken for the unnamed Redo.
+      {"<Menu.more>\nSave=S\nRedo=R\n", {{"Save", "S"}, {"Redo", "R"}}},
+      // Before the hints as after them; the block ends at the next section.
+      {"<Menu.more>\nView=V\n<SpeedButton.hints>\n" + std::string(kHintLines, '\n') +
+           "<2=English>\nZoomIn=Z\n",
+       {{"View", "V"}}},
+  };
+  for (const Case& c : cases) {
+    const LanguageFile file = parseLanguageFile(section + c.block);
+    EXPECT_EQ(file.named, c.named) << c.block;
+  }
+  const LanguageFile file = parseLanguageFile(section + cases[3].block);
+  EXPECT_EQ(file.hints.size(), static_cast<std::size_t>(kHintLines));
+  EXPECT_EQ(file.languageNames.size(), 2u);  // a name line is never a language entry
+  EXPECT_EQ(builtInCaption("View", 1), "&Ansicht");
+  EXPECT_EQ(builtInCaption("View", 7), "&View");
+  EXPECT_EQ(builtInCaption("Redo", 3), "Rétablir l'étape annulée... (Redo)");
 }
 
 TEST(LanguageFile, UnreadableNumberGivesGermanAndAMessage) {
