@@ -7,8 +7,12 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/drawing_surface.h"
+#include "app/headless/command_line.h"
 #include "app/main_form.h"
 #include "base/version.h"
 #include "qtutil/qt_text.h"
@@ -43,10 +47,38 @@ class QuitAfterFirstPaint : public QObject {
   const QWidget& window_;
 };
 
+// While the application object is made: a display that is named but cannot be reached (an X
+// server that has gone, a stale DISPLAY) makes the toolkit end the program with an abort and a
+// core dump. Say so in one line and end with status 2 instead; the toolkit's notes of the
+// attempt are kept back and shown only when the start goes on.
+std::vector<std::pair<QtMsgType, QString>>* heldNotes = nullptr;
+
+void startupHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%.*s\n", int(kNoDisplay.size()), kNoDisplay.data());
+    std::fflush(stderr);
+    std::_Exit(2);
+  }
+  (void)context;
+  heldNotes->emplace_back(type, text);
+}
+
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
+  std::vector<std::pair<QtMsgType, QString>> notes;
+  heldNotes = &notes;
+  const QtMessageHandler previousHandler = qInstallMessageHandler(startupHandler);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previousHandler);
+  heldNotes = nullptr;
+  for (const auto& [type, text] : notes) qt_message_output(type, QMessageLogContext(), text);
+  return app;
+}
+
 }  // namespace
 
 int runEditor(int argc, char** argv) {
-  QApplication app(argc, argv);
+  const std::unique_ptr<QApplication> application = makeApplication(argc, argv);
+  QApplication& app = *application;
   QApplication::setApplicationName(toQString(kApplicationTitle));
   QApplication::setApplicationDisplayName(toQString(kApplicationTitle));
   TmainForm window(programDataFolders());

@@ -227,6 +227,9 @@ TEST_F(CommandLineFaults, AnUnknownSubcommandOrNoDisplayIsStatusTwoAndOneLine) {
       {window.string() + " " + path("c.obx"), 2, displayLine},
       // A file of a subcommand's shape is still a file to open.
       {"cd " + dir_.string() + " && " + ombrex + " sketch", 2, displayLine},
+      // A display that is named but cannot be reached: the same line, not the toolkit's abort.
+      {"DISPLAY=:7913 " + ombrex + " " + path("c.obx"), 2, displayLine},
+      {"QT_QPA_PLATFORM=xcb DISPLAY=:7913 " + ombrex, 2, displayLine},
       // A platform chosen by the caller is used: the window opens and, told to, ends at once.
       {ombrex + " -platform offscreen " + path("c.obx"), 0, ""},
       {"QT_QPA_PLATFORM=offscreen " + ombrex + " " + path("c.obx"), 0, ""},
