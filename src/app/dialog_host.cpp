@@ -53,7 +53,7 @@ SelectionAction DialogHost::askSelectionAction() {
   return dialog.ask();
 }
 
-bool DialogHost::showReport(std::string_view header, std::string_view lines) {
+bool DialogHost::showReport(std::string_view header, std::string_view lines, bool offerSilence) {
   QDialog box(owner());
   box.setObjectName("ImportReport");
   box.setWindowTitle(toQString(kApplicationTitle));
@@ -65,13 +65,14 @@ bool DialogHost::showReport(std::string_view header, std::string_view lines) {
   text->setPlainText(messageText(lines));
   layout->addWidget(text);
   auto* quiet = new QCheckBox("Nicht mehr anzeigen / Don't show again", &box);
+  quiet->setVisible(offerSilence);
   layout->addWidget(quiet);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   layout->addWidget(buttons);
   box.resize(640, 400);
   box.exec();
-  return quiet->isChecked();
+  return offerSilence && quiet->isChecked();
 }
 
 QString DialogHost::askOpenFile(const QString& filter, const QString& folder) {

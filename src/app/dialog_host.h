@@ -42,7 +42,7 @@ class DialogHost : public Dialogs, public FileDialogs {
   std::optional<std::size_t> chooseOverlappingItem(
       const std::vector<std::string>& entries) override;
   SelectionAction askSelectionAction() override;
-  bool showReport(std::string_view header, std::string_view lines) override;
+  bool showReport(std::string_view header, std::string_view lines, bool offerSilence) override;
 
   QString askOpenFile(const QString& filter, const QString& folder) override;
   QString askSaveFile(const QString& filter, const QString& suggested,

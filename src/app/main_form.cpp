@@ -922,23 +922,34 @@ void TmainForm::importSchematicFitted() {
 
 void TmainForm::showImportMessages(const std::vector<AscMessage>& messages,
                                    const std::filesystem::path& file) {
-  if (messages.empty() || importReportsSilenced_) return;
-  if (messages.size() == 1 && messages.front().kind != AscMessageKind::MissingSymbol) {
-    showMessage(messages.front().text);
+  // The silence covers the parts not found only: a file that cannot be imported, or lines the
+  // import could not read, are always told.
+  std::vector<const AscMessage*> shown;
+  bool missingSymbols = false;
+  for (const AscMessage& message : messages) {
+    if (message.kind == AscMessageKind::MissingSymbol) {
+      if (missingSymbolsSilenced_) continue;
+      missingSymbols = true;
+    }
+    shown.push_back(&message);
+  }
+  if (shown.empty()) return;
+  if (shown.size() == 1 && !missingSymbols) {
+    showMessage(shown.front()->text);
     return;
   }
   // One report per import, however many lines the file gets wrong: a box per message would
   // be thousands of boxes for a damaged file.
-  const std::string count = std::to_string(messages.size());
+  const std::string count = std::to_string(shown.size());
   const std::string name = pathText(file.filename());
   const std::string header = bilingual(name + ": " + count + " Meldungen beim Import",
                                        name + ": " + count + " messages from the import");
   std::string list;
-  for (const AscMessage& message : messages) {
-    list += message.text;
+  for (const AscMessage* message : shown) {
+    list += message->text;
     list += "\r";
   }
-  importReportsSilenced_ = dialogs_->showReport(header, list);
+  if (dialogs_->showReport(header, list, missingSymbols)) missingSymbolsSilenced_ = true;
 }
 
 bool TmainForm::printTo(QPrinter& printer) {

@@ -223,8 +223,9 @@ class TmainForm : public QMainWindow {
   FileDialogs* files_ = nullptr;
   std::unique_ptr<EditorLink> editorLink_;
   std::unique_ptr<Editor> editor_;
-  // "Don't show again" in an import report: later imports of this run report nothing.
-  bool importReportsSilenced_ = false;
+  // "Don't show again" in an import report: later imports of this run leave out the parts not
+  // found in the library.
+  bool missingSymbolsSilenced_ = false;
   bool startupFailed_ = false;
   bool firstShown_ = false;
   bool startupPending_ = true;

@@ -50,10 +50,11 @@ class Dialogs {
   // other way: Cancel.
   virtual SelectionAction askSelectionAction() { return SelectionAction::Cancel; }
 
-  // A report too long for a message box: a header and its lines (each ending in "\r"). Returns
-  // whether the person asked to see no more reports of this kind; the default shows one
-  // message and never silences.
-  virtual bool showReport(std::string_view header, std::string_view lines) {
+  // A report too long for a message box: a header and its lines (each ending in "\r"). With
+  // `offerSilence` it offers "Don't show again" and returns whether the person ticked it; the
+  // default shows one message and never silences.
+  virtual bool showReport(std::string_view header, std::string_view lines, bool offerSilence) {
+    static_cast<void>(offerSilence);
     std::string text(header);
     text += '\r';
     text += lines;

@@ -115,13 +115,12 @@ AscFittedFileImport importAscFittedFile(Document& document, const std::filesyste
   AscFittedFileImport result;
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return result;
-  result.imported = true;
-  const FileRead read = readFile(file, kMaxAscFileBytes);
-  if (!read.ok) {
-    result.messages.push_back({AscMessageKind::FileError, read.error});
-    result.replay = replaceCommands(document, CommandList());
+  const AscFileRead read = readAscFile(file);
+  if (read.refusal) {
+    result.messages.push_back(*read.refusal);
     return result;
   }
+  result.imported = true;
   for (const std::string& message : data.messages) {
     result.messages.push_back({AscMessageKind::BadLine, message});
   }

@@ -54,7 +54,8 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
                           std::optional<std::pair<int, int>> size = std::nullopt);
 
 // The fitted import of a file into the document, as the menu command runs it: false when the
-// file does not exist (nothing changes). Otherwise the grid and the command list are emptied,
+// file does not exist or is refused by readAscFile (nothing changes; a refusal is the one
+// message). Otherwise the grid and the command list are emptied,
 // the commands appended and the active size set to the one the fit chose; the caller replays.
 struct AscFittedFileImport {
   bool imported = false;

@@ -81,6 +81,24 @@ bool startsWithNoCase(std::string_view line, std::string_view prefix) {
   return true;
 }
 
+// Whether any line starts with a keyword of the schematic format, so that another kind of file
+// is refused instead of emptying the drawing.
+bool holdsSchematicLine(std::string_view text) {
+  static constexpr std::string_view kKeywords[] = {"version", "sheet",   "wire",   "symbol", "flag",
+                                                   "text",    "symattr", "window", "iopin"};
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t stop = std::min(text.find_first_of("\r\n", start), text.size());
+    const std::string_view line = text.substr(start, stop - start);
+    const std::string_view word = line.substr(0, line.find(' '));
+    for (const std::string_view keyword : kKeywords) {
+      if (word.size() == keyword.size() && startsWithNoCase(word, keyword)) return true;
+    }
+    start = stop + 1;
+  }
+  return false;
+}
+
 // Reads the fields of a recognised line. Lines shorter than their fields read the missing ones
 // as empty: an empty number is bad, an empty name or text is simply empty.
 AscLine readLine(std::string_view text) {
@@ -509,21 +527,40 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
   return result;
 }
 
+AscFileRead readAscFile(const std::filesystem::path& file) {
+  AscFileRead result;
+  FileRead read = readFile(file, kMaxAscFileBytes);
+  if (!read.ok) {
+    result.refusal = AscMessage{AscMessageKind::FileError, read.error};
+    return result;
+  }
+  std::string decoded;
+  if (!isWindows1252AscText(read.bytes)) decoded = decodeAscText(read.bytes);
+  if (!holdsSchematicLine(decoded.empty() ? read.bytes : decoded)) {
+    const std::string name = pathText(file);
+    result.refusal = AscMessage{
+        AscMessageKind::FileError,
+        bilingual(name + " ist keine LTspice-Schaltung (*.asc); nichts wurde importiert.",
+                  name + " is not an LTspice schematic (*.asc); nothing was imported.")};
+    return result;
+  }
+  result.bytes = std::move(read.bytes);
+  return result;
+}
+
 AscFileImport importAscFile(Document& document, const std::filesystem::path& file) {
   AscFileImport result;
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return result;
-  result.imported = true;
-  const FileRead read = readFile(file, kMaxAscFileBytes);
-  CommandList commands;
-  if (!read.ok) {
-    result.messages.push_back({AscMessageKind::FileError, read.error});
-  } else {
-    AscImport imported = importAscText(read.bytes, document.symbols);
-    commands = std::move(imported.commands);
-    result.messages = std::move(imported.messages);
+  const AscFileRead read = readAscFile(file);
+  if (read.refusal) {
+    result.messages.push_back(*read.refusal);
+    return result;
   }
-  result.replay = replaceCommands(document, std::move(commands));
+  result.imported = true;
+  AscImport imported = importAscText(read.bytes, document.symbols);
+  result.messages = std::move(imported.messages);
+  result.replay = replaceCommands(document, std::move(imported.commands));
   return result;
 }
 

@@ -22,12 +22,12 @@ enum class AscMessageKind : std::uint8_t {
   BadLine,        // a line with a field that is not an integer
   MissingSymbol,  // "Couldn't find ...": the shell offers "Nicht mehr anzeigen / Don't show again"
   Notice,         // something the import changed so the replay can draw the result
-  FileError,      // the file could not be read
+  FileError,      // the file could not be read, is too large or is not a schematic
 };
 
-// One message of an import, shown in order in a plain message box. A shell that is told
-// "Don't show again" at a MissingSymbol message skips the MissingSymbol messages after it in
-// the same list; the next import starts showing them again.
+// One message of an import, shown in order. A shell that is told "Don't show again" where it
+// showed MissingSymbol messages skips the MissingSymbol messages of later imports in the same
+// run; every other kind is always shown.
 struct AscMessage {
   AscMessageKind kind = AscMessageKind::BadLine;
   std::string text;
@@ -63,9 +63,17 @@ std::string symbolNameComponent(std::string_view name);
 // texts in file order. The bytes may be Windows-1252 or UTF-16 (see decodeAscText).
 AscImport importAscText(std::string_view bytes, const SymbolTable& symbols);
 
-// Import file: false when the file does not exist (nothing changes). Otherwise the commands of
-// the file replace the command list as one action, which replays them, and true is returned. A
-// file that cannot be read leaves an empty drawing and a message.
+// A schematic's bytes for an import, or why it cannot be imported: it cannot be read, is larger
+// than kMaxAscFileBytes, or holds no line of a schematic (another kind of file).
+struct AscFileRead {
+  std::string bytes;
+  std::optional<AscMessage> refusal;  // a FileError
+};
+AscFileRead readAscFile(const std::filesystem::path& file);
+
+// Import file: false when the file does not exist or is refused by readAscFile (nothing changes;
+// a refusal is the one message). Otherwise the commands of the file replace the command list as
+// one action, which replays them, and true is returned.
 struct AscFileImport {
   bool imported = false;
   std::vector<AscMessage> messages;

@@ -280,6 +280,67 @@ TEST_F(MainFormTest, AnImportOfManyBadLinesGivesOneReportWithTheCount) {
   EXPECT_EQ(commands().size(), 1u);
 }
 
+// "Don't show again" quiets the parts not found, nothing else; a refused import changes
+// nothing, whichever import it is.
+TEST_F(MainFormTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothing) {
+  const std::string missing = "Version 4\nWIRE 32 64 96 64\nSYMBOL nosuch 80 48 R0\n";
+  writeFileAtomically(folder_ / "missing.asc", missing + "SYMBOL other 80 96 R0\n");
+  form_->openName = QString::fromStdString((folder_ / "missing.asc").string());
+  host_.tickDontShowAgain = true;
+  host_.answer = Answer::Yes;
+  form_->IMPORTascLTSpice1Click();
+  ASSERT_EQ(host_.silenceOffered, std::vector<bool>{true});
+  EXPECT_NE(host_.messages.back().find("Couldn't find nosuch"), std::string::npos);
+
+  // A drawing of its own, from a circuit file, with an unsaved change.
+  writeFileAtomically(folder_ / "mine.obx", "text:mine,0,0\r\n");
+  form_->openName = QString::fromStdString((folder_ / "mine.obx").string());
+  form_->Circuitffnen1Click();
+  click(10, 4);
+  const CommandList before = commands();
+  const Grid grid = form_->document().grid;
+  ASSERT_TRUE(form_->editor().hasUnsavedChanges());
+
+  writeFileAtomically(folder_ / "huge.asc", "Version 4\n" + std::string(kMaxAscFileBytes, ' '));
+  writeFileAtomically(folder_ / "picture.asc", "\x89PNG\r\n\x1a\n");
+  fs::create_directories(folder_ / "folder.asc");
+  struct Case {
+    const char* file;
+    const char* said;
+  };
+  const Case cases[] = {{"huge.asc", "huge.asc"},
+                        {"picture.asc", "is not an LTspice schematic"},
+                        {"folder.asc", "folder.asc"}};
+  for (const Case& c : cases) {
+    for (const bool fitted : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + (fitted ? " fitted" : " exact"));
+      host_.messages.clear();
+      form_->openName = QString::fromStdString((folder_ / c.file).string());
+      fitted ? form_->IMPORTascFitted1Click() : form_->IMPORTascLTSpice1Click();
+      ASSERT_EQ(host_.messages.size(), 1u);
+      EXPECT_NE(host_.messages[0].find(c.said), std::string::npos) << host_.messages[0];
+      EXPECT_EQ(commands(), before);
+      EXPECT_EQ(form_->document().grid, grid);
+      EXPECT_TRUE(form_->editor().hasUnsavedChanges());
+      EXPECT_TRUE(form_->findChild<QAction*>("size1")->isChecked());
+      form_->saveName.clear();
+      form_->Circuitspeichernunter1Click();
+      EXPECT_TRUE(form_->suggestedName.endsWith("mine.obx")) << form_->suggestedName.toStdString();
+    }
+  }
+
+  // A later import leaves out the parts not found and still says what else went wrong.
+  writeFileAtomically(folder_ / "bad.asc", missing + "WIRE 0 0 x 0\n");
+  host_.messages.clear();
+  form_->openName = QString::fromStdString((folder_ / "bad.asc").string());
+  form_->IMPORTascLTSpice1Click();
+  ASSERT_FALSE(host_.messages.empty());
+  for (const std::string& message : host_.messages) {
+    EXPECT_EQ(message.find("Couldn't find"), std::string::npos) << message;
+  }
+  EXPECT_NE(host_.messages[0].find("WIRE 0 0 x 0"), std::string::npos) << host_.messages[0];
+}
+
 TEST_F(MainFormTest, CloseAsksOnlyWithUnsavedChanges) {
   EXPECT_TRUE(form_->close());
   EXPECT_TRUE(host_.questions.empty());

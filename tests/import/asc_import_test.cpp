@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "document/document.h"
 #include "import/asc_encoding.h"
+#include "import/asc_fit.h"
 #include "import/asc_import.h"
 
 namespace ombrex {
@@ -335,6 +337,45 @@ TEST(AscImport, ImportFileReplacesTheDrawingAndTheReimportMovesOnlyTheChangedSym
     EXPECT_EQ(document.commands[i] == first[i], !resistor) << first[i];
   }
   EXPECT_NE(document.grid, Grid());  // the replay drew the import
+}
+
+// A file that is not a schematic it can read changes nothing, in either import, and says why.
+TEST(AscImport, ARefusedFileChangesNothing) {
+  testing_support::TempFolder folder;
+  const auto& dir = folder.path();
+  writeFileAtomically(dir / "huge.asc", "Version 4\n" + std::string(kMaxAscFileBytes, ' '));
+  writeFileAtomically(dir / "notes.asc", "Shopping list\nbread\n");
+  writeFileAtomically(dir / "empty.asc", "");
+  std::filesystem::create_directories(dir / "folder.asc");
+  // Read as schematics: the keywords in any case, and UTF-16 as LTspice may write it.
+  writeFileAtomically(dir / "utf16.asc", std::string("V\0e\0r\0s\0i\0o\0n\0 \0004\0\n\0", 20));
+  writeFileAtomically(dir / "wire.asc", "wire 0 0 64 0\n");
+
+  Document document;
+  document.symbols = symbolsNamed({"Resistor (res)"});
+  document.commands.push_back("text:mine,0,0");
+  document.grid.setActiveSize(72, 36);
+  document.grid.set(0, 0, 'm');
+  const CommandList commands = document.commands;
+  const Grid grid = document.grid;
+  for (const char* name : {"huge.asc", "notes.asc", "empty.asc", "folder.asc"}) {
+    SCOPED_TRACE(name);
+    const AscFileImport exact = importAscFile(document, dir / name);
+    const AscFittedFileImport fitted = importAscFittedFile(document, dir / name, AscFitData());
+    for (const auto& messages : {exact.messages, fitted.messages}) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].kind, AscMessageKind::FileError);
+      EXPECT_NE(messages[0].text.find(name), std::string::npos) << messages[0].text;
+    }
+    EXPECT_FALSE(exact.imported);
+    EXPECT_FALSE(fitted.imported);
+    EXPECT_EQ(document.commands, commands);
+    EXPECT_EQ(document.grid, grid);
+    EXPECT_EQ(document.grid.columns(), 72);
+  }
+  for (const char* name : {"utf16.asc", "wire.asc"}) {
+    EXPECT_FALSE(readAscFile(dir / name).refusal) << name;
+  }
 }
 
 }  // namespace

@@ -53,10 +53,19 @@ class ScriptedHost : public Host {
     ++selectionQuestions;
     return selectionAction;
   }
+  // A report is one message, as the default shows it; "Don't show again" is ticked when the
+  // test says so and the report offers it.
+  bool showReport(std::string_view header, std::string_view lines, bool offerSilence) override {
+    messages.push_back(std::string(header) + '\r' + std::string(lines));
+    silenceOffered.push_back(offerSilence);
+    return offerSilence && tickDontShowAgain;
+  }
   void setTextEditText(std::string_view text) override { textEdit = text; }
   void setBlinkTimer(TimerState state) override { blinkTimer = state; }
 
   std::vector<std::string> messages;
+  std::vector<bool> silenceOffered;  // per report
+  bool tickDontShowAgain = false;
   std::vector<Question> questions;
   std::deque<Answer> answers;
   Answer answer = Answer::No;

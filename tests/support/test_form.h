@@ -21,11 +21,15 @@ class TestForm : public TmainForm, private FileDialogs {
 
   QString openName;
   QString saveName;
+  QString suggestedName;  // what the last save dialog offered
   std::function<void(ExportDialog&)> onExport;
 
  private:
   QString askOpenFile(const QString&, const QString&) override { return openName; }
-  QString askSaveFile(const QString&, const QString&, const QString&) override { return saveName; }
+  QString askSaveFile(const QString&, const QString& suggested, const QString&) override {
+    suggestedName = suggested;
+    return saveName;
+  }
   bool askPrinter(QPrinter&) override { return false; }
   void runExportDialog(ExportDialog& dialog) override {
     if (onExport) onExport(dialog);
