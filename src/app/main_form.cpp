@@ -234,7 +234,6 @@ void TmainForm::loadLibrary() {
   }
   document_.languageNumber = library.languageNumber;
   document_.symbols = std::move(library.table);
-  tablesChanged(document_);
   // The list's width is part of the window's layout, so it is fitted now even when its rows
   // wait for the first paint.
   fitSymbolListWidth();
@@ -1051,7 +1050,6 @@ void TmainForm::configureMagLines() {
         document_, folders_, [this](std::string_view text) { showMessage(text); }, this);
   }
   maglineSettings_->exec();
-  tablesChanged(document_);
 }
 
 void TmainForm::chooseCharacterButton(int button) {

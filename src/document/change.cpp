@@ -7,12 +7,14 @@ namespace ombrex {
 namespace {
 
 void recordStep(Document& document, ListDiff diff, Step step) {
+  // A grid with items drawn after the tables changed is no drawing of its list.
+  const Grid* grid = gridShowsTables(document) ? &document.grid : nullptr;
   switch (step) {
     case Step::New:
-      document.history.record(std::move(diff), document.grid);
+      document.history.record(std::move(diff), grid);
       break;
     case Step::JoinLast:
-      document.history.joinLast(diff, document.commands, document.grid);
+      document.history.joinLast(diff, document.commands, grid);
       break;
     case Step::Reset:
       document.history.reset(document.grid);
@@ -28,7 +30,8 @@ void finish(Document& document) {
 // Brings the grid to the state the history reached: its kept grid, or a replay.
 ReplayResult showState(Document& document, std::optional<Grid> grid) {
   ReplayResult result;
-  if (grid && grid->columns() == document.grid.columns() && grid->rows() == document.grid.rows()) {
+  if (grid && gridShowsTables(document) && grid->columns() == document.grid.columns() &&
+      grid->rows() == document.grid.rows()) {
     document.grid = *grid;
     document.screen.fullRepaint(document.grid);
   } else {
@@ -102,8 +105,14 @@ ReplayResult redo(Document& document) {
   return showState(document, std::move(moved.grid));
 }
 
-void tablesChanged(Document& document) {
+bool gridShowsTables(Document& document) {
+  const std::optional<DrawnTables>& drawn = document.drawnWith;
+  if (drawn && drawn->symbols == document.symbols && drawn->magLines == document.magLines) {
+    return true;
+  }
   document.history.forgetGrids();
+  document.drawnWith.reset();
+  return false;
 }
 
 }  // namespace ombrex

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@
 #include "symbols/symbol_table.h"
 
 namespace ombrex {
+
+// The tables a drawing was drawn with.
+struct DrawnTables {
+  SymbolTable symbols;
+  MagLineTable magLines;
+};
 
 // Everything a replay and the drawing tools work on: the grid with its active size, the screen
 // model, the command list, the symbol table, the MagLine table, the cell metrics, the status
@@ -34,6 +41,11 @@ struct Document {
   // follow it.
   std::uint64_t revision = 0;
   History history;
+  // The tables the grid and the history's kept grids were drawn with; none while the grid mixes
+  // pictures of old and new tables (items added after a table changed, before a replay). The
+  // symbol editor and the MagLine settings change the tables in place, so the change path
+  // compares them with these instead of waiting to be told.
+  std::optional<DrawnTables> drawnWith;
   // Told once after every change of the command list (the window repaints and updates its
   // views from it).
   std::function<void()> changed;
@@ -88,7 +100,8 @@ ReplayResult replaceCommands(Document& document, CommandList lines, Step step = 
 // last line and replays (as one action that redo can repeat).
 ReplayResult undo(Document& document);
 ReplayResult redo(Document& document);
-// The symbol or MagLine table changed: later undo and redo replay.
-void tablesChanged(Document& document);
+// Whether the grid and the history's kept grids show the pictures of the tables as they are now.
+// When they do not, the kept grids are dropped, so undo and redo replay.
+bool gridShowsTables(Document& document);
 
 }  // namespace ombrex

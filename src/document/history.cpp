@@ -141,9 +141,9 @@ void History::reset(const Grid& grid) {
   base_ = grid;
 }
 
-void History::record(ListDiff diff, const Grid& grid) {
+void History::record(ListDiff diff, const Grid* grid) {
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
-  steps_.push_back({std::move(diff), grid});
+  steps_.push_back({std::move(diff), grid ? std::optional<Grid>(*grid) : std::nullopt});
   if (steps_.size() > kMaxSteps) {
     base_ = std::move(steps_.front().gridAfter);
     steps_.pop_front();
@@ -151,7 +151,7 @@ void History::record(ListDiff diff, const Grid& grid) {
   done_ = steps_.size();
 }
 
-void History::joinLast(const ListDiff& more, const CommandList& list, const Grid& grid) {
+void History::joinLast(const ListDiff& more, const CommandList& list, const Grid* grid) {
   if (done_ == 0 || done_ != steps_.size()) {
     record(more, grid);
     return;
@@ -160,7 +160,7 @@ void History::joinLast(const ListDiff& more, const CommandList& list, const Grid
   applyBackward(before, more);
   applyBackward(before, steps_.back().diff);
   steps_.back().diff = diffLists(before, list);
-  steps_.back().gridAfter = grid;
+  steps_.back().gridAfter = grid ? std::optional<Grid>(*grid) : std::nullopt;
 }
 
 void History::prependDone(ListDiff diff) {

@@ -38,11 +38,12 @@ class History {
   // Forgets every step; `grid` is the drawing of the list as it is now.
   void reset(const Grid& grid);
   // One new action; the steps that were undone are dropped, and the oldest step when there are
-  // more than kMaxSteps.
-  void record(ListDiff diff, const Grid& grid);
+  // more than kMaxSteps. `grid` is the drawing the action left, or nullptr when the grid is no
+  // drawing of the list (undo and redo then replay to reach this state).
+  void record(ListDiff diff, const Grid* grid);
   // The last step grows by the change `more` (made after it), so both undo as one action.
   // `list` is the list after both.
-  void joinLast(const ListDiff& more, const CommandList& list, const Grid& grid);
+  void joinLast(const ListDiff& more, const CommandList& list, const Grid* grid);
 
   // A step older than every other, in effect now: what undo takes back when the history has
   // nothing older (the last line of an opened circuit).

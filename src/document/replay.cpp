@@ -205,6 +205,10 @@ ReplayResult replay(Document& document) {
     result = runCommands(document, document.commands);
   }
   document.screen.fullRepaint(document.grid);
+  // The grid shows the tables as they are now; grids kept with others are dropped.
+  if (!gridShowsTables(document)) {
+    document.drawnWith = DrawnTables{document.symbols, document.magLines};
+  }
   return result;
 }
 

@@ -8,6 +8,8 @@
 #include "base/file_io.h"
 #include "editor_fixture.h"
 #include "import/asc_import.h"
+#include "lines/magline_editor_model.h"
+#include "symbols/symbol_editor_model.h"
 
 namespace ombrex {
 namespace {
@@ -226,7 +228,6 @@ TEST_F(UndoTest, KeptGridsGiveWayToAReplayWhenTheTablesOrTheSizeChange) {
   press(12, 20);
   // The library changes: the symbol draws differently now, and undo must show that.
   doc.symbols.symbol(1).blocks[0] = blockOf({"RRRR"});
-  tablesChanged(doc);
   editor.undo();
   expectState({doc.commands, replayedHere()}, "after a library change");
   EXPECT_EQ(gridText(doc.grid, 20, 10, 23, 10), "RRRR");
@@ -268,6 +269,129 @@ TEST_F(UndoTest, TheScreenIsAlwaysTheReplayOfTheList) {
         ASSERT_EQ(shown, (ScreenCell{doc.grid.at(c, r), Ink::Normal})) << c << "," << r;
       }
     }
+  }
+}
+
+// The symbol editor and the MagLine settings change the live tables behind the history's back,
+// as the user does while a drawing is open.
+struct TableEdit {
+  const char* name;
+  std::function<void(Document&)> run;
+};
+
+// A press on edit-area cell (column, row) of symbol `number`, then keys typed there.
+void typeIntoSymbol(Document& doc, int number, int column, int row, const std::string& keys) {
+  SymbolEditorModel model(doc.symbols);
+  std::vector<std::string> names;
+  for (const Symbol& symbol : doc.symbols.symbols()) names.push_back(symbol.name);
+  model.show(names);
+  model.selectSymbol(number - 1);
+  model.press(column * doc.metrics.width, row * doc.metrics.height, doc.metrics);
+  for (const char ch : keys) model.keyPress(static_cast<std::uint8_t>(ch));
+}
+
+const TableEdit kTableEdits[] = {
+    {"character typed into a symbol", [](Document& d) { typeIntoSymbol(d, 1, 0, 0, "Z"); }},
+    {"cell emptied in the symbol editor",
+     [](Document& d) {
+       SymbolEditorModel model(d.symbols);
+       model.show({"Resistor", "Diode"});
+       model.press(8 * d.metrics.width, 5 * d.metrics.height, d.metrics);
+       model.keyDown(Key::Delete);
+     }},
+    {"library reloaded",
+     [](Document& d) {
+       SymbolTable reloaded = d.symbols;
+       reloaded.symbol(1).blocks[0] = blockOf({"1(-/\\/\\-"});
+       d.symbols = reloaded;
+     }},
+    {"MagLine start character",
+     [](Document& d) { MagLineEditorModel(d.magLines).startCharEdited("#"); }},
+};
+
+TEST_F(UndoTest, UndoAndRedoShowTheReplayAfterTheTablesChanged) {
+  const MagLineTable plusTable = parseAutoline("xxxxxxxxx0+\r\nxxxxxxxxx1+\r\n").table;
+  for (const TableEdit& edit : kTableEdits) {
+    SCOPED_TRACE(edit.name);
+    doc.symbols = library();
+    doc.magLines = plusTable;
+    editor.openCircuit(CommandList{"comp:1,1,20,10,n,Resistor", "MagL:1,2,30,12,33"});
+    editor.chooseSymbolFromList(0);
+    press(3, 20);
+    press(12, 20);
+    const auto expectReplayed = [&](const std::string& what) {
+      EXPECT_EQ(doc.grid, replayedHere()) << what;
+      EXPECT_EQ(cellsUnlikeGrid(doc), 0) << what;
+    };
+
+    edit.run(doc);
+    ASSERT_NE(doc.grid, replayedHere()) << "the edit changes the picture of the drawing";
+    editor.undo();
+    expectReplayed("undo right after the edit");
+    editor.redo();
+    expectReplayed("redo");
+
+    // A stamp made after an edit, before any replay, sits on a grid that still shows the old
+    // pictures. No step may keep that grid as the drawing of its list, not even when the old
+    // tables come back (a reload that drops the unsaved edits).
+    doc.symbols = library();
+    doc.magLines = plusTable;
+    editor.redraw();
+    edit.run(doc);
+    press(30, 20);
+    doc.symbols = library();
+    doc.magLines = plusTable;
+    press(40, 20);
+    editor.undo();
+    expectReplayed("undo of the stamp after the reload");
+    editor.undo();
+    expectReplayed("undo of the stamp after the edit");
+    editor.redo();
+    expectReplayed("redo of the stamp after the edit");
+    editor.redo();
+    expectReplayed("redo of the stamp after the reload");
+  }
+}
+
+TEST_F(UndoTest, TheScreenIsTheReplayAfterUndoWhileSymbolsAreEdited) {
+  // A random run of actions, undos, redos and live table edits. An edit does not redraw the
+  // drawing, but every undo and redo after it shows the replay of the list with the tables as
+  // they are now.
+  doc.magLines = parseAutoline("xxxxxxxxx0+\r\nxxxxxxxxx1+\r\n").table;
+  std::mt19937 random(4321);
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE(std::to_string(step));
+    bool moved = true;
+    switch (random() % 5) {
+      case 0:
+        editor.undo();
+        break;
+      case 1:
+        moved = doc.history.canRedo();
+        editor.redo();
+        break;
+      case 2: {
+        const int column = static_cast<int>(random() % kEditColumns);
+        const int row = static_cast<int>(random() % kEditRows);
+        const char ch = static_cast<char>('A' + random() % 26);
+        if (random() % 4 == 0) {
+          MagLineEditorModel(doc.magLines).startCharEdited(std::string(1, ch));
+        } else {
+          typeIntoSymbol(doc, 1 + static_cast<int>(random() % 2), column, row, std::string(1, ch));
+        }
+        continue;
+      }
+      default: {
+        const auto& action = kActions[random() % std::size(kActions)];
+        editor.mouseLeftSurface();
+        editor.chooseSymbolFromList(0);
+        action.run(*this);
+        continue;
+      }
+    }
+    if (!moved) continue;
+    editor.mouseLeftSurface();
+    ASSERT_EQ(doc.grid, replayedHere());
   }
 }
 
