@@ -142,6 +142,8 @@ void History::reset(const Grid& grid) {
 }
 
 void History::record(ListDiff diff, const Grid* grid) {
+  // An action that left the list as it was is nothing to undo.
+  if (diff.empty()) return;
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
   steps_.push_back({std::move(diff), grid ? std::optional<Grid>(*grid) : std::nullopt});
   if (steps_.size() > kMaxSteps) {
@@ -160,6 +162,12 @@ void History::joinLast(const ListDiff& more, const CommandList& list, const Grid
   applyBackward(before, more);
   applyBackward(before, steps_.back().diff);
   steps_.back().diff = diffLists(before, list);
+  if (steps_.back().diff.empty()) {
+    // An item put back where it was picked: undo takes back the step before.
+    steps_.pop_back();
+    --done_;
+    return;
+  }
   steps_.back().gridAfter = grid ? std::optional<Grid>(*grid) : std::nullopt;
 }
 

@@ -67,7 +67,7 @@ void Editor::resetTool() {
   const auto* selection = std::get_if<SelectionTool>(&state_);
   const auto* fixed = selection ? std::get_if<SelectionTool::Fixed>(&selection->phase) : nullptr;
   const bool floatingMove = fixed && fixed->action == SelectionAction::Move;
-  pickPending_ = false;
+  pickRevision_.reset();
   state_ = NoTool{};
   if (blinkRunning_) setBlinkTimer(TimerState::Stopped);
   if (floatingMove) showReplayMessages(replay(document_));
@@ -493,27 +493,24 @@ void Editor::showReplayMessages(const ReplayResult& result) {
 }
 
 void Editor::record(const std::vector<std::string>& lines) {
-  const Step step = pickPending_ ? Step::JoinLast : Step::New;
-  pickPending_ = false;
+  const Step step = pickRevision_ == document_.revision ? Step::JoinLast : Step::New;
+  pickRevision_.reset();
   showReplayMessages(appendCommands(document_, lines, step));
 }
 
 void Editor::rewrite(CommandList lines) {
-  pickPending_ = false;
   showReplayMessages(replaceCommands(document_, std::move(lines)));
 }
 
 void Editor::undo() {
   // Typed text not yet recorded is an action of its own, taken back first.
   if (editorMode()) flushTypedText();
-  pickPending_ = false;
   if (tool() == Tool::Selection) restartSelectionTool();
   showReplayMessages(ombrex::undo(document_));
 }
 
 void Editor::redo() {
   if (editorMode()) flushTypedText();
-  pickPending_ = false;
   if (tool() == Tool::Selection) restartSelectionTool();
   showReplayMessages(ombrex::redo(document_));
 }
@@ -539,7 +536,6 @@ void Editor::setActiveSize(SizeChoice size) {
 
 void Editor::openCircuit(std::optional<CommandList> commands) {
   if (commands) {
-    pickPending_ = false;
     showReplayMessages(replaceCommands(document_, std::move(*commands), Step::Reset));
     markSaved();
   } else {
@@ -554,7 +550,6 @@ void Editor::applyHandEdit(CommandList commands) {
 }
 
 void Editor::restoreDrawing(CommandList commands) {
-  pickPending_ = false;
   showReplayMessages(replaceCommands(document_, std::move(commands), Step::Reset));
   unsaved_ = true;
 }

@@ -312,8 +312,10 @@ class Editor {
   PasteBuffer pasteBuffer_;
   bool unsaved_ = false;
   std::uint64_t savedRevision_ = 0;
-  // An item was picked: placing it again joins the pick's step, so one undo brings it back.
-  bool pickPending_ = false;
+  // The list's revision right after an item was picked. Placing the item joins the pick's step,
+  // so one undo brings it back, but only while the list is as the pick left it: a change in
+  // between (an import, a hand edit, undo) makes the placement a step of its own.
+  std::optional<std::uint64_t> pickRevision_;
 
   std::uint8_t toolCharacter_ = 0;
   std::string toolText_;

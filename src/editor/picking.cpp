@@ -111,7 +111,7 @@ void Editor::pickItem() {
     default:
       break;
   }
-  pickPending_ = true;
+  pickRevision_ = document_.revision;
 }
 
 }  // namespace ombrex

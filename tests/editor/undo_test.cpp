@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "editor_fixture.h"
+#include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "lines/magline_editor_model.h"
 #include "symbols/symbol_editor_model.h"
@@ -393,6 +394,52 @@ TEST_F(UndoTest, TheScreenIsTheReplayAfterUndoWhileSymbolsAreEdited) {
     editor.mouseLeftSurface();
     ASSERT_EQ(doc.grid, replayedHere());
   }
+}
+
+TEST_F(UndoTest, AChangeBetweenAPickAndItsPlacementEndsThePick) {
+  // Imports come from the menu or the symbol editor, not from the editor, while the picked item
+  // waits in its tool.
+  AscImporter importer;
+  importer.importFile(doc, ascFile());  // the file the symbol editor's button imports again
+  const Action changes[] = {
+      {"LTspice import", [](UndoTest& t) { importAscFile(t.doc, ascFile()); }},
+      {"fitted LTspice import",
+       [](UndoTest& t) { importAscFittedFile(t.doc, ascFile(), parseAscFitData("", "")); }},
+      {"re-import from the symbol editor",
+       [&importer](UndoTest& t) { importer.reimportLastFile(t.doc); }},
+      {"hand edit", [](UndoTest& t) { t.editor.applyHandEdit(CommandList{"text:typed,1,1"}); }},
+  };
+  for (const Action& change : changes) {
+    SCOPED_TRACE(change.name);
+    editor.openCircuit(CommandList{"comp:1,1,20,10,n,Resistor", "text:AB,1,1"});
+    const CommandList picked{"text:AB,1,1"};
+    editor.selectMoveDeleteTool();
+    press(20, 10);
+    ASSERT_EQ(doc.commands, picked);
+    change.run(*this);
+    const State changed = state();
+    press(30, 25);
+    ASSERT_EQ(doc.commands.back(), "comp:1,1,30,25,n,Resistor");
+    editor.undo();
+    expectState(changed, "the placement alone is taken back");
+    editor.undo();
+    EXPECT_EQ(doc.commands, picked) << "then the change";
+  }
+}
+
+TEST_F(UndoTest, AnActionThatLeavesTheListAsItWasIsNoStep) {
+  const CommandList opened = doc.commands;
+  press(3, 20);
+  // The last line picked and put back on its own cell.
+  editor.selectMoveDeleteTool();
+  press(3, 20);
+  press(3, 20);
+  ASSERT_EQ(doc.commands.back(), "comp:1,1,3,20,n,Resistor");
+  editor.undo();
+  expectState({opened, replayed(opened).grid}, "the first undo takes the stamp back");
+  editor.redo();
+  EXPECT_EQ(doc.commands.back(), "comp:1,1,3,20,n,Resistor");
+  EXPECT_FALSE(doc.history.canRedo());
 }
 
 TEST_F(UndoTest, HistoryKeepsTheLastThousandSteps) {
