@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "base/file_io.h"
 #include "qtutil/qt_text.h"
 
 namespace ombrex {
@@ -49,12 +48,13 @@ TclipbForm::TclipbForm(std::function<QString()> chooseFile,
 TclipbForm::Load TclipbForm::loadFile() {
   const QString name = chooseFile_();
   if (name.isEmpty()) return Load::Cancelled;
-  const FileRead file = readFile(name.toStdString());
+  PasteFileRead file = readPasteFile(name.toStdString());
   if (!file.ok) {
     report_(file.error);
     return Load::Unreadable;
   }
-  buffer_ = pasteBufferFromFile(file.bytes);
+  buffer_ = std::move(file.text.lines);
+  replaced_ = file.text.replacedControlBytes;
   loaded_ = true;
   showBuffer();
   return Load::Loaded;

@@ -27,6 +27,8 @@ class TclipbForm : public QDialog {
   const PasteBuffer& buffer() const { return buffer_; }
   // Whether a file was read into the buffer.
   bool loaded() const { return loaded_; }
+  // How many control bytes of the last file loaded became "?".
+  std::size_t replacedControlBytes() const { return replaced_; }
 
  private:
   enum class Load : std::uint8_t { Cancelled, Unreadable, Loaded };
@@ -39,6 +41,7 @@ class TclipbForm : public QDialog {
   QPlainTextEdit* memo_;
   PasteBuffer buffer_;
   bool loaded_ = false;
+  std::size_t replaced_ = 0;
 };
 
 }  // namespace ombrex

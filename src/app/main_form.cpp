@@ -800,6 +800,7 @@ void TmainForm::openCircuitFile(const QString& name) {
   if (!name.isEmpty()) {
     CircuitRead read = readCircuitFile(name.toStdString());
     if (read.ok) {
+      if (auto interrupted = interruptedSave(name.toStdString())) showMessage(*interrupted);
       commands = std::move(read.commands);
       circuitName_ = QFileInfo(name).fileName();
       circuitPath_ = QFileInfo(name).absoluteFilePath();
@@ -813,20 +814,26 @@ void TmainForm::openCircuitFile(const QString& name) {
 }
 
 void TmainForm::openFile(const QString& name) {
-  // Read once first, so a file that cannot be read gives the usual message whatever its kind.
-  const FileRead file = readFile(name.toStdString());
-  if (!file.ok) {
-    showMessage(file.error);
+  // Opened once first, so a file that cannot be read (a pipe or a device included) gives the
+  // usual message whatever its kind. A text file is read as far as its preview keeps.
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  const bool text = suffix != "obx" && suffix != "asc";
+  PasteFileRead file = text ? readPasteFile(name.toStdString()) : PasteFileRead{};
+  const std::optional<std::string> problem =
+      text ? (file.ok ? std::nullopt : std::optional(file.error)) : fileProblem(name.toStdString());
+  if (problem) {
+    showMessage(*problem);
     return;
   }
-  const QString suffix = QFileInfo(name).suffix().toLower();
   if (!mayDiscardDrawing()) return;
   if (suffix == "obx") {
     openCircuitFile(name);
   } else if (suffix == "asc") {
     importAsc(name);
   } else {
-    editor_->openAscii(pasteBufferFromFile(file.bytes));
+    if (auto interrupted = interruptedSave(name.toStdString())) showMessage(*interrupted);
+    editor_->openAscii(std::move(file.text.lines));
+    showReplacedControlBytes(file.text.replacedControlBytes);
   }
 }
 
@@ -979,7 +986,7 @@ void TmainForm::copyDrawing() {
   editor_->copyDrawingToClipboard();
 }
 void TmainForm::pasteClipboard() {
-  editor_->pasteFromClipboard();
+  showReplacedControlBytes(editor_->pasteFromClipboard());
 }
 std::optional<PasteBuffer> TmainForm::previewTextFile() {
   // The file dialog starts in "Big_Sym".
@@ -988,7 +995,13 @@ std::optional<PasteBuffer> TmainForm::previewTextFile() {
                      [this](std::string_view text) { showMessage(text); }, this);
   std::optional<PasteBuffer> lines = preview.run();
   if (preview.loaded()) editor_->setPasteBuffer(preview.buffer());
+  if (lines) showReplacedControlBytes(preview.replacedControlBytes());
   return lines;
+}
+
+void TmainForm::showReplacedControlBytes(std::size_t count) {
+  if (count > 0)
+    statusBar()->showMessage(QString::fromStdString(replacedControlBytesNote(count)), 10000);
 }
 
 void TmainForm::loadAndPaste() {

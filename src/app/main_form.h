@@ -203,6 +203,8 @@ class TmainForm : public QMainWindow {
   void removeRecoveryFile();
   // The ASCII preview window; its file load replaces the paste buffer even when not confirmed.
   std::optional<PasteBuffer> previewTextFile();
+  // Says in the status bar how many control bytes of a paste or a text file became "?".
+  void showReplacedControlBytes(std::size_t count);
   void openCircuitFile(const QString& name);
   void importAsc(const QString& name);
   // Shows import messages; "Couldn't find" boxes offer to stay silent for the rest of it.

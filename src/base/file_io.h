@@ -16,12 +16,17 @@ namespace ombrex {
 // program makes comes near it; anything larger is refused rather than filling the memory.
 inline constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 
-// A file opened for reading: a regular file or a pipe. Directories, devices (/dev/zero, a
-// terminal) and sockets are refused when opening, and a pipe without a writer is not waited
-// for, so no reader can hang or read without end.
+// Whether a reader takes a pipe. The command line reads one as `cat` would (`render <(cmd)`):
+// until its writer closes it, however long that takes. The window refuses it, since a writer
+// that never writes would stop the window with no way out.
+enum class Pipes : std::uint8_t { Refuse, Read };
+
+// A file opened for reading: a regular file or, where asked for, a pipe. Folders, devices
+// (/dev/zero, a terminal), sockets and link loops are refused when opening, each with its own
+// message, and a pipe that no program has opened for writing is not waited for.
 class InputFile {
  public:
-  explicit InputFile(const std::filesystem::path& path);
+  explicit InputFile(const std::filesystem::path& path, Pipes pipes = Pipes::Refuse);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -53,18 +58,41 @@ struct FileRead {
 };
 
 // Reads a whole file as bytes; a file of more than `limit` bytes is refused.
-FileRead readFile(const std::filesystem::path& path, std::size_t limit = kMaxFileBytes);
+FileRead readFile(const std::filesystem::path& path, std::size_t limit = kMaxFileBytes,
+                  Pipes pipes = Pipes::Refuse);
+
+// What keeps a file from being read, found by opening it and without reading it (its kind, its
+// size); nothing when it can be read.
+std::optional<std::string> fileProblem(const std::filesystem::path& path,
+                                       std::size_t limit = kMaxFileBytes);
+
+// Writes the bytes to something that is not a plain file, such as /dev/stdout or a pipe, as a
+// stream: in order and once, since it cannot be replaced. Returns the error text, or nothing.
+std::optional<std::string> writeStream(const std::filesystem::path& path, std::string_view bytes);
+
+// Whether the path names something that exists and is neither a plain file nor a folder.
+bool isStream(const std::filesystem::path& path);
 
 // Saves the bytes so that a failed save leaves the old file intact and a finished one keeps
 // what the file was: a symbolic link is followed and its target written; the target keeps its
 // mode and, where permitted, its owner and group; a file without write permission is refused.
 // Normally the bytes go to a temporary file beside the target that is synced and renamed over
 // it, and the folder is synced after. A file with several hard links, or in a folder that
-// takes no new file, is written in place instead (after a backup copy "NAME~" beside it where
-// the folder allows), so its twins see the change. Temporary files left by a killed save are
-// removed. Returns the error text, or nothing on success.
+// takes no new file, is written in place instead, so its twins see the change: its old bytes
+// go to a new backup file first (beside it, or in the temporary folder), and a marker beside it
+// names the backup until the file is whole again. A failed write puts the old bytes back; where
+// even that fails, the marker and backup stay, and the next save starts from that backup.
+// Temporary files a killed save left are removed. Returns the error text, or nothing.
 std::optional<std::string> writeFileAtomically(const std::filesystem::path& path,
                                                std::string_view bytes);
+
+// The message for a file whose last in-place save was interrupted (its marker is still
+// beside it): that the file may be incomplete and which file holds its old content.
+std::optional<std::string> interruptedSave(const std::filesystem::path& file);
+
+// For tests: the saves of this process write `bytes` more bytes, then every write fails as on
+// a full disk; nothing means no limit.
+void failSaveWritesAfterForTesting(std::optional<std::uintmax_t> bytes);
 
 // Calls line(start, length) for every line of the text, split at CR LF, lone CR and lone LF.
 // A line end after the last line does not make an extra empty line.

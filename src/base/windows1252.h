@@ -21,4 +21,17 @@ std::string windows1252ToUtf8(std::string_view bytes, bool carriageReturnToNewli
 // taken as Windows-1252 already and returned as it is.
 std::string utf8ToWindows1252(std::string_view text);
 
+// Tells whether text that arrives in pieces is UTF-8 as utf8ToWindows1252 takes it, holding no
+// more than the one character a piece may cut.
+class Utf8Check {
+ public:
+  void add(std::string_view piece);
+  // Whether everything added, taken as one text, is UTF-8.
+  bool valid() const { return !bad_ && partial_.empty(); }
+
+ private:
+  std::string partial_;
+  bool bad_ = false;
+};
+
 }  // namespace ombrex

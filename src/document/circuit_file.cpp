@@ -10,21 +10,88 @@ CommandList parseCircuit(std::string_view bytes) {
   return CommandList::fromText(bytes);
 }
 
-CircuitRead readCircuitFile(const std::filesystem::path& path) {
+namespace {
+
+bool isControlByte(unsigned char c) {
+  return (c < 0x20 && c != '\r' && c != '\n') || c == 0x7f;
+}
+
+// Whether the bytes hold a control byte other than a line end; one pass the compiler widens.
+bool anyControlByte(const char* bytes, std::size_t n) {
+  bool any = false;
+  for (std::size_t i = 0; i < n; ++i) any |= isControlByte(static_cast<unsigned char>(bytes[i]));
+  return any;
+}
+
+// Follows the first bytes of the line being read across the reader's pieces, so a control
+// byte can be told to be inside a `text` command's text. An earlier release wrote such bytes
+// into texts: they become blanks, as the drawing showed them. A NUL anywhere else is a binary
+// file or UTF-16 text.
+class ControlBytes {
+ public:
+  // Returns false for a binary file.
+  bool take(char* bytes, std::size_t n) {
+    if (!anyControlByte(bytes, n)) {
+      follow(bytes, n);
+      return true;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = bytes[i];
+      if (c == '\r' || c == '\n') {
+        headLength_ = 0;
+        continue;
+      }
+      if (isControlByte(static_cast<unsigned char>(c)) && inText()) {
+        bytes[i] = ' ';
+        continue;
+      }
+      if (c == '\0') return false;
+      if (headLength_ < kHead.size()) head_[headLength_++] = c;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::string_view kHead = "text:";
+  bool inText() const { return std::string_view(head_, headLength_) == kHead; }
+  // Keeps the first bytes of the last line the piece begins or continues.
+  void follow(const char* bytes, std::size_t n) {
+    std::size_t from = 0;
+    for (std::size_t i = n; i > 0; --i) {
+      if (bytes[i - 1] == '\r' || bytes[i - 1] == '\n') {
+        from = i;
+        headLength_ = 0;
+        break;
+      }
+    }
+    for (std::size_t i = from; i < n && headLength_ < kHead.size(); ++i) {
+      head_[headLength_++] = bytes[i];
+    }
+  }
+  char head_[5] = {};
+  std::size_t headLength_ = 0;
+};
+
+}  // namespace
+
+CircuitRead readCircuitFile(const std::filesystem::path& path, Pipes pipes) {
   CircuitRead result;
-  InputFile in(path);
+  InputFile in(path, pipes);
+  // The size is told before anything is read, so a huge file gets the same message from every
+  // reader whatever it holds.
+  if (in.ok() && in.size() && *in.size() > kMaxFileBytes) in.setTooLarge(kMaxFileBytes);
   if (!in.ok()) {
     result.error = in.error();
     return result;
   }
   // One line past what a replay takes, so the replay still says the list is too long; the
   // rest of a huge file is never read.
-  // Command lines are text; a NUL comes only from a binary file or UTF-16 text.
+  ControlBytes control;
   bool binary = false;
   const auto end = result.commands.readLines(
-      [&in, &binary](char* to, std::size_t room) {
+      [&in, &binary, &control](char* to, std::size_t room) {
         const std::ptrdiff_t n = in.read(to, room);
-        if (n > 0 && std::memchr(to, 0, static_cast<std::size_t>(n))) binary = true;
+        if (n > 0 && !control.take(to, static_cast<std::size_t>(n))) binary = true;
         return binary ? std::ptrdiff_t{0} : n;
       },
       kMaxReplayLines + 1, kMaxFileBytes, in.size() ? static_cast<std::size_t>(*in.size()) : 0);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/file_io.h"
 #include "document/document.h"
 
 namespace ombrex {
@@ -15,8 +16,10 @@ struct CircuitRead {
 };
 
 // A circuit file is the command list, one command per line. Reading accepts CR LF, CR and LF;
-// every line becomes one command unchanged, valid or not.
-CircuitRead readCircuitFile(const std::filesystem::path& path);
+// every line becomes one command unchanged, valid or not, but that a control byte in a `text`
+// command's text (which an earlier release let in) becomes a blank. A pipe is read only when
+// `pipes` says so.
+CircuitRead readCircuitFile(const std::filesystem::path& path, Pipes pipes = Pipes::Refuse);
 CommandList parseCircuit(std::string_view bytes);
 
 // Writes every command followed by CR LF, atomically. Returns the error text on failure.

@@ -129,9 +129,11 @@ void Editor::selectStraightLineTool(std::uint8_t endMark) {
   selectTool(Tool::StraightLine);
 }
 
-void Editor::pasteFromClipboard() {
-  pasteBuffer_ = pasteBufferFromClipboard(host_.clipboardText());
+std::size_t Editor::pasteFromClipboard() {
+  PasteText text = pasteBufferFromClipboard(host_.clipboardText());
+  pasteBuffer_ = std::move(text.lines);
   selectTool(Tool::Paste);
+  return text.replacedControlBytes;
 }
 
 void Editor::startPasteMode(PasteBuffer lines) {

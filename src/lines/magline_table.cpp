@@ -30,8 +30,9 @@ std::string notADigitMessage(std::string_view fileName, std::size_t lineNumber, 
 AutolineLoad readAutoline(const std::filesystem::path& file, std::string_view shownLocation,
                           std::string_view shownName) {
   AutolineLoad result;
+  // A link loop or an unreadable folder is not a missing file: the reader names what it is.
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
+  if (!std::filesystem::exists(file, ec) && !ec) {
     result.messages.push_back(
         missingFileMessage(shownLocation, {"Data for autoline not found..."}));
     return result;

@@ -8,18 +8,138 @@
 #include "textio/text_commands.h"
 
 namespace ombrex {
-PasteBuffer pasteBufferFromClipboard(std::string_view text) {
-  return splitLines(text);
+namespace {
+
+// Replaces the control bytes of one line of cells: a tab by blanks up to the next multiple of
+// 8 columns, any other by "?". Returns how many became "?".
+std::size_t replaceControlBytes(std::string& line) {
+  auto control = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  };
+  if (std::none_of(line.begin(), line.end(), control)) return 0;
+  std::size_t replaced = 0;
+  std::string out;
+  out.reserve(line.size());
+  for (const char c : line) {
+    if (c == '\t') {
+      out.append(8 - out.size() % 8, ' ');
+    } else if (control(c)) {
+      out += '?';
+      ++replaced;
+    } else {
+      out += c;
+    }
+  }
+  line = std::move(out);
+  return replaced;
 }
 
-PasteBuffer pasteBufferFromFile(std::string_view bytes) {
+// Splits a text file that arrives in pieces into the lines a file load keeps, each cut at
+// kMaxFilePasteLineBytes, and tells its encoding from all of it.
+class PasteFileLines {
+ public:
+  void add(std::string_view piece) {
+    if (first_) {
+      first_ = false;
+      constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+      if (piece.starts_with(kByteOrderMark)) piece.remove_prefix(kByteOrderMark.size());
+    }
+    utf8_.add(piece);
+    for (std::size_t i = 0; i < piece.size() && lines_.size() < kMaxFilePasteLines; ++i) {
+      const char c = piece[i];
+      const bool lineFeedOfCrLf = c == '\n' && afterCr_;
+      afterCr_ = c == '\r';
+      if (lineFeedOfCrLf) continue;
+      if (c == '\r' || c == '\n') {
+        lines_.push_back(std::move(line_));
+        line_.clear();
+        open_ = false;
+        continue;
+      }
+      open_ = true;
+      if (line_.size() < kMaxFilePasteLineBytes) {
+        line_ += c;
+      } else {
+        cut_ = true;
+      }
+    }
+  }
+
+  PasteText finish() {
+    if (open_ && lines_.size() < kMaxFilePasteLines) lines_.push_back(std::move(line_));
+    PasteText text;
+    const bool utf8 = utf8_.valid();
+    for (std::string& line : lines_) {
+      if (utf8) {
+        // A line cut inside a character loses that character, far right of any drawing.
+        if (cut_ && line.size() == kMaxFilePasteLineBytes) {
+          while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
+            line.pop_back();
+          if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0xC0) line.pop_back();
+        }
+        line = utf8ToWindows1252(line);
+      }
+      text.replacedControlBytes += replaceControlBytes(line);
+    }
+    text.lines = std::move(lines_);
+    return text;
+  }
+
+ private:
+  PasteBuffer lines_;
+  std::string line_;
+  Utf8Check utf8_;
+  bool first_ = true;
+  bool afterCr_ = false;
+  bool open_ = false;  // bytes came after the last line end
+  bool cut_ = false;
+};
+
+}  // namespace
+
+PasteText pasteBufferFromClipboard(std::string_view text) {
+  PasteText paste;
+  paste.lines = splitLines(text);
+  for (std::string& line : paste.lines) paste.replacedControlBytes += replaceControlBytes(line);
+  return paste;
+}
+
+PasteText pasteBufferFromFile(std::string_view bytes) {
   // Linux editors write UTF-8: a file that is valid UTF-8 becomes cells (a character without a
   // cell becomes "?"), anything else is read as Windows-1252 bytes, as the clipboard is.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  PasteBuffer lines = splitLines(utf8ToWindows1252(bytes));
-  if (lines.size() > kMaxFilePasteLines) lines.resize(kMaxFilePasteLines);
-  return lines;
+  PasteFileLines lines;
+  lines.add(bytes);
+  return lines.finish();
+}
+
+PasteFileRead readPasteFile(const std::filesystem::path& path) {
+  PasteFileRead result;
+  InputFile in(path);
+  if (in.ok() && in.size() && *in.size() > kMaxFileBytes) in.setTooLarge(kMaxFileBytes);
+  PasteFileLines lines;
+  std::uintmax_t total = 0;
+  while (in.ok()) {
+    char chunk[1 << 16];
+    const std::ptrdiff_t n = in.read(chunk, sizeof chunk);
+    if (n <= 0) break;
+    total += static_cast<std::uintmax_t>(n);
+    if (total > kMaxFileBytes) in.setTooLarge(kMaxFileBytes);
+    lines.add(std::string_view(chunk, static_cast<std::size_t>(n)));
+  }
+  if (!in.ok()) {
+    result.error = in.error();
+    return result;
+  }
+  result.ok = true;
+  result.text = lines.finish();
+  return result;
+}
+
+std::string replacedControlBytesNote(std::size_t count) {
+  const std::string n = std::to_string(count);
+  return n + " Steuerzeichen durch \"?\" ersetzt / " + n + " control character" +
+         (count == 1 ? "" : "s") + " replaced by \"?\"";
 }
 
 PasteBuffer copyGridRectangle(const Grid& grid, int left, int top, int right, int bottom) {

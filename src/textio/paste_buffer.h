@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,34 @@ using PasteBuffer = std::vector<std::string>;
 
 // A file load keeps this many lines.
 inline constexpr std::size_t kMaxFilePasteLines = 100;
+// ... and this many bytes of each line, more than the widest drawing takes in any encoding.
+inline constexpr std::size_t kMaxFilePasteLineBytes = 1024;
+
+// Lines ready to drop, and how many control bytes in them became "?". A tab becomes blanks up
+// to the next multiple of 8 columns; no control byte reaches a command.
+struct PasteText {
+  PasteBuffer lines;
+  std::size_t replacedControlBytes = 0;
+};
 
 // Clipboard text split at CR LF, CR and LF; every line is kept.
-PasteBuffer pasteBufferFromClipboard(std::string_view text);
+PasteText pasteBufferFromClipboard(std::string_view text);
 // A text file's bytes split the same way; the first 100 lines are kept.
 // A file's bytes: valid UTF-8 is decoded into cells ("?" for a character without one), anything
 // else is taken as Windows-1252.
-PasteBuffer pasteBufferFromFile(std::string_view bytes);
+PasteText pasteBufferFromFile(std::string_view bytes);
+
+struct PasteFileRead {
+  bool ok = false;
+  PasteText text;
+  std::string error;  // set when !ok
+};
+// Reads a text file as pasteBufferFromFile takes its bytes, holding only what it keeps: the
+// rest of the file is read to tell its encoding, not held. A pipe is refused.
+PasteFileRead readPasteFile(const std::filesystem::path& path);
+
+// The status bar's note about the control bytes that became "?" (German / English).
+std::string replacedControlBytesNote(std::size_t count);
 
 // Columns left..right of rows top..bottom (inclusive), an empty cell read as a space, one line
 // per row and no trimming.

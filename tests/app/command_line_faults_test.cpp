@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,6 +64,50 @@ TEST_F(CommandLineFaults, InputsThatAreNoFileGiveStatusTwoAndAMessage) {
     EXPECT_EQ(run(c.arguments), 2);
     EXPECT_NE(errors().find(c.says), std::string::npos) << errors();
   }
+}
+
+TEST_F(CommandLineFaults, PipesStreamsAndOddNamesAreTakenAsAShellMeansThem) {
+  std::ofstream(path("c.obx")) << "char:43,1,1\r\n";
+  fs::copy_file(path("c.obx"), path("-c.obx"));
+  fs::create_symlink("loop", dir_ / "loop");
+  { std::ofstream(path("sparse.obx")); }
+  fs::resize_file(path("sparse.obx"), std::uintmax_t{1} << 30);
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // A socket's path is short; the test's folder names it through a link.
+  const std::string socketPath = "/tmp/ombrex-" + std::to_string(::getpid()) + ".sock";
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  ::unlink(socketPath.c_str());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink(socketPath, path("socket.obx"));
+  const std::string program = OMBREX_BINARY;
+  const std::string out = " >" + path("out") + " 2>" + path("err");
+  const struct {
+    std::string script;  // run by bash with pipefail
+    int status;
+    std::string says;  // in the messages, or the output when the status is 0
+  } cases[] = {
+      {program + " render <(printf 'char:43,1,1\\r\\n')" + out, 0, "+"},
+      {program + " render --out /dev/stdout " + path("c.obx") + " 2>" + path("err") + " | cat >" +
+           path("out"),
+       0, "+"},
+      {"cd " + dir_.string() + " && " + program + " render -- -c.obx" + out, 0, "+"},
+      {program + " render --autoline " + path("loop") + " " + path("c.obx") + out, 2,
+       "loop: is a symbolic link that leads back to itself"},
+      {program + " render " + path("socket.obx") + out, 2, "socket.obx: is a socket, not a file"},
+      {program + " render " + path("sparse.obx") + out, 2, "sparse.obx: is larger than 32 MB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string command = "timeout 20 bash -o pipefail -c \"" + c.script + "\"";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << errors();
+    const std::string shown = c.status == 0 ? readFile(dir_ / "out").bytes : errors();
+    EXPECT_NE(shown.find(c.says), std::string::npos) << shown << errors();
+  }
+  ::close(listening);
+  ::unlink(socketPath.c_str());
 }
 
 TEST_F(CommandLineFaults, AFailedWriteToStandardOutputIsStatusTwo) {

@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../support/temp_folder.h"
 #include "document/circuit_file.h"
@@ -45,13 +52,25 @@ TEST_F(FileIo, EveryReaderRefusesWhatIsNoFileWithAMessage) {
   ASSERT_EQ(::mkfifo((dir_ / "pipe.obx").c_str(), 0600), 0);  // no program writes to it
   // A sparse file: huge to the reader, nothing on the disk.
   { std::ofstream(dir_ / "huge.obx"); }
-  fs::resize_file(dir_ / "huge.obx", std::uintmax_t{100} << 20);
+  fs::resize_file(dir_ / "huge.obx", std::uintmax_t{1} << 30);
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // A socket's path is short; the test's folder names it through a link.
+  const std::string socketPath = "/tmp/ombrex-" + std::to_string(::getpid()) + ".sock";
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  ::unlink(socketPath.c_str());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink(socketPath, (dir_ / "socket.obx"));
+  fs::create_symlink("loop.obx", dir_ / "loop.obx");
   const struct {
     fs::path path;
     std::string says;
   } cases[] = {
       {dir_ / "folder.obx", "is a folder"},
-      {dir_ / "pipe.obx", "is a pipe with nothing to read"},
+      {dir_ / "pipe.obx", "is a pipe, not a file"},
+      {dir_ / "socket.obx", "is a socket, not a file"},
+      {dir_ / "loop.obx", "is a symbolic link that leads back to itself"},
       {"/dev/zero", "is a device"},
       {"/dev/null", "is a device"},
       {dir_ / "huge.obx", "is larger than 32 MB"},
@@ -63,13 +82,38 @@ TEST_F(FileIo, EveryReaderRefusesWhatIsNoFileWithAMessage) {
     EXPECT_FALSE(whole.ok);
     EXPECT_NE(whole.error.find(c.says), std::string::npos) << whole.error;
     EXPECT_EQ(whole.error.rfind(c.path.string(), 0), 0u) << "names the file given";
+    EXPECT_EQ(fileProblem(c.path), whole.error) << "the window's first look says the same";
+    // The same message whatever the reader: the sparse file's NUL bytes are never reached.
     const CircuitRead circuit = readCircuitFile(c.path);
     EXPECT_FALSE(circuit.ok);
-    // The sparse file reads as NUL bytes, which a circuit reader refuses before its size.
-    EXPECT_EQ(circuit.error.rfind(c.path.string(), 0), 0u) << circuit.error;
+    EXPECT_EQ(circuit.error, whole.error);
     EXPECT_FALSE(loadLibraryFile(c.path).messages.empty());
-    EXPECT_FALSE(loadAutolineFile(c.path).loaded);
+    const AutolineLoad autoline = loadAutolineFile(c.path);
+    EXPECT_FALSE(autoline.loaded);
+    if (c.path.filename() == "loop.obx") {
+      EXPECT_EQ(autoline.messages, std::vector{whole.error});
+    }
   }
+  ::close(listening);
+  ::unlink(socketPath.c_str());
+
+  // The command line reads a pipe as `cat` does; one nobody writes to is not waited for.
+  const FileRead unwritten = readFile(dir_ / "pipe.obx", kMaxFileBytes, Pipes::Read);
+  EXPECT_NE(unwritten.error.find("is a pipe with nothing to read"), std::string::npos);
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    std::ofstream(dir_ / "pipe.obx") << "char:43,1,1\r\n";
+    ::_exit(0);
+  }
+  // The writer may not have opened its end yet; a reader that came too early is refused.
+  CircuitRead piped = readCircuitFile(dir_ / "pipe.obx", Pipes::Read);
+  for (int tries = 0; !piped.ok && tries < 200; ++tries) {
+    ::usleep(20000);
+    piped = readCircuitFile(dir_ / "pipe.obx", Pipes::Read);
+  }
+  ::waitpid(writer, nullptr, 0);
+  EXPECT_TRUE(piped.ok) << piped.error;
+  EXPECT_EQ(piped.commands, CommandList{"char:43,1,1"});
 }
 
 TEST_F(FileIo, ACircuitFileStopsAtTheLineLimitAndBinaryTextIsNoCircuit) {
@@ -87,9 +131,19 @@ TEST_F(FileIo, ACircuitFileStopsAtTheLineLimitAndBinaryTextIsNoCircuit) {
   ASSERT_TRUE(pieces.ok);
   EXPECT_EQ(pieces.commands, (CommandList{std::string(65535, 'x'), "char:43,1,1"}));
 
-  for (const std::string& bytes : {std::string("c\0h\0a\0r\0", 8), std::string("\xff\xfe"
-                                                                               "c\0",
-                                                                               4)}) {
+  // An earlier release let control bytes into a text command: the file is read, each of them
+  // shown as a blank and saved as one. Outside a text a NUL still means a binary file.
+  const CircuitRead old = readCircuitFile(
+      write("old.obx", std::string("text:a\0b\tc,1,1\r\nchar:43,1,1\r\ntext:\x01,2,2", 39)));
+  ASSERT_TRUE(old.ok) << old.error;
+  EXPECT_EQ(old.commands, (CommandList{"text:a b c,1,1", "char:43,1,1", "text: ,2,2"}));
+  ASSERT_EQ(writeCircuitFile(dir_ / "old.obx", old.commands), std::nullopt);
+  EXPECT_EQ(readFile(dir_ / "old.obx").bytes, "text:a b c,1,1\r\nchar:43,1,1\r\ntext: ,2,2\r\n");
+
+  for (const std::string& bytes : {std::string("c\0h\0a\0r\0", 8), std::string("char:43,1,1\0", 12),
+                                   std::string("\xff\xfe"
+                                               "c\0",
+                                               4)}) {
     const CircuitRead binary = readCircuitFile(write("binary.obx", bytes));
     EXPECT_FALSE(binary.ok);
     EXPECT_NE(binary.error.find("is not a circuit file"), std::string::npos) << binary.error;
@@ -154,10 +208,10 @@ TEST_F(FileIo, ASaveKeepsLinksModesAndTwinsAndRefusesReadOnlyFiles) {
        }},
       {"leftover of a killed save",
        [&] {
-         std::ofstream(dir_ / ".c.obx.ombrex-Ab12Cd") << "half";
+         std::ofstream(dir_ / ".c.obx.ombrex-tmp-0123456789abcdef") << "half";
          return file;
        },
-       [&](const auto&) { EXPECT_FALSE(fs::exists(dir_ / ".c.obx.ombrex-Ab12Cd")); }},
+       [&](const auto&) { EXPECT_FALSE(fs::exists(dir_ / ".c.obx.ombrex-tmp-0123456789abcdef")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +225,133 @@ TEST_F(FileIo, ASaveKeepsLinksModesAndTwinsAndRefusesReadOnlyFiles) {
       EXPECT_EQ(entry.path().filename().string().find(".ombrex-"), std::string::npos);
     }
   }
+}
+
+// Saves in a child whose files may grow to `limit` bytes, as on a disk that fills up.
+bool saveWithFileSizeLimit(const fs::path& path, const std::string& bytes, rlim_t limit) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit cap{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &cap) != 0) ::_exit(3);
+    ::_exit(writeFileAtomically(path, bytes) ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(FileIo, ASaveOverAHardLinkedFileNeverLosesTheOldBytes) {
+  const std::string old(1000, 'o');
+  const std::string next(3000, 'n');
+  // What a save attempt meets: a file size limit (in a child), a full disk after some bytes
+  // (the old ones and the marker fit, not the new ones nor putting the old ones back), or
+  // nothing.
+  struct Attempt {
+    enum { kSizeLimit, kFullDisk, kNoRoom, kFine } fault;
+    bool saved;
+  };
+  struct Case {
+    std::string name;
+    std::function<void()> prepare;
+    std::vector<Attempt> attempts;
+    std::function<void()> check;
+  };
+  const fs::path file = dir_ / "c.obx";
+  const Case cases[] = {
+      {"a full disk, twice: the old bytes are put back each time",
+       [] {},
+       {{Attempt::kSizeLimit, false}, {Attempt::kSizeLimit, false}},
+       [&] { EXPECT_EQ(readFile(file).bytes, old); }},
+      {"no room to put them back: the backup is kept, named and not replaced by a retry",
+       [] {},
+       {{Attempt::kFullDisk, false}, {Attempt::kNoRoom, false}, {Attempt::kFine, true}},
+       [&] { EXPECT_EQ(readFile(dir_ / "twin.obx").bytes, next); }},
+      {"a user's own c.obx~ is left alone",
+       [&] { std::ofstream(dir_ / "c.obx~") << "mine"; },
+       {{Attempt::kFine, true}},
+       [&] { EXPECT_EQ(readFile(dir_ / "c.obx~").bytes, "mine"); }},
+      {"c.obx~ linked to another file is not written through",
+       [&] {
+         std::ofstream(dir_ / "other.txt") << "other";
+         fs::create_symlink("other.txt", dir_ / "c.obx~");
+       },
+       {{Attempt::kFine, true}},
+       [&] {
+         EXPECT_EQ(readFile(dir_ / "other.txt").bytes, "other");
+         EXPECT_TRUE(fs::is_symlink(dir_ / "c.obx~"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write("c.obx", old);
+    fs::create_hard_link(file, dir_ / "twin.obx");
+    c.prepare();
+    std::optional<fs::path> backup;
+    for (const Attempt& attempt : c.attempts) {
+      bool saved = false;
+      if (attempt.fault == Attempt::kSizeLimit) {
+        saved = saveWithFileSizeLimit(file, next, 2000);
+      } else {
+        if (attempt.fault == Attempt::kFullDisk) failSaveWritesAfterForTesting(old.size() + 600);
+        if (attempt.fault == Attempt::kNoRoom) failSaveWritesAfterForTesting(0);
+        const auto error = writeFileAtomically(file, next);
+        failSaveWritesAfterForTesting(std::nullopt);
+        saved = !error;
+        if (error && readFile(file).bytes != old) {
+          EXPECT_NE(error->find("old content is kept in"), std::string::npos) << *error;
+        }
+      }
+      EXPECT_EQ(saved, attempt.saved);
+      if (saved) continue;
+      // The old bytes are whole in the file or in the backup that opening the file names.
+      if (readFile(file).bytes == old) {
+        EXPECT_EQ(interruptedSave(file), std::nullopt);
+        continue;
+      }
+      const auto told = interruptedSave(file);
+      ASSERT_TRUE(told.has_value()) << "the file is cut short and nobody is told";
+      EXPECT_NE(told->find("interrupted"), std::string::npos) << *told;
+      const std::string named = told->substr(told->rfind(' ') + 1);
+      if (backup) {
+        EXPECT_EQ(named, backup->string()) << "a retry makes no second backup";
+      }
+      backup = named;
+      EXPECT_EQ(readFile(*backup).bytes, old);
+    }
+    c.check();
+    EXPECT_EQ(interruptedSave(file), std::nullopt);
+    // Once a save has ended, nothing it made is left beside the file.
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      EXPECT_EQ(entry.path().filename().string().find(".ombrex-"), std::string::npos)
+          << entry.path();
+    }
+  }
+}
+
+TEST_F(FileIo, OnlyTheProgramsOwnLeftoversAreRemoved) {
+  const fs::path file = write("c.obx", "old\r\n");
+  // The user's files and folders with names close to the program's stay.
+  const std::string mine[] = {".c.obx.ombrex-backup", ".c.obx.ombrex-notes1",
+                              ".c.obx.ombrex-tmp-0123456789ABCDEF", ".c.obx.ombrex-Ab12Cd"};
+  for (const std::string& name : mine) std::ofstream(dir_ / name) << "mine";
+  fs::create_directory(dir_ / ".c.obx.ombrex-tmp-00000000000000ff");
+  // A save of the same file in flight holds its temporary file locked.
+  const fs::path live = dir_ / ".c.obx.ombrex-tmp-0123456789abcdef";
+  const int fd = ::open(live.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const fs::path dead = dir_ / ".c.obx.ombrex-tmp-fedcba9876543210";
+  std::ofstream(dead) << "half";
+
+  EXPECT_EQ(writeFileAtomically(file, "new\r\n"), std::nullopt);
+  ::close(fd);
+  for (const std::string& name : mine) EXPECT_EQ(readFile(dir_ / name).bytes, "mine") << name;
+  EXPECT_TRUE(fs::is_directory(dir_ / ".c.obx.ombrex-tmp-00000000000000ff"));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_FALSE(fs::exists(dead));
 }
 
 TEST_F(FileIo, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {

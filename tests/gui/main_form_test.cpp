@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -839,6 +842,44 @@ TEST_F(MainFormTest, OpensAFileNamedOnTheCommandLineByItsKind) {
   form_->openFile(QString::fromStdString((folder_ / "absent.obx").string()));
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(commands(), (CommandList{"text:x,0,0", "text:y,2,0"})) << "nothing read, nothing lost";
+}
+
+TEST_F(MainFormTest, OpeningSaysWhatItCannotTakeAndWhatItChanged) {
+  writeFileAtomically(folder_ / "start.txt", "kept\r\n");
+  form_->openFile(QString::fromStdString((folder_ / "start.txt").string()));
+  const CommandList kept = commands();
+  host_.answer = Answer::Yes;
+
+  // A pipe whose writer never writes would stop the window: it is refused at once.
+  const fs::path pipe = folder_ / "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = ::open(pipe.c_str(), O_RDWR);
+  form_->openFile(QString::fromStdString(pipe.string()));
+  ::close(writer);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("is a pipe, not a file"), std::string::npos);
+  EXPECT_EQ(commands(), kept);
+
+  // Control bytes of a text file never reach a command; the status bar counts the "?".
+  writeFileAtomically(folder_ / "tabs.txt", "a\tb\x01\r\n");
+  form_->openFile(QString::fromStdString((folder_ / "tabs.txt").string()));
+  EXPECT_EQ(commands(), (CommandList{"text:a,0,0", "text:b?,8,0"}));
+  EXPECT_NE(form_->statusBar()->currentMessage().indexOf("1 control character replaced"), -1)
+      << form_->statusBar()->currentMessage().toStdString();
+
+  // A hard-linked circuit whose in-place save was cut short: opening it says so and names the
+  // old content's copy.
+  const fs::path obx = folder_ / "linked.obx";
+  writeFileAtomically(obx, std::string(1000, 'o'));
+  fs::create_hard_link(obx, folder_ / "twin.obx");
+  failSaveWritesAfterForTesting(1500);
+  EXPECT_TRUE(writeFileAtomically(obx, std::string(3000, 'n')).has_value());
+  failSaveWritesAfterForTesting(std::nullopt);
+  form_->openFile(QString::fromStdString(obx.string()));
+  ASSERT_EQ(host_.messages.size(), 2u);
+  EXPECT_NE(host_.messages[1].find("the last save of this file was interrupted"), std::string::npos)
+      << host_.messages[1];
+  EXPECT_NE(host_.messages[1].find(".linked.obx.ombrex-backup-"), std::string::npos);
 }
 
 TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "../support/grid_text.h"
+#include "../support/temp_folder.h"
 #include "editor/paste_preview.h"
 
 namespace ombrex {
@@ -19,12 +23,12 @@ std::string manyLines(int count) {
 }
 
 TEST(PasteBuffer, LinesEndAtCrLfCrOrLfAndFilesKeepTheFirstHundred) {
-  EXPECT_EQ(pasteBufferFromClipboard("a\r\nb\rc\nd"), (PasteBuffer{"a", "b", "c", "d"}));
-  EXPECT_EQ(pasteBufferFromClipboard("  x  \r\n\r\n"), (PasteBuffer{"  x  ", ""}));
-  EXPECT_TRUE(pasteBufferFromClipboard("").empty());
+  EXPECT_EQ(pasteBufferFromClipboard("a\r\nb\rc\nd").lines, (PasteBuffer{"a", "b", "c", "d"}));
+  EXPECT_EQ(pasteBufferFromClipboard("  x  \r\n\r\n").lines, (PasteBuffer{"  x  ", ""}));
+  EXPECT_TRUE(pasteBufferFromClipboard("").lines.empty());
 
-  EXPECT_EQ(pasteBufferFromClipboard(manyLines(150)).size(), 150u);
-  const PasteBuffer fromFile = pasteBufferFromFile(manyLines(150));
+  EXPECT_EQ(pasteBufferFromClipboard(manyLines(150)).lines.size(), 150u);
+  const PasteBuffer fromFile = pasteBufferFromFile(manyLines(150)).lines;
   ASSERT_EQ(fromFile.size(), 100u);
   EXPECT_EQ(fromFile.back(), "line 100");
 }
@@ -50,8 +54,74 @@ TEST(PasteBuffer, AFileInUtf8BecomesCellsAndAnyOtherFileIsWindows1252) {
       {"\xC3\xBC\xFC", "\xC3\xBC\xFC"},  // one stray byte makes all of it Windows-1252
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pasteBufferFromFile(c.file), (PasteBuffer{std::string(c.line)})) << c.file;
+    EXPECT_EQ(pasteBufferFromFile(c.file).lines, (PasteBuffer{std::string(c.line)})) << c.file;
   }
+}
+
+TEST(PasteBuffer, NoControlByteOfAPasteOrATextFileReachesACommand) {
+  // A tab expands to the next multiple of 8 columns; any other control byte becomes "?" and is
+  // counted. The same for the clipboard and a file (after its decoding).
+  const struct {
+    std::string_view text;
+    std::string_view line;
+    std::size_t replaced;
+  } cases[] = {
+      {"a\tb", "a       b", 0},
+      {"12345678\tx\t", "12345678        x       ", 0},
+      {std::string_view("R\0"
+                        "1",
+                        3),
+       "R?1", 1},
+      {"\x1b[1m\x7f", "?[1m?", 2},
+      {"4\xC2\xB5\t|", "4\xB5      |", 0},  // UTF-8 "µ" is one column before the tab
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    const PasteText file = pasteBufferFromFile(c.text);
+    EXPECT_EQ(file.lines, PasteBuffer{std::string(c.line)});
+    EXPECT_EQ(file.replacedControlBytes, c.replaced);
+    if (c.text.find('\xC2') == std::string_view::npos) {
+      const PasteText clipboard = pasteBufferFromClipboard(c.text);
+      EXPECT_EQ(clipboard.lines, PasteBuffer{std::string(c.line)});
+      EXPECT_EQ(clipboard.replacedControlBytes, c.replaced);
+    }
+    for (const std::string& command : pasteCommands(file.lines, 0, 0)) {
+      EXPECT_TRUE(std::none_of(command.begin(), command.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x20;
+      })) << command;
+    }
+  }
+  EXPECT_EQ(replacedControlBytesNote(2),
+            "2 Steuerzeichen durch \"?\" ersetzt / 2 control "
+            "characters replaced by \"?\"");
+}
+
+TEST(PasteBuffer, ATextFileReadInPiecesGivesWhatItsBytesGive) {
+  // The reader takes 64 KB at a time: a CR LF, a UTF-8 character and the stray byte that makes
+  // a file Windows-1252 can each fall on a boundary or far past the lines kept.
+  testing_support::TempFolder folder;
+  const std::string filler = std::string(65535 - 5, 'x') + "\r\n";  // lines end across 64 KB
+  const std::string files[] = {
+      filler.substr(0, 65534) + "\r\nnext\r\n",
+      std::string(65535, 'a') + "\xC2\xB5 mu\n",  // "µ" split by the piece boundary
+      manyLines(150) + std::string(200000, 'z') + "\xFC",
+      manyLines(150) + std::string(200000, 'z') + "\xC2\xB5",
+      "\xC2\xB5" + std::string(5000, 'w') + "\xC2\xB5\n",  // cut past the widest drawing
+      "no end",
+  };
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes.size());
+    const std::filesystem::path path = folder.path() / "t.txt";
+    std::ofstream(path, std::ios::binary) << bytes;
+    const PasteFileRead read = readPasteFile(path);
+    ASSERT_TRUE(read.ok) << read.error;
+    const PasteText whole = pasteBufferFromFile(bytes);
+    EXPECT_EQ(read.text.lines, whole.lines);
+    ASSERT_FALSE(whole.lines.empty());
+    EXPECT_LE(whole.lines[0].size(), kMaxFilePasteLineBytes);
+  }
+  EXPECT_EQ(pasteBufferFromFile("\xC2\xB5" + std::string(5000, 'w')).lines[0].substr(0, 2),
+            "\xB5w");
 }
 
 TEST(PasteBuffer, DropWritesNonBlanksInsideTheAreaAndRecordsEachRunOfThem) {
@@ -85,7 +155,7 @@ TEST(PasteBuffer, DropRecordsOnlyWhatACommandCanCarry) {
   // 300 lines from row 0: rows beyond 255 cannot be written in a command, and a replay would
   // stop at such a line, so they are left out.
   Document document;
-  dropPasteBuffer(document, pasteBufferFromClipboard(manyLines(300)), 0, 0);
+  dropPasteBuffer(document, pasteBufferFromClipboard(manyLines(300)).lines, 0, 0);
   ASSERT_EQ(document.commands.size(), 2 * 256u);
   EXPECT_EQ(document.commands.back(), "text:256,5,255");
 

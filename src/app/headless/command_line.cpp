@@ -103,7 +103,11 @@ constexpr std::string_view kUsage =
     "  --grid         svg, png: draw the grid lines\n"
     "  --transparent  svg, png: no white background\n"
     "  --zoom PERCENT png: the size, 25 to 800 percent of the editor's cell (default 100)\n"
-    "  --out FILE     write FILE instead of standard output (whole, replacing it safely)\n"
+    "  --out FILE     write FILE instead of standard output (whole, replacing it safely;\n"
+    "                 /dev/stdout, a pipe or a terminal is written as a stream)\n"
+    "\n"
+    "A FILE may be a pipe, as in render <(make-circuit); after -- every argument is the\n"
+    "FILE, even one that starts with -.\n"
     "\n"
     "Examples:\n"
     "  ombrex render --lf --utf8 --no-trailer --crop --wrap markdown amp.obx\n"
@@ -237,8 +241,21 @@ std::optional<std::string> parseExportOption(std::string_view arg, Value&& value
 std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptions& options) {
   const std::string_view command = argv[1];
   const bool drawing = command == "render";
+  bool optionsEnded = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    // After "--" every argument is a file, even one that starts with "-".
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded) {
+      if (!options.file.empty()) {
+        return drawing ? "only one FILE can be rendered" : "only one FILE can be imported";
+      }
+      options.file = std::string(arg);
+      continue;
+    }
     auto value = [&]() -> std::optional<std::string_view> {
       if (i + 1 >= argc) return std::nullopt;
       return std::string_view(argv[++i]);
@@ -376,7 +393,7 @@ bool isAscFile(std::string_view file) {
 // cannot be read; `reported` is set when the import said anything.
 bool importAsc(const RenderOptions& options, Document& document, std::ostream& err,
                bool& reported) {
-  const FileRead read = readFile(options.file, kMaxAscFileBytes);
+  const FileRead read = readFile(options.file, kMaxAscFileBytes, Pipes::Read);
   if (!read.ok) {
     err << "ombrex: cannot read " << messageLines(read.error) << "\n";
     return false;
@@ -419,7 +436,7 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
     if (!loadData(options, document, err, reported)) return 2;
     if (!importAsc(options, document, err, reported)) return 2;
   } else {
-    CircuitRead circuit = readCircuitFile(options.file);
+    CircuitRead circuit = readCircuitFile(options.file, Pipes::Read);
     if (!circuit.ok) {
       err << "ombrex render: cannot read " << messageLines(circuit.error) << "\n";
       return 2;
@@ -452,7 +469,10 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
   const auto warning = exportWarning(document.grid, exported);
   if (warning) report(err, {*warning});
   if (options.out) {
-    if (auto error = writeFileAtomically(*options.out, bytes)) {
+    // /dev/stdout, a pipe or a terminal takes the picture as a stream; a file is replaced whole.
+    const auto error = isStream(*options.out) ? writeStream(*options.out, bytes)
+                                              : writeFileAtomically(*options.out, bytes);
+    if (error) {
       err << "ombrex render: cannot write " << messageLines(*error) << "\n";
       return 2;
     }
