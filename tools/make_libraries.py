@@ -869,6 +869,85 @@ def terminal_text():
     return "".join(line + "\r\n" for line in out).encode("cp1252")
 
 
+# How the circuit model reads each symbol: its role, the letter its reference starts with, whether
+# its kind needs a value, and its pins' names in the order of terminal_text's cells ("_" leaves a
+# cell out), listed in SPICE's order (`order`, when it differs). Roles: part; joint (every pin one
+# net); crossing (pins 1 and 2 one net, 3 and 4 another); ground (node 0); supply (a net named by
+# its text); terminal (pins on their net, no reference). Symbols not listed are parts with
+# numbered pins.
+CIRCUIT = {
+    "Resistor (res)": ("part", "R", True, "1 2"),
+    "Potentiometer": ("part", "R", True, None),
+    "Variable resistor": ("part", "R", True, None),
+    "Capacitor (cap)": ("part", "C", True, "1 2"),
+    "Polarized capacitor (polcap)": ("part", "C", True, "1 2"),
+    "Variable capacitor": ("part", "C", True, None),
+    "Inductor (ind)": ("part", "L", True, "1 2"),
+    "Diode (diode)": ("part", "D", False, "A K"),
+    "Zener diode (zener)": ("part", "D", False, "A K"),
+    "Schottky diode (schottky)": ("part", "D", False, "A K"),
+    "Light-emitting diode (LED)": ("part", "D", False, "A K"),
+    "NPN transistor (npn)": ("part", "Q", False, "C B E"),
+    "PNP transistor (pnp)": ("part", "Q", False, "C B E"),
+    "N-MOSFET (nmos)": ("part", "M", False, "D G S"),
+    "P-MOSFET (pmos)": ("part", "M", False, "D G S"),
+    "N-JFET (njf)": ("part", "J", False, "D G S"),
+    "P-JFET (pjf)": ("part", "J", False, "D G S"),
+    # The inverting input is drawn on top, where LTspice's first pin is.
+    "Op-amp (opamp)": ("part", "U", False, "- + out", "+ - out"),
+    "Voltage source (voltage)": ("part", "V", True, "+ -"),
+    "AC voltage source": ("part", "V", True, "+ -"),
+    "Current source (current)": ("part", "I", True, "+ -"),
+    "Battery": ("part", "V", True, "+ -"),
+    "Controlled source (e)": ("part", "E", True, "+ -"),
+    "Switch (sw)": ("part", "S", False, "1 2 _ _"),
+    "Ground": ("ground", "", False, None),
+    "Chassis ground": ("ground", "", False, None),
+    "Supply rail": ("supply", "", False, None),
+    "Junction": ("joint", "", False, None),
+    "Wire crossing": ("crossing", "", False, None),
+    "Test point": ("terminal", "", False, None),
+    "Connector (2-pin)": ("terminal", "", False, None),
+}
+
+
+def pin_text():
+    """The pins of every symbol per orientation, plain and mirrored, for the circuit model."""
+    out = [
+        "; Pins of the shipped symbols for reading a drawing as a circuit, written by",
+        "; tools/make_libraries.py together with the libraries. An entry starts with the",
+        "; symbol's names in the libraries, its role, the letter of its references and whether",
+        "; its kind needs a value (1) or not (0); then one line per orientation, \"m\" after",
+        "; the number for the mirrored block: each pin as NAME=column,row in the 9 x 6 block,",
+        "; in SPICE's order. Roles: part, joint, crossing, ground, supply, terminal.",
+    ]
+    for (gname, _, _), (ename, blocks, _), (fname, _, _) in zip(entries(1), entries(2), entries(3)):
+        if ename == "Eraser":
+            continue
+        role, prefix, value, names, *order = CIRCUIT.get(ename, ("part", "", False, None))
+        out.append(f"<{ename}|{gname}|{fname}> {role} {prefix or '-'} {int(value)}")
+        stock = ltspice_name(ename)
+        for mirrored in (False, True):
+            for o in range(4):
+                if stock:
+                    cells = pair_pins(ltspice_pins(stock, o + 1, False), blocks[o])
+                else:
+                    leads = terminals(blocks[o])
+                    cells = [lead for side in "udlr" for lead in leads[side]]
+                labels = names.split() if names else [str(i + 1) for i in range(len(cells))]
+                if len(labels) != len(cells):
+                    raise SystemExit(f"{ename}: {len(cells)} terminals, {len(labels)} pin names")
+                pins = {n: c for n, c in zip(labels, cells) if n != "_" and c is not None}
+                wanted = order[0].split() if order else [n for n in labels if n in pins]
+                shown = []
+                for n in wanted:
+                    c, r = pins[n]
+                    shown.append(f"{n}={COLUMNS - 1 - c if mirrored else c},{r}")
+                out.append(f"{o + 1}{'m' if mirrored else ''} " + " ".join(shown))
+        out.append("</>")
+    return "".join(line + "\r\n" for line in out).encode("cp1252")
+
+
 def preview():
     for name, blocks, points in entries(2):
         print(name)
@@ -899,6 +978,7 @@ def main():
     for language in (1, 2, 3):
         (DATA / f"component{language}.ini").write_bytes(library_text(language))
     (DATA / "terminals.ini").write_bytes(terminal_text())
+    (DATA / "pins.ini").write_bytes(pin_text())
 
 
 if __name__ == "__main__":

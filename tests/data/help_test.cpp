@@ -16,6 +16,7 @@
 #include "base/file_io.h"
 #include "base/version.h"
 #include "base/windows1252.h"
+#include "circuit/circuit.h"
 
 namespace ombrex {
 namespace {
@@ -252,6 +253,14 @@ TEST(Manual, MagLinePageListsTheShippedTableInOrder) {
     EXPECT_EQ(unescape((*it)[4].str()), entry.substr(10, 1));
   }
   EXPECT_EQ(n, entries.size());
+}
+
+// Each rule of the circuit model has its paragraph on the "Circuits" page, under its title.
+TEST(Manual, CircuitsPageHasAParagraphForEveryRule) {
+  const std::string html = pageText(kHelp / "circuits.html");
+  for (const CircuitRuleRow& row : kCircuitRules) {
+    EXPECT_NE(html.find(">" + std::string(row.title) + "</h3>"), std::string::npos) << row.title;
+  }
 }
 
 }  // namespace

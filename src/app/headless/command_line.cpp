@@ -16,6 +16,8 @@
 #include "base/terminal_language.h"
 #include "base/version.h"
 #include "base/windows1252.h"
+#include "circuit/circuit.h"
+#include "circuit/pin_table.h"
 #include "document/circuit_file.h"
 #include "document/document.h"
 #include "import/asc_fit.h"
@@ -25,6 +27,7 @@
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/export_options.h"
+#include "textio/paste_buffer.h"
 #include "textio/svg_export.h"
 
 namespace ombrex {
@@ -59,6 +62,7 @@ constexpr std::string_view kUsage =
     "       ombrex render [--size 1|2|3|4|CxR] [--cell WxH] [--library FILE]\n"
     "                     [--autoline FILE] [--exact] [EXPORT OPTIONS] FILE\n"
     "       ombrex import-asc [--size 1|2|3|4|CxR] [--library FILE] [--exact] FILE.asc\n"
+    "       ombrex check [--json] [--library FILE] FILE\n"
     "       ombrex --help\n"
     "       ombrex --version\n"
     "\n"
@@ -109,12 +113,27 @@ constexpr std::string_view kUsage =
     "A FILE may be a pipe, as in render <(make-circuit); after -- every argument is the\n"
     "FILE, even one that starts with -.\n"
     "\n"
+    "check   reads the drawing FILE as a circuit (parts, pins, wires, labels) and lists\n"
+    "        what looks wrong, one finding per line as \"x,y: message\" (column and row\n"
+    "        of the cell, counted from 0): wire ends that touch nothing, pins without a\n"
+    "        wire, parts without a reference or a needed value, references used twice,\n"
+    "        circuits without ground. FILE is a circuit (.obx), an LTspice schematic\n"
+    "        (.asc, through the fitted import) or any other file as ASCII text (read as\n"
+    "        \"ASCII open\" reads it). Exit status: 0 nothing found, 1 findings (or a\n"
+    "        message of the library or the replay), 2 the file cannot be read.\n"
+    "        The findings are German or English as the messages are (see below).\n"
+    "  --json         the findings as JSON for scripts: an object with \"file\", \"parts\",\n"
+    "                 \"nets\" and \"findings\", each finding with \"x\", \"y\", \"kind\"\n"
+    "                 and \"message\"\n"
+    "  --library F    as for render; the pins of the symbols come from pins.ini\n"
+    "\n"
     "Examples:\n"
     "  ombrex render --lf --utf8 --no-trailer --crop --wrap markdown amp.obx\n"
     "  ombrex render --crop --wrap 'comment:# ' --out amp.txt amp.obx\n"
     "  ombrex render --crop --wrap c --lf amp.obx\n"
     "  ombrex render --crop --format svg --grid --out amp.svg amp.obx\n"
     "  ombrex render --crop --format png --zoom 200 --out amp.png amp.obx\n"
+    "  ombrex check amp.obx\n"
     "\n"
     "The fitted import reads terminals.ini (the terminal cells of the shipped symbols) and\n"
     "asc-aliases.ini (your own \"name pattern = library symbol\" lines) from the data\n"
@@ -125,15 +144,15 @@ constexpr std::string_view kUsage =
     "says so and exits with 2.\n"
     "\n"
     "Messages go to standard error, in German when the locale (LC_ALL, LC_MESSAGES or LANG,\n"
-    "the first that is set) starts with \"de\", else in English. Exit status: 0 done without\n"
-    "a message; 1 the library, the MagLine table, the import or the replay reported\n"
-    "something (a symbol not found in the library, a bad line, parts drawn as boxes, items\n"
-    "that did not fit; the drawing or the commands are written as far as they got), or a\n"
-    "\"*/\" in the drawing ends the C comment of --wrap c early; 2 a file could not be read\n"
-    "or written (standard output too), or the arguments are wrong.\n"
+    "the first that is set) starts with \"de\", else in English. Exit status of render and\n"
+    "import-asc: 0 done without a message; 1 the library, the MagLine table, the import or\n"
+    "the replay reported something (a symbol not found in the library, a bad line, parts\n"
+    "drawn as boxes, items that did not fit; the drawing or the commands are written as far\n"
+    "as they got), or a \"*/\" in the drawing ends the C comment of --wrap c early; 2 a file\n"
+    "could not be read or written (standard output too), or the arguments are wrong.\n"
     "\n"
-    "Data files (menu.ini, component<n>.ini, autoline.ini, terminals.ini, asc-aliases.ini)\n"
-    "are looked up in the user's folder ($XDG_DATA_HOME/ombrex, by default\n"
+    "Data files (menu.ini, component<n>.ini, autoline.ini, terminals.ini, asc-aliases.ini,\n"
+    "pins.ini) are looked up in the user's folder ($XDG_DATA_HOME/ombrex, by default\n"
     "~/.local/share/ombrex), then in the installed data (<prefix>/share/ombrex), then beside\n"
     "the executable; the editor saves them in the user's folder.\n";
 
@@ -497,8 +516,8 @@ int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 }
 
 bool isSubcommand(std::string_view word) {
-  return word == "render" || word == "import-asc" || word == "--help" || word == "-h" ||
-         word == "help" || word == "--version";
+  return word == "render" || word == "import-asc" || word == "check" || word == "--help" ||
+         word == "-h" || word == "help" || word == "--version";
 }
 
 // A word shaped like a subcommand (letters, digits and dashes, a letter first) that is none and
@@ -517,6 +536,132 @@ bool isUnknownSubcommand(std::string_view word) {
 int unknownSubcommand(std::string_view word, std::ostream& err) {
   err << "ombrex: " << word << ": no such subcommand, and no file of that name\n\n" << kUsage;
   return 2;
+}
+
+// --- check
+
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+constexpr std::string_view kFindingNames[] = {
+    "loose-wire-end", "wire-into-body",      "wire-at-box", "pin-without-wire",      "no-reference",
+    "no-value",       "duplicate-reference", "no-ground",   "drawing-without-parts",
+};
+
+bool hasExtension(std::string_view file, std::string_view extension) {
+  if (file.size() < extension.size()) return false;
+  std::string tail(file.substr(file.size() - extension.size()));
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == extension;
+}
+
+int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  RenderOptions options;
+  bool json = false;
+  std::optional<std::string> problem;
+  for (int i = 2; i < argc && !problem; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--json") {
+      json = true;
+    } else if (arg == "--library") {
+      if (i + 1 >= argc) {
+        problem = "--library needs a file";
+      } else {
+        options.library = std::string(argv[++i]);
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      problem = "unknown option " + std::string(arg);
+    } else if (options.file.empty()) {
+      options.file = std::string(arg);
+    } else {
+      problem = "only one FILE can be checked";
+    }
+  }
+  if (!problem && options.file.empty()) problem = "check needs a FILE";
+  if (problem) {
+    err << "ombrex check: " << *problem << "\n\n" << kUsage;
+    return 2;
+  }
+
+  Document document;
+  bool reported = false;
+  if (isAscFile(options.file)) {
+    if (!loadData(options, document, err, reported)) return 2;
+    if (!importAsc(options, document, err, reported)) return 2;
+  } else if (hasExtension(options.file, ".obx")) {
+    CircuitRead circuit = readCircuitFile(options.file);
+    if (!circuit.ok) {
+      err << "ombrex check: cannot read " << messageLines(circuit.error) << "\n";
+      return 2;
+    }
+    if (!loadData(options, document, err, reported)) return 2;
+    document.commands = std::move(circuit.commands);
+  } else {
+    const FileRead read = readFile(options.file);
+    if (!read.ok) {
+      err << "ombrex check: cannot read " << messageLines(read.error) << "\n";
+      return 2;
+    }
+    if (!loadData(options, document, err, reported)) return 2;
+    for (const std::string& line : pasteCommands(pasteBufferFromFile(read.bytes), 0, 0)) {
+      document.commands.push_back(line);
+    }
+  }
+  const PinTableLoad pins = loadPinTable(programDataFolders());
+  report(err, pins.messages);
+  const Circuit circuit = readCircuit(document, pins.table);
+  // A list the model could not read to its end, or with an unreadable part, is replayed once
+  // more for the replay's own messages; a sound list is not replayed twice.
+  ReplayResult result;
+  bool badComp = false;
+  for (std::size_t i = 0; i < document.commands.size() && !badComp; ++i) {
+    badComp = document.commands.command(i).status == ParseStatus::BadComp;
+  }
+  if (!circuit.complete || badComp) {
+    result = replay(document);
+    report(err, result.messages);
+  }
+  const Language language = terminalLanguage();
+  std::string text;
+  if (json) {
+    text = "{\"file\": " + jsonString(options.file) +
+           ", \"parts\": " + std::to_string(circuit.parts.size()) +
+           ", \"nets\": " + std::to_string(circuit.nets.size()) + ", \"findings\": [";
+    for (std::size_t i = 0; i < circuit.findings.size(); ++i) {
+      const Finding& finding = circuit.findings[i];
+      text += std::string(i ? ",\n  " : "\n  ") + "{\"x\": " + std::to_string(finding.cell.column) +
+              ", \"y\": " + std::to_string(finding.cell.row) + ", \"kind\": \"" +
+              std::string(kFindingNames[static_cast<std::size_t>(finding.kind)]) +
+              "\", \"message\": " + jsonString(oneLanguage(findingMessage(finding), language)) +
+              "}";
+    }
+    text += circuit.findings.empty() ? "]}\n" : "\n]}\n";
+  } else {
+    for (const Finding& finding : circuit.findings) {
+      text += std::to_string(finding.cell.column) + "," + std::to_string(finding.cell.row) + ": " +
+              oneLanguage(findingMessage(finding), language) + "\n";
+    }
+  }
+  if (!writeResult(out, err, "check", text)) return 2;
+  return circuit.findings.empty() && result.messages.empty() && !reported && pins.messages.empty()
+             ? 0
+             : 1;
 }
 
 }  // namespace
@@ -561,6 +706,7 @@ int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
   const std::string_view command = argv[1];
   if (command == "render") return render(argc, argv, out, err, png);
   if (command == "import-asc") return importAscCommand(argc, argv, out, err);
+  if (command == "check") return checkCommand(argc, argv, out, err);
   if (isUnknownSubcommand(command)) return unknownSubcommand(command, err);
   if (command == "--version") {
     return writeResult(out, err, "--version", std::string(kApplicationTitle) + "\n") ? 0 : 2;

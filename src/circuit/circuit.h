@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/cell.h"
+#include "circuit/pin_table.h"
+#include "document/document.h"
+
+namespace ombrex {
+
+// The rules by which a drawing is read as a circuit, one row each in kCircuitRules; the manual
+// page "Circuits" has a paragraph for each under the same title.
+enum class CircuitRule : std::uint8_t {
+  Extent,
+  Parts,
+  Pins,
+  SpecialSymbols,
+  Wires,
+  Crossings,
+  Joints,
+  Hops,
+  DirectionLines,
+  TextRuns,
+  NetLabels,
+  PartLabels,
+  Directives,
+  DrawnBoxes,
+  Findings,
+};
+
+struct CircuitRuleRow {
+  CircuitRule rule;
+  std::string_view title;  // the heading of its paragraph in the manual
+};
+
+inline constexpr CircuitRuleRow kCircuitRules[] = {
+    {CircuitRule::Extent, "Extent"},
+    {CircuitRule::Parts, "Parts"},
+    {CircuitRule::Pins, "Pins"},
+    {CircuitRule::SpecialSymbols, "Special symbols"},
+    {CircuitRule::Wires, "Wires"},
+    {CircuitRule::Crossings, "Crossings and Ts"},
+    {CircuitRule::Joints, "Joints and corners"},
+    {CircuitRule::Hops, "Hops"},
+    {CircuitRule::DirectionLines, "Direction lines"},
+    {CircuitRule::TextRuns, "Text is text"},
+    {CircuitRule::NetLabels, "Net labels"},
+    {CircuitRule::PartLabels, "Part labels"},
+    {CircuitRule::Directives, "Comments and directives"},
+    {CircuitRule::DrawnBoxes, "Drawn boxes"},
+    {CircuitRule::Findings, "Findings"},
+};
+
+// What the check reports, one row each in kFindingTexts.
+enum class FindingKind : std::uint8_t {
+  LooseWireEnd,
+  WireIntoBody,
+  WireAtBox,
+  PinWithoutWire,
+  NoReference,
+  NoValue,
+  DuplicateReference,
+  NoGround,
+  DrawingWithoutParts,
+};
+
+struct FindingText {
+  FindingKind kind;
+  std::string_view german;  // "%" stands for the finding's subject (a pin, a part, a reference)
+  std::string_view english;
+};
+
+inline constexpr FindingText kFindingTexts[] = {
+    {FindingKind::LooseWireEnd, "Leitungsende ohne Anschluss", "wire end touches nothing"},
+    {FindingKind::WireIntoBody, "Leitung läuft neben einem Anschluss in das Bauteil %",
+     "wire runs into the body of % away from a pin"},
+    {FindingKind::WireAtBox, "Leitung endet an einem gezeichneten Kasten",
+     "wire ends at a drawn box"},
+    {FindingKind::PinWithoutWire, "Anschluss % ohne Leitung", "pin % has no wire"},
+    {FindingKind::NoReference, "Bauteil % ohne Bezeichnung (wie R1)",
+     "part % has no reference (such as R1)"},
+    {FindingKind::NoValue, "% ohne Wert", "% has no value"},
+    {FindingKind::DuplicateReference, "Bezeichnung % kommt mehrfach vor",
+     "reference % is used more than once"},
+    {FindingKind::NoGround, "Schaltung ohne Masse (Knoten 0), Bauteil %",
+     "circuit without ground (node 0), part %"},
+    {FindingKind::DrawingWithoutParts,
+     "Zeichnung mit Leitungen, aber ohne Bauteile (eingefügte Zeichnung)",
+     "drawing with wires but no parts (a pasted drawing)"},
+};
+
+struct Finding {
+  FindingKind kind = FindingKind::LooseWireEnd;
+  Cell cell;
+  std::string subject;  // UTF-8
+  friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+// The finding's text in German and English, as `bilingual` makes it.
+std::string findingMessage(const Finding& finding);
+
+struct CircuitPin {
+  std::string name;
+  Cell cell;
+  int net = -1;
+};
+
+struct CircuitPart {
+  std::size_t line = 0;  // the `comp` command's index in the list
+  int symbol = 0;
+  std::string symbolName;  // as the library names it (Windows-1252)
+  SymbolRole role = SymbolRole::Part;
+  bool needsValue = false;
+  CellRect box;  // its block, where the replay left it
+  std::vector<CircuitPin> pins;
+  std::string reference;  // Windows-1252, empty when no label gives one
+  std::string value;
+  Cell labelCell{-1, -1};
+};
+
+struct CircuitNet {
+  std::string name;  // "0" for ground; empty when no label names it
+};
+
+enum class LabelKind : std::uint8_t { NetName, Reference, Value, Directive, Comment };
+
+struct CircuitLabel {
+  LabelKind kind = LabelKind::Comment;
+  std::string text;  // Windows-1252
+  Cell cell;
+  int part = -1;  // Reference and Value
+  int net = -1;   // NetName
+};
+
+struct Circuit {
+  std::vector<CircuitPart> parts;
+  std::vector<CircuitNet> nets;
+  std::vector<CircuitLabel> labels;
+  std::vector<Finding> findings;  // in reading order: by row, then column
+  // The grid as the model read it (the whole 200 x 70 storage) and the net of each cell, -1 for
+  // a cell on no net; a crossing cell shows its horizontal wire's net.
+  Grid grid;
+  std::vector<int> cellNets;
+  // False when a line stopped the replay (the model holds the lines before it).
+  bool complete = true;
+
+  int netAt(Cell cell) const {
+    return Grid::inStorage(cell.column, cell.row)
+               ? cellNets[static_cast<std::size_t>(cell.row * kGridColumns + cell.column)]
+               : -1;
+  }
+};
+
+// Reads the document's commands as a circuit, with the symbol table of the document and the
+// pins of `pins`. The commands are replayed on a drawing of its own, so the document's grid
+// and its active size do not matter.
+Circuit readCircuit(const Document& document, const PinTable& pins);
+
+}  // namespace ombrex
