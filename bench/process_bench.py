@@ -139,6 +139,11 @@ def main():
         compare("render of a 65,536-line file (200 x 70)",
                 rows(["render", "--size", "4", large]) + [("cat of the file", ["cat", large])],
                 args.rounds)
+        # The circuit model replays the list once more, recording which command wrote each
+        # cell, and reads parts, wires, labels and findings from it: at most twice the render.
+        compare("check beside render of the same 65,536-line file",
+                [("ombrex render --size 4", [front, "render", "--size", "4", large]),
+                 ("ombrex check", [front, "check", large])], args.rounds)
     compare("import-asc", rows(["import-asc", asc]), args.rounds)
     compare("--help", rows(["--help"]), args.rounds)
 
