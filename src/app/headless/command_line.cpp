@@ -619,7 +619,7 @@ int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return 2;
     }
     if (!loadData(options, document, err, reported)) return 2;
-    for (const std::string& line : pasteCommands(pasteBufferFromFile(read.bytes), 0, 0)) {
+    for (const std::string& line : pasteCommands(pasteBufferFromFile(read.bytes).lines, 0, 0)) {
       document.commands.push_back(line);
     }
   }
