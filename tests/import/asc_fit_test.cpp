@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../support/grid_text.h"
-#include "../support/shared_samples.h"
+#include "../support/shared_samples.h"  // the sample tests skip without ../shared
 #include "base/file_io.h"
 #include "document/command.h"
 #include "document/document.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/shared_samples.h"
+#include "../support/shared_samples.h"  // the sample tests skip without ../shared
 #include "base/file_io.h"
 #include "document/document.h"
 #include "import/asc_encoding.h"
