@@ -1,14 +1,12 @@
 #include "import/asc_import.h"
 
 #include <algorithm>
-#include <charconv>
 #include <system_error>
 
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/windows1252.h"
 #include "document/command.h"
-#include "import/asc_encoding.h"
 
 namespace ombrex {
 namespace {
@@ -24,62 +22,6 @@ constexpr long long kMaxCoordinate = 255;
 // cut so their commands stay readable: past 200 characters nothing would be visible anyway.
 constexpr std::size_t kMaxTextLength = 200;
 constexpr int kMaxCommasInText = kMaxTextCommas - 2;  // the two before X and Y
-
-enum class LineKind : std::uint8_t { Other, Symbol, Wire, Flag, Text, InstName, Value };
-
-// One line of the file as the passes need it. Positions are converted coordinates before the
-// origin is subtracted.
-struct AscLine {
-  LineKind kind = LineKind::Other;
-  bool bad = false;  // a field is not an integer: reported, otherwise treated as not recognised
-  std::string_view text;  // the line as read (its first 255 characters)
-  long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  std::string_view name;  // symbol name, flag name, text, attribute value
-  AscOrientation orientation;
-};
-
-bool isBlank(char c) {
-  return c == ' ';
-}
-
-std::optional<long long> readInteger(std::string_view field) {
-  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-  if (field.empty() || field.size() > 12) return std::nullopt;
-  long long value = 0;
-  const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (ec != std::errc() || ptr != field.data() + field.size()) return std::nullopt;
-  return value;
-}
-
-// Splits off the text up to the next space (or the end) and the rest after that space.
-std::string_view takeWord(std::string_view& rest) {
-  const std::size_t space = rest.find(' ');
-  const std::string_view word = rest.substr(0, space);
-  rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-  return word;
-}
-
-// A symbol name ends at the first space that is not escaped by a backslash: an odd run of
-// backslashes before a space escapes it, an even one is a path separator before it.
-std::size_t symbolNameEnd(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!isBlank(text[i])) continue;
-    std::size_t backslashes = 0;
-    while (backslashes < i && text[i - 1 - backslashes] == '\\') ++backslashes;
-    if (backslashes % 2 == 0) return i;
-  }
-  return text.size();
-}
-
-bool startsWithNoCase(std::string_view line, std::string_view prefix) {
-  if (line.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const char c = line[i];
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != prefix[i]) return false;
-  }
-  return true;
-}
 
 // Whether any line starts with a keyword of the schematic format, so that another kind of file
 // is refused instead of emptying the drawing.
@@ -99,71 +41,28 @@ bool holdsSchematicLine(std::string_view text) {
   return false;
 }
 
-// Reads the fields of a recognised line. Lines shorter than their fields read the missing ones
-// as empty: an empty number is bad, an empty name or text is simply empty.
-AscLine readLine(std::string_view text) {
-  AscLine line;
-  line.text = text.substr(0, kMaxLineLength);
-  const std::string_view l = line.text;
-  auto number = [&line](std::string_view field, long long& out) {
-    const auto value = readInteger(field);
-    if (!value) {
-      line.bad = true;
-      return;
-    }
-    out = *value;
-  };
-  if (l.starts_with("SYMBOL")) {
-    line.kind = LineKind::Symbol;
-    std::string_view rest = l.size() > 7 ? l.substr(7) : std::string_view();
-    const std::size_t end = symbolNameEnd(rest);
-    line.name = rest.substr(0, end);
-    rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
-    number(takeWord(rest), line.x1);
-    number(takeWord(rest), line.y1);
-    if (const auto orientation = readOrientation(rest)) {
-      line.orientation = *orientation;
-    } else {
-      line.bad = true;
-    }
-    line.x1 = quarter(line.x1);
-    line.y1 = quarter(line.y1);
-  } else if (l.starts_with("WIRE")) {
-    line.kind = LineKind::Wire;
-    std::string_view rest = l.size() > 5 ? l.substr(5) : std::string_view();
-    number(takeWord(rest), line.x1);
-    number(takeWord(rest), line.y1);
-    number(takeWord(rest), line.x2);
-    number(rest, line.y2);
-    line.x1 = quarter(line.x1);
-    line.y1 = quarter(line.y1);
-    line.x2 = quarter(line.x2);
-    line.y2 = quarter(line.y2);
-  } else if (l.starts_with("FLAG")) {
-    line.kind = LineKind::Flag;
-    std::string_view rest = l.size() > 5 ? l.substr(5) : std::string_view();
-    number(takeWord(rest), line.x1);
-    number(takeWord(rest), line.y1);
-    line.name = rest;
-    line.x1 = quarter(line.x1) - 1;
-    line.y1 = quarter(line.y1) + 1;
-  } else if (startsWithNoCase(l, "text")) {
-    line.kind = LineKind::Text;
-    std::string_view rest = l.size() > 5 ? l.substr(5) : std::string_view();
-    number(takeWord(rest), line.x1);
-    number(takeWord(rest), line.y1);
-    takeWord(rest);  // alignment
-    takeWord(rest);  // size
-    line.name = rest;
-    line.x1 = quarter(line.x1);
-    line.y1 = quarter(line.y1) + 1;
-  } else if (l.starts_with("SYMATTR InstName")) {
-    line.kind = LineKind::InstName;
-    line.name = l.size() > 17 ? l.substr(17) : std::string_view();
-  } else if (l.starts_with("SYMATTR Value")) {
-    // Also "SYMATTR Value2 ...": its value is read from the same position.
-    line.kind = LineKind::Value;
-    line.name = l.size() > 14 ? l.substr(14) : std::string_view();
+// A line with its positions in cells (converted coordinates) before the origin is
+// subtracted.
+AscLine inCells(AscLine line) {
+  switch (line.kind) {
+    case AscLineKind::Wire:
+      line.x2 = quarter(line.x2);
+      line.y2 = quarter(line.y2);
+      [[fallthrough]];
+    case AscLineKind::Symbol:
+      line.x1 = quarter(line.x1);
+      line.y1 = quarter(line.y1);
+      break;
+    case AscLineKind::Flag:
+      line.x1 = quarter(line.x1) - 1;
+      line.y1 = quarter(line.y1) + 1;
+      break;
+    case AscLineKind::Text:
+      line.x1 = quarter(line.x1);
+      line.y1 = quarter(line.y1) + 1;
+      break;
+    default:
+      break;
   }
   return line;
 }
@@ -171,19 +70,18 @@ AscLine readLine(std::string_view text) {
 std::string badLineMessage(const AscLine& line, std::size_t lineNumber) {
   const std::string number = std::to_string(lineNumber);
   const std::string text = windows1252ToUtf8(line.text);
-  const bool wire = line.kind == LineKind::Wire;
+  const bool wire = line.kind == AscLineKind::Wire;
   const Bilingual& suffix = wire ? kBadWireSuffix : kBadLineSuffix;
   return bilingual("Zeile " + number + ": " + text + std::string(suffix.german),
                    "Line " + number + ": " + text + std::string(suffix.english));
 }
 
-// Calls take(line) for every line of the text, read where it lies: a schematic of many lines
-// costs no more memory than its bytes.
+// Calls take(line) for every line of the text, in cells. The replay reads only the first 255
+// characters of a command, so the import reads no more of a line.
 template <class Take>
-void forEachAscLine(std::string_view text, Take&& take) {
-  forEachLine(text, [&](std::size_t start, std::size_t length) {
-    take(readLine(text.substr(start, length)));
-  });
+void forEachLineInCells(std::string_view text, Take&& take) {
+  forEachAscLine(text, AscNumbers::Integers, kMaxLineLength,
+                 [&](const AscLine& line) { take(inCells(line)); });
 }
 
 unsigned char lowerByte(unsigned char c) {
@@ -271,19 +169,19 @@ std::optional<SchematicCell> findMinimum(std::string_view text, const SymbolTabl
     minimum->y = std::min(minimum->y, y);
   };
   std::size_t number = 0;
-  forEachAscLine(text, [&](const AscLine& line) {
+  forEachLineInCells(text, [&](const AscLine& line) {
     ++number;
     if (line.bad) {
       messages.push_back({AscMessageKind::BadLine, badLineMessage(line, number)});
       return;
     }
-    const bool positioned =
-        line.kind == LineKind::Symbol || line.kind == LineKind::Wire || line.kind == LineKind::Flag;
+    const bool positioned = line.kind == AscLineKind::Symbol || line.kind == AscLineKind::Wire ||
+                            line.kind == AscLineKind::Flag;
     if (!positioned) return;
-    if (!minimum && line.kind == LineKind::Flag) return;
+    if (!minimum && line.kind == AscLineKind::Flag) return;
     take(line.x1, line.y1);
-    if (line.kind == LineKind::Wire) take(line.x2, line.y2);
-    if (line.kind == LineKind::Symbol) {
+    if (line.kind == AscLineKind::Wire) take(line.x2, line.y2);
+    if (line.kind == AscLineKind::Symbol) {
       if (const int found = index.find(line.name); found > 0) {
         const SchematicCell corner =
             blockCorner(line, symbols.symbol(found).pickPoints[line.orientation.number - 1]);
@@ -292,8 +190,8 @@ std::optional<SchematicCell> findMinimum(std::string_view text, const SymbolTabl
     }
   });
   if (minimum) return minimum;
-  forEachAscLine(text, [&](const AscLine& line) {
-    if ((line.kind == LineKind::Flag || line.kind == LineKind::Text) && !line.bad) {
+  forEachLineInCells(text, [&](const AscLine& line) {
+    if ((line.kind == AscLineKind::Flag || line.kind == AscLineKind::Text) && !line.bad) {
       take(line.x1, line.y1);
     }
   });
@@ -424,20 +322,6 @@ long long quarter(long long v) {
   return q;
 }
 
-std::optional<AscOrientation> readOrientation(std::string_view token) {
-  if (token.empty()) return std::nullopt;
-  const auto angle = readInteger(token.substr(1));
-  if (!angle) return std::nullopt;
-  long long q = *angle / 90;
-  long long r = *angle % 90;
-  if (r < 0) {
-    r += 90;
-    --q;
-  }
-  if (r > 45 || (r == 45 && q % 2 != 0)) ++q;
-  return AscOrientation{static_cast<int>(((q % 4) + 4) % 4) + 1, token.front() == 'M'};
-}
-
 std::string symbolNameComponent(std::string_view name) {
   // "\\ " is an escaped space; any other backslash, single or doubled, separates folders.
   std::string component;
@@ -463,11 +347,7 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
   AscImport result;
   // Windows-1252 text is read where it lies; only UTF text gets a decoded copy.
   std::string decoded;
-  std::string_view text = bytes;
-  if (!isWindows1252AscText(bytes)) {
-    decoded = decodeAscText(bytes);
-    text = decoded;
-  }
+  const std::string_view text = ascText(bytes, decoded);
 
   const NameIndex index(symbols);
   const std::optional<SchematicCell> minimum = findMinimum(text, symbols, index, result.messages);
@@ -475,8 +355,8 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
       minimum ? SchematicCell{minimum->x - 6, minimum->y - 1} : SchematicCell{};
   CommandWriter writer(result);
 
-  forEachAscLine(text, [&](const AscLine& line) {
-    if (line.kind != LineKind::Wire || line.bad) return;
+  forEachLineInCells(text, [&](const AscLine& line) {
+    if (line.kind != AscLineKind::Wire || line.bad) return;
     writer.wire(line.x1 - origin.x, line.y1 - origin.y, line.x2 - origin.x, line.y2 - origin.y);
   });
 
@@ -485,13 +365,13 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
   // attributes before any symbol found have none and are left out.
   std::optional<SchematicCell> label;
   std::size_t number = 0;
-  forEachAscLine(text, [&](const AscLine& line) {
+  forEachLineInCells(text, [&](const AscLine& line) {
     ++number;
     switch (line.kind) {
-      case LineKind::Other:
-      case LineKind::Wire:
+      case AscLineKind::Other:
+      case AscLineKind::Wire:
         break;
-      case LineKind::Symbol: {
+      case AscLineKind::Symbol: {
         label.reset();
         if (line.bad) break;
         const int found = index.find(line.name);
@@ -510,15 +390,15 @@ AscImport importAscText(std::string_view bytes, const SymbolTable& symbols) {
         writer.comp(found, line.orientation, x, y, symbols.name(found));
         break;
       }
-      case LineKind::Flag:
-      case LineKind::Text:
+      case AscLineKind::Flag:
+      case AscLineKind::Text:
         if (line.bad) break;
         writer.text(line.name, line.x1 - origin.x, line.y1 - origin.y);
         break;
-      case LineKind::InstName:
+      case AscLineKind::InstName:
         if (label) writer.text(line.name, label->x, label->y);
         break;
-      case LineKind::Value:
+      case AscLineKind::Value:
         if (label) writer.text(line.name, label->x, label->y + 1);
         break;
     }
@@ -535,8 +415,7 @@ AscFileRead readAscFile(const std::filesystem::path& file) {
     return result;
   }
   std::string decoded;
-  if (!isWindows1252AscText(read.bytes)) decoded = decodeAscText(read.bytes);
-  if (!holdsSchematicLine(decoded.empty() ? read.bytes : decoded)) {
+  if (!holdsSchematicLine(ascText(read.bytes, decoded))) {
     const std::string name = pathText(file);
     result.refusal = AscMessage{
         AscMessageKind::FileError,

@@ -10,6 +10,7 @@
 
 #include "document/command_list.h"
 #include "document/document.h"
+#include "import/asc_reader.h"
 #include "symbols/symbol_table.h"
 
 namespace ombrex {
@@ -41,15 +42,6 @@ struct AscImport {
 
 // An LTspice coordinate as a cell value: v / 4 to the nearest integer, halves to even.
 long long quarter(long long v);
-
-// The orientation token of a symbol line ("R0", "M90", ...): orientation 1..4 and mirror flag.
-// The angle is taken modulo 360 degrees, so R360 is R0 and R-90 is R270. Nothing when the
-// token has no integer after its first character.
-struct AscOrientation {
-  int number = 1;
-  bool isMirrored = false;
-};
-std::optional<AscOrientation> readOrientation(std::string_view token);
 
 // Finds the library entry for an LTspice symbol name. The name's last path component counts
 // (`Opamps\\opamp2` looks for "opamp2"; backslash-escaped spaces are spaces). The first entry

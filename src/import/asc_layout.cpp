@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "import/asc_import.h"
 #include "import/asc_part_lookup.h"
 #include "import/fields.h"
 

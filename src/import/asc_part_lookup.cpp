@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "import/asc_import.h"
 #include "import/fields.h"
 
 namespace ombrex::ascfit {

@@ -1,101 +1,66 @@
 #include "import/asc_schematic.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <system_error>
-
-#include "base/file_io.h"
-#include "import/asc_encoding.h"
+#include "import/asc_reader.h"
 #include "import/fields.h"
 
 namespace ombrex::ascfit {
 namespace {
 
-std::optional<long long> readNumber(std::string_view field) {
-  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-  if (field.empty() || field.size() > 15) return std::nullopt;
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (ec != std::errc() || ptr != field.data() + field.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return std::llround(value);
+// An attribute's value as a label: without the blanks around it; nothing for an empty one.
+std::optional<std::string> labelOf(std::string_view value) {
+  value = trim(value);
+  if (value.empty() || value == "\"\"") return std::nullopt;
+  return std::string(value);
 }
 
 }  // namespace
 
 Schematic readSchematic(std::string_view bytes) {
   Schematic s;
-  for (const std::string& full : splitLines(decodeAscText(bytes))) {
-    const std::string_view line = trim(full);
-    const auto w = words(line);
-    if (w.empty()) continue;
-    auto bad = [&] { s.badLines.push_back(std::string(line.substr(0, 120))); };
-    if (w[0] == "WIRE") {
-      if (w.size() < 5) {
-        bad();
-        continue;
-      }
-      const auto x1 = readNumber(w[1]), y1 = readNumber(w[2]), x2 = readNumber(w[3]),
-                 y2 = readNumber(w[4]);
-      if (!x1 || !y1 || !x2 || !y2) {
-        bad();
-        continue;
-      }
-      s.wires.push_back({{*x1, *y1}, {*x2, *y2}});
-    } else if (w[0] == "FLAG") {
-      const auto x = w.size() > 3 ? readNumber(w[1]) : std::nullopt;
-      const auto y = w.size() > 3 ? readNumber(w[2]) : std::nullopt;
-      if (!x || !y) {
-        bad();
-        continue;
-      }
-      s.flags.push_back({{*x, *y}, std::string(line.substr(w[3].data() - line.data()))});
-    } else if (w[0] == "SYMBOL") {
-      // Names may hold escaped spaces: x, y and the orientation are the last three fields.
-      if (w.size() < 5) {
-        bad();
-        continue;
-      }
-      const auto x = readNumber(w[w.size() - 3]), y = readNumber(w[w.size() - 2]);
-      const auto orientation = readOrientation(w.back());
-      if (!x || !y || !orientation) {
-        bad();
-        continue;
-      }
-      const std::size_t nameStart = w[1].data() - line.data();
-      const std::size_t nameEnd = w[w.size() - 3].data() - line.data();
-      AscSymbol symbol;
-      symbol.name = std::string(trim(line.substr(nameStart, nameEnd - nameStart)));
-      symbol.at = {*x, *y};
-      symbol.orientation = *orientation;
-      s.symbols.push_back(std::move(symbol));
-    } else if (w[0] == "SYMATTR" && w.size() >= 2 && !s.symbols.empty()) {
-      const std::size_t valueStart = w[1].data() - line.data() + w[1].size();
-      const std::string value(trim(line.substr(std::min(valueStart, line.size()))));
-      if (value.empty() || value == "\"\"") continue;
-      AscSymbol& symbol = s.symbols.back();
-      if (w[1] == "InstName") {
-        symbol.instName = value;
-        symbol.labels.insert(symbol.labels.begin(), value);
-      } else if (w[1] == "Value" || w[1] == "Value2") {
-        symbol.labels.push_back(value);
-      }
-    } else if (w[0] == "TEXT" || w[0] == "text") {
-      if (w.size() < 6) {
-        bad();
-        continue;
-      }
-      const auto x = readNumber(w[1]), y = readNumber(w[2]);
-      if (!x || !y) {
-        bad();
-        continue;
-      }
-      const std::size_t textStart = w[5].data() - line.data();
-      s.texts.push_back({{*x, *y}, std::string(w[3]), std::string(line.substr(textStart))});
-    }
-  }
+  std::string decoded;
+  // The symbol the attribute lines that follow belong to: none after a symbol line that cannot
+  // be read, so its attributes do not label the symbol before it.
+  AscSymbol* symbol = nullptr;
+  forEachAscLine(
+      ascText(bytes, decoded), AscNumbers::Decimals, std::string_view::npos,
+      [&](const AscLine& line) {
+        if (line.kind == AscLineKind::Symbol) symbol = nullptr;
+        if (line.bad) {
+          s.badLines.push_back(std::string(line.text.substr(0, 120)));
+          return;
+        }
+        const Point at{line.x1, line.y1};
+        switch (line.kind) {
+          case AscLineKind::Other:
+            break;
+          case AscLineKind::Wire:
+            s.wires.push_back({at, {line.x2, line.y2}});
+            break;
+          case AscLineKind::Flag:
+            // A flag without a name shows nothing.
+            if (const std::string_view name = trim(line.name); !name.empty()) {
+              s.flags.push_back({at, std::string(name)});
+            }
+            break;
+          case AscLineKind::Symbol:
+            s.symbols.push_back({std::string(line.name), at, line.orientation, {}, {}});
+            symbol = &s.symbols.back();
+            break;
+          case AscLineKind::InstName:
+            if (const auto label = labelOf(line.name); label && symbol) {
+              symbol->instName = *label;
+              symbol->labels.insert(symbol->labels.begin(), *label);
+            }
+            break;
+          case AscLineKind::Value:
+            if (const auto label = labelOf(line.name); label && symbol)
+              symbol->labels.push_back(*label);
+            break;
+          case AscLineKind::Text:
+            s.texts.push_back({at, std::string(line.justification), std::string(line.name)});
+            break;
+        }
+      });
   return s;
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/asc_import.h"
+#include "import/asc_reader.h"
 
 // The pieces of the fitted import (asc_fit.h), shared between its files.
 namespace ombrex::ascfit {
@@ -50,7 +50,7 @@ struct Schematic {
   std::vector<std::string> badLines;
 };
 
-// Reads the text of an `.asc` file (Windows-1252 or UTF-16).
+// Reads the text of an `.asc` file (Windows-1252 or UTF-16) with the reader both imports share.
 Schematic readSchematic(std::string_view bytes);
 
 // LTspice's orientation applied to an offset: turned clockwise on screen, then mirrored.

@@ -282,6 +282,54 @@ TEST(AscFit, AliasPatternsMatchWithoutRegardToCaseWithStars) {
   }
 }
 
+// The fitted import reads lines as the exact import does: a "text" keyword in any case, a
+// text or flag without words is no bad line, the attributes after an unreadable symbol line
+// belong to no symbol, and a coordinate written as a decimal ("72.0", which programs other than
+// LTspice write) is taken to the nearest integer with halves to even.
+TEST(AscFit, ReadsItsLinesAsTheExactImportDoes) {
+  struct Case {
+    const char* name;
+    std::string asc;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+    std::size_t messages;
+  };
+  const Case cases[] = {
+      {"text in any case",
+       "WIRE 0 0 0 64\nTEXT 0 96 Left 2 upper\nText 0 160 Left 2 mixed\ntExT 0 224 Left 2 odd\n",
+       {"text:upper,", "text:mixed,", "text:odd,"},
+       {},
+       0},
+      {"empty text and flag", "WIRE 0 0 0 64\nTEXT 0 96 Left 2\nFLAG 0 0\n", {"line:"}, {}, 0},
+      {"attributes of an unreadable symbol",
+       "SYMBOL res 0 0 R0\nSYMATTR InstName R1\nSYMBOL res 0 x R0\nSYMATTR InstName R2\n",
+       {"text:R1,"},
+       {"text:R2,"},
+       1},
+      {"decimals", "WIRE 0 0 0 64.0\nTEXT 72.0 96 Left 2.0 !.tran 1\n", {"text:.tran 1,"}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AscFitted fitted = importAscFitted("Version 4\n" + c.asc, library(), fitData());
+    const std::string commands = fitted.commands.toText();
+    for (const std::string& text : c.present) {
+      EXPECT_NE(commands.find(text), std::string::npos) << text << "\n" << commands;
+    }
+    for (const std::string& text : c.absent) {
+      EXPECT_EQ(commands.find(text), std::string::npos) << text << "\n" << commands;
+    }
+    EXPECT_EQ(fitted.messages.size(), c.messages);
+  }
+  auto flagAt = [](std::string_view x) {
+    return importAscFitted(
+               "Version 4\nWIRE 0 0 0 64\nWIRE 0 64 64 64\nFLAG " + std::string(x) + " 64 a\n",
+               library(), fitData())
+        .commands.toText();
+  };
+  EXPECT_EQ(flagAt("2.5"), flagAt("2"));
+  EXPECT_EQ(flagAt("3.5"), flagAt("4"));
+}
+
 // A part of the stock library at every orientation: its drawn leads reach both of LTspice's
 // pins, where its wires end, so no lead floats.
 TEST(AscFit, StockPartsMeetTheirWiresInEveryOrientation) {
