@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLockFile>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -79,8 +78,6 @@ std::unique_ptr<QSettings> openSettings() {
 
 const QString kWindowCaption =
     toQString(kDatedName) + QStringLiteral("                    drawn by the Ombrex developers");
-// The drawing is written to its recovery file this long after the first unsaved change.
-constexpr int kRecoveryDelayMs = 3000;
 
 // The four straight-line tool buttons, one per end mark of `kEndMarks`, in its order.
 struct LineButton {
@@ -153,7 +150,10 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
       dialogHost_(std::make_unique<DialogHost>(this, [this] { surface_->sync(); })),
       dialogs_(dialogHost_.get()),
       files_(dialogHost_.get()),
-      editorLink_(std::make_unique<EditorLink>(*this)) {
+      editorLink_(std::make_unique<EditorLink>(*this)),
+      recovery_([this]() -> const CommandList* {
+        return editor_->hasUnsavedChanges() ? &document_.commands : nullptr;
+      }) {
   setObjectName("mainForm");
   // Main window creation: active size, cursors, caption, editor state, MagLine table, language
   // file, symbol library, in this order.
@@ -171,10 +171,6 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   document_.changed = [this] { documentChanged(); };
   document_.screen.setChangedHook([this] { scheduleRefresh(); });
   document_.status.setChangedHook([this] { scheduleRefresh(); });
-  recoveryTimer_ = new QTimer(this);
-  recoveryTimer_->setSingleShot(true);
-  recoveryTimer_->setInterval(kRecoveryDelayMs);
-  connect(recoveryTimer_, &QTimer::timeout, this, &TmainForm::writeRecoveryFile);
 
   AutolineLoad autoline = loadMagLineTable(folders_);
   for (const auto& message : autoline.messages) showMessage(message);
@@ -639,8 +635,7 @@ void TmainForm::documentChanged() {
   refresh();
   if (commandWindow_ && commandWindow_->isVisible()) commandWindow_->showCommands();
   const bool unsaved = editor_->hasUnsavedChanges();
-  if (unsaved && !recoveryTimer_->isActive()) recoveryTimer_->start();
-  if (!unsaved) removeRecoveryFile();
+  recovery_.drawingChanged(unsaved);
 }
 
 void TmainForm::commitHandEdit() {
@@ -776,7 +771,7 @@ void TmainForm::closeEvent(QCloseEvent* event) {
   }
   saveSettings();
   if (commandWindow_) commandWindow_->close();
-  removeRecoveryFile();
+  recovery_.remove();
   event->accept();
 }
 
@@ -810,7 +805,7 @@ void TmainForm::openCircuitFile(const QString& name) {
     }
   }
   editor_->openCircuit(std::move(commands));
-  if (commands || !editor_->hasUnsavedChanges()) removeRecoveryFile();
+  if (commands || !editor_->hasUnsavedChanges()) recovery_.remove();
 }
 
 void TmainForm::openFile(const QString& name) {
@@ -860,7 +855,7 @@ void TmainForm::saveCircuitAs() {
   circuitName_ = QFileInfo(name).fileName();
   circuitPath_ = QFileInfo(name).absoluteFilePath();
   editor_->markSaved();
-  removeRecoveryFile();
+  recovery_.remove();
 }
 
 void TmainForm::saveAsciiAs() {
@@ -873,7 +868,7 @@ void TmainForm::saveAsciiAs() {
   }
   asciiName_ = QFileInfo(name).fileName();
   editor_->markSaved();
-  removeRecoveryFile();
+  recovery_.remove();
 }
 
 void TmainForm::exportDrawing() {
@@ -1307,69 +1302,13 @@ void TmainForm::showAbout() {
   about.exec();
 }
 
-}  // namespace ombrex
-
-namespace ombrex {
-
-QString TmainForm::recoveryFolder() {
-  const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  const QString base =
-      !state.isEmpty() && QDir::isAbsolutePath(state) ? state : QDir::homePath() + "/.local/state";
-  return base + "/ombrex";
-}
-
-void TmainForm::writeRecoveryFile() {
-  if (!editor_->hasUnsavedChanges()) return;
-  if (recoveryPath_.isEmpty()) {
-    const QString folder = recoveryFolder();
-    QDir().mkpath(folder);
-    const QString base =
-        folder + "/recovery-" + QString::number(QCoreApplication::applicationPid());
-    // The lock says this run is alive; a run that died leaves it stale, which marks its file.
-    recoveryLock_ = std::make_unique<QLockFile>(base + ".lock");
-    recoveryLock_->setStaleLockTime(0);
-    if (!recoveryLock_->tryLock(0)) {
-      recoveryLock_.reset();
-      return;
-    }
-    recoveryPath_ = base + ".obx";
-  }
-  // A failed write leaves the last one; the drawing itself is still in the window.
-  static_cast<void>(writeCircuitFile(recoveryPath_.toStdString(), document_.commands));
-}
-
-void TmainForm::removeRecoveryFile() {
-  recoveryTimer_->stop();
-  if (recoveryPath_.isEmpty()) return;
-  QFile::remove(recoveryPath_);
-  recoveryPath_.clear();
-  recoveryLock_.reset();
-}
-
 void TmainForm::offerRecovery() {
-  const QDir folder(recoveryFolder());
-  const QString own = "recovery-" + QString::number(QCoreApplication::applicationPid()) + ".obx";
-  for (const QString& entry : folder.entryList({"recovery-*.obx"}, QDir::Files, QDir::Time)) {
-    if (entry == own) continue;
-    const QString file = folder.filePath(entry);
-    QLockFile lock(file.chopped(4) + ".lock");
-    lock.setStaleLockTime(0);
-    // Held: that run is still going, and the drawing is its own.
-    if (!lock.tryLock(0)) continue;
-    const CircuitRead read = readCircuitFile(file.toStdString());
-    if (read.ok && !read.commands.empty() &&
-        confirm(bilingual(messages::kRecoveryQuestion), kDatedName, MessageIcon::Question) ==
-            Answer::Yes) {
-      editor_->restoreDrawing(read.commands);
+  recovery_.offer([this](const CommandList& drawing) {
+    if (confirm(bilingual(messages::kRecoveryQuestion), kDatedName, MessageIcon::Question) ==
+        Answer::Yes) {
+      editor_->restoreDrawing(drawing);
     }
-    QFile::remove(file);
-    lock.unlock();
-    if (editor_->hasUnsavedChanges()) {
-      // The restored drawing is this run's to keep safe now.
-      writeRecoveryFile();
-      return;
-    }
-  }
+  });
 }
 
 }  // namespace ombrex

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/dialog_host.h"
+#include "app/recovery_file.h"
 #include "base/data_folders.h"
 #include "document/document.h"
 #include "editor/editor.h"
@@ -24,7 +25,6 @@
 
 class QAbstractButton;
 class QAction;
-class QLockFile;
 class QActionGroup;
 class QKeyEvent;
 class QLabel;
@@ -138,10 +138,8 @@ class TmainForm : public QMainWindow {
   void openFile(const QString& name);
   // Offers the drawing a run that did not end cleanly left in its recovery file.
   void offerRecovery();
-  // Writes the recovery file now (the timer does it a few seconds after a change).
-  void writeRecoveryFile();
-  // The folder of the recovery files: $XDG_STATE_HOME/ombrex, else ~/.local/state/ombrex.
-  static QString recoveryFolder();
+  // The drawing's recovery file; a test shortens its delay or writes it at once.
+  RecoveryFile& recoveryFile() { return recovery_; }
 
   // Folder the circuit and text dialogs start in; tests point them at scratch folders.
   void setDialogFolder(const QString& folder) { dialogFolder_ = folder; }
@@ -200,7 +198,6 @@ class TmainForm : public QMainWindow {
   void commitHandEdit();
   // While the drawing has unsaved changes: whether the person agrees to drop it.
   bool mayDiscardDrawing();
-  void removeRecoveryFile();
   // The ASCII preview window; its file load replaces the paste buffer even when not confirmed.
   std::optional<PasteBuffer> previewTextFile();
   // Says in the status bar how many control bytes of a paste or a text file became "?".
@@ -225,6 +222,7 @@ class TmainForm : public QMainWindow {
   FileDialogs* files_ = nullptr;
   std::unique_ptr<EditorLink> editorLink_;
   std::unique_ptr<Editor> editor_;
+  RecoveryFile recovery_;
   // "Don't show again" in an import report: later imports of this run leave out the parts not
   // found in the library.
   bool missingSymbolsSilenced_ = false;
@@ -277,10 +275,7 @@ class TmainForm : public QMainWindow {
   AscImporter ascImporter_;
   QTimer* blink_ = nullptr;
   bool refreshPending_ = false;
-  QTimer* recoveryTimer_ = nullptr;
   QAction* redoAction_ = nullptr;
-  QString recoveryPath_;
-  std::unique_ptr<QLockFile> recoveryLock_;
 };
 
 }  // namespace ombrex

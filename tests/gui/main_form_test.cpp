@@ -60,6 +60,18 @@ namespace fs = std::filesystem;
 using testing_support::ScriptedHost;
 using testing_support::TestForm;
 
+// The first argument that makes this program the run the recovery test kills: a window on a
+// data folder that opens a file and keeps its recovery file after a short delay.
+const QString kRecoveryRun = "--recovery-run";
+
+int runWindowToKill(const QString& dataFolder, const QString& file) {
+  TestForm form(fs::path(dataFolder.toStdString()));
+  form.recoveryFile().setDelay(std::chrono::milliseconds(100));
+  form.show();
+  form.openFile(file);
+  return QApplication::exec();
+}
+
 class MainFormTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -883,15 +895,16 @@ TEST_F(MainFormTest, OpeningSaysWhatItCannotTakeAndWhatItChanged) {
 }
 
 TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {
-  // A real run of the program draws (an ASCII file opened from the command line), writes its
-  // recovery file a few seconds later, and is killed.
+  // Another run (this test program as a window of its own) draws (an ASCII file opened as from
+  // the command line), writes its recovery file soon after, and is killed.
   const fs::path text = folder_ / "lost.txt";
   writeFileAtomically(text, "lost work\r\n");
-  const QString folder = TmainForm::recoveryFolder();
+  const QString folder = RecoveryFile::folder();
   QDir(folder).removeRecursively();
   QProcess run;
-  run.setProgram(OMBREX_BINARY);
-  run.setArguments({QString::fromStdString(text.string())});
+  run.setProgram(QCoreApplication::applicationFilePath());
+  run.setArguments({kRecoveryRun, QString::fromStdString(folder_.string()),
+                    QString::fromStdString(text.string())});
   run.start();
   ASSERT_TRUE(run.waitForStarted());
   const QString file = folder + QString("/recovery-%1.obx").arg(run.processId());
@@ -910,7 +923,7 @@ TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {
   EXPECT_FALSE(QFileInfo::exists(file)) << "the dead run's file is taken over";
 
   // A clean exit leaves no recovery file behind.
-  form_->writeRecoveryFile();
+  form_->recoveryFile().write();
   host_.answer = Answer::Yes;
   EXPECT_TRUE(form_->close());
   EXPECT_TRUE(QDir(folder).entryList({"recovery-*.obx"}).isEmpty());
@@ -921,6 +934,12 @@ TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc == 4 && argv[1] == ombrex::kRecoveryRun) {
+    // Started by the recovery test: its folders are already set.
+    QApplication app(argc, argv);
+    return ombrex::runWindowToKill(QString::fromLocal8Bit(argv[2]),
+                                   QString::fromLocal8Bit(argv[3]));
+  }
   // Settings, data and recovery files of the tests stay in a folder of their own.
   const std::filesystem::path home =
       std::filesystem::temp_directory_path() / ("ombrex-gui-home-" + std::to_string(::getpid()));
