@@ -31,6 +31,160 @@ TableSearch searchTable(const Grid& grid, const MagLineTable& table, int directi
   return {count, std::nullopt};
 }
 
+// The fixed MagLine's rules. Each looks at the four neighbours of one end of the line; every
+// start rule that applies is run in order (so the last one wins), then every end rule.
+struct FixedNeighbours {
+  std::uint8_t left, right, above, below;
+};
+
+struct FixedLine {
+  int x1, y1, x2, y2;
+  int adx() const { return std::abs(x2 - x1); }
+  int ady() const { return std::abs(y2 - y1); }
+};
+
+struct FixedChoice {
+  bool verticalFirst = true;
+  std::uint8_t startChar = 0;  // 0: not chosen yet
+  std::uint8_t endChar = 0;
+  bool arrivesVertically = false;  // known once the start rules have run
+};
+
+struct FixedRule {
+  std::string_view label;  // shown in the status panel; the last end rule is counted, not shown
+  bool (*applies)(const FixedNeighbours&);
+  void (*choose)(const FixedNeighbours&, const FixedLine&, FixedChoice&);
+};
+
+using N = FixedNeighbours;
+using L = FixedLine;
+using C = FixedChoice;
+
+// The labels are the texts users have always seen in the panel, typos and German included.
+constexpr std::array<FixedRule, 11> kFixedStartRules{{
+    {"S:all free",
+     [](const N& n) { return n.left == 0 && n.right == 0 && n.above == 0 && n.below == 0; },
+     [](const N&, const L& l, C& c) {
+       c.verticalFirst = l.adx() <= l.ady();
+       c.startChar = c.verticalFirst ? '|' : '-';
+     }},
+    {"S:o/u,l/r=0",
+     [](const N& n) { return (n.above == '|' || n.below == '|') && n.left == 0 && n.right == 0; },
+     [](const N& n, const L& l, C& c) {
+       if (l.ady() > 0) {
+         c.verticalFirst = true;
+         c.startChar = '|';
+       } else {
+         c.verticalFirst = false;
+         if (n.above == '|') c.startChar = '\'';
+         if (n.below == '|') c.startChar = '.';
+       }
+     }},
+    {"S:o.;l/r/u=0", [](const N& n) { return n.above == '.' && n.left == 0 && n.right == 0; },
+     [](const N&, const L& l, C& c) {
+       c.verticalFirst = l.ady() > 0;
+       c.startChar = l.ady() > 0 ? '|' : '\'';
+     }},
+    {"S:u'';l/r/0=0", [](const N& n) { return n.below == '\'' && n.left == 0 && n.right == 0; },
+     [](const N&, const L& l, C& c) {
+       c.verticalFirst = l.ady() > 0;
+       c.startChar = l.ady() > 0 ? '|' : '.';
+     }},
+    {"S:o-;l/r/u=0",
+     [](const N& n) { return n.above == '-' && n.below == 0 && n.left == 0 && n.right == 0; },
+     [](const N&, const L& l, C& c) {
+       c.verticalFirst = l.ady() > 0;
+       c.startChar = l.ady() > 0 ? '|' : '-';
+     }},
+    {"S:u-;l/r/u=0",
+     [](const N& n) { return n.below == '-' && n.above == 0 && n.left == 0 && n.right == 0; },
+     [](const N&, const L& l, C& c) {
+       c.verticalFirst = l.ady() > 0;
+       c.startChar = l.ady() > 0 ? '|' : '-';
+     }},
+    {"S:l/r,o/u=0",
+     [](const N& n) { return (n.left == '-' || n.right == '-') && n.above == 0 && n.below == 0; },
+     [](const N&, const L& l, C& c) {
+       if (l.adx() > 0) {
+         c.verticalFirst = false;
+         c.startChar = '-';
+       } else {
+         c.verticalFirst = true;
+         if (l.y2 > l.y1) c.startChar = '.';
+         if (l.y2 < l.y1) c.startChar = '\'';
+       }
+     }},
+    {"links und recht - , oben kein |", [](const N& n) { return n.left == '-' && n.right == '-'; },
+     [](const N&, const L&, C& c) {
+       c.verticalFirst = true;
+       c.startChar = 'o';
+     }},
+    {"oben und unten | , links kein -", [](const N& n) { return n.above == '|' && n.below == '|'; },
+     [](const N&, const L&, C& c) {
+       c.verticalFirst = false;
+       c.startChar = 'o';
+     }},
+    {"S:lVr=o;", [](const N& n) { return n.left == 'o' || n.right == 'o'; },
+     [](const N&, const L&, C& c) {
+       c.verticalFirst = false;
+       c.startChar = '-';
+     }},
+    {"S:oVu=o;", [](const N& n) { return n.above == 'o' || n.below == 'o'; },
+     [](const N&, const L&, C& c) {
+       c.verticalFirst = true;
+       c.startChar = '|';
+     }},
+}};
+
+constexpr std::array<FixedRule, 4> kFixedEndRules{{
+    {"E:all free",
+     [](const N& n) { return n.left == 0 && n.right == 0 && n.above == 0 && n.below == 0; },
+     [](const N&, const L&, C& c) { c.endChar = c.arrivesVertically ? '|' : '-'; }},
+    {"E:o/u", [](const N& n) { return n.above == '|' || n.below == '|'; },
+     [](const N&, const L&, C& c) { c.endChar = c.arrivesVertically ? '|' : 'o'; }},
+    {"END:l/r",
+     [](const N& n) { return (n.left == '-' || n.right == '-') && n.above == 0 && n.below == 0; },
+     [](const N&, const L& l, C& c) {
+       if (!c.arrivesVertically) {
+         c.endChar = '-';
+       } else if (l.y1 < l.y2) {
+         c.endChar = '\'';
+       } else if (l.y1 > l.y2) {
+         c.endChar = '.';
+       }
+     }},
+    {"", [](const N& n) { return n.left == '-' && n.right == '-'; },
+     [](const N&, const L&, C& c) {
+       if (c.arrivesVertically) c.endChar = 'o';
+     }},
+}};
+
+// The leg order and the two end characters, from the neighbours of both ends alone. The report
+// gets the last start rule that fired, the end rules that fired and how many rules fired.
+FixedChoice chooseFixedMagLine(const N& start, const N& end, const L& line, MagLineReport& report) {
+  report.kind = MagLineReport::Kind::Fixed;
+  FixedChoice choice;
+  for (const FixedRule& rule : kFixedStartRules) {
+    if (!rule.applies(start)) continue;
+    rule.choose(start, line, choice);
+    report.startLabel = rule.label;
+    ++report.rules;
+  }
+  choice.arrivesVertically = choice.verticalFirst ? line.x1 == line.x2 : line.y1 != line.y2;
+  for (const FixedRule& rule : kFixedEndRules) {
+    if (!rule.applies(end)) continue;
+    rule.choose(end, line, choice);
+    // At most one labelled end rule can fire (their conditions exclude each other).
+    if (!rule.label.empty() && report.endRules < static_cast<int>(report.endLabels.size())) {
+      report.endLabels[report.endRules++] = rule.label;
+    }
+    ++report.rules;
+  }
+  if (choice.endChar == 0) choice.endChar = choice.arrivesVertically ? '|' : '-';
+  if (choice.startChar == 0) choice.startChar = choice.verticalFirst ? '|' : '-';
+  return choice;
+}
+
 }  // namespace
 
 void showMagLineReport(StatusPanels& status, const MagLineReport& report) {
@@ -142,133 +296,15 @@ MagLineReport DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, W
   y2 = commandCoordinate(y2);
   const Grid& grid = canvas.grid();
   // Neighbours beyond the 200 x 70 storage read as empty (Grid::at gives 0 there).
-  const std::uint8_t L = grid.at(x1 - 1, y1);
-  const std::uint8_t R = grid.at(x1 + 1, y1);
-  const std::uint8_t A = grid.at(x1, y1 - 1);
-  const std::uint8_t B = grid.at(x1, y1 + 1);
-  const std::uint8_t endL = grid.at(x2 - 1, y2);
-  const std::uint8_t endR = grid.at(x2 + 1, y2);
-  const std::uint8_t endA = grid.at(x2, y2 - 1);
-  const std::uint8_t endB = grid.at(x2, y2 + 1);
-  const int adx = std::abs(x2 - x1);
-  const int ady = std::abs(y2 - y1);
-
-  // Panel 5 shows the last start rule that fired, the end rules that fired and their count.
-  MagLineReport report;
-  report.kind = MagLineReport::Kind::Fixed;
-  std::string_view& startLabel = report.startLabel;
-  std::array<std::string_view, 3>& endLabels = report.endLabels;
-  int& endRules = report.endRules;
-  std::uint8_t startChar = 0;  // 0: not chosen yet
-  std::uint8_t endChar = 0;
-  bool verticalFirst = true;
-  int& rules = report.rules;
-  auto startRule = [&](std::string_view label) {
-    startLabel = label;
-    ++rules;
+  const auto neighbours = [&grid](int x, int y) {
+    return FixedNeighbours{grid.at(x - 1, y), grid.at(x + 1, y), grid.at(x, y - 1),
+                           grid.at(x, y + 1)};
   };
+  MagLineReport report;
+  const FixedChoice choice =
+      chooseFixedMagLine(neighbours(x1, y1), neighbours(x2, y2), {x1, y1, x2, y2}, report);
+  const bool verticalFirst = choice.verticalFirst;
 
-  if (L == 0 && R == 0 && A == 0 && B == 0) {
-    startRule("S:all free");
-    verticalFirst = adx <= ady;
-    startChar = verticalFirst ? '|' : '-';
-  }
-  if ((A == '|' || B == '|') && L == 0 && R == 0) {
-    startRule("S:o/u,l/r=0");
-    if (ady > 0) {
-      verticalFirst = true;
-      startChar = '|';
-    } else {
-      verticalFirst = false;
-      if (A == '|') startChar = '\'';
-      if (B == '|') startChar = '.';
-    }
-  }
-  if (A == '.' && L == 0 && R == 0) {
-    startRule("S:o.;l/r/u=0");
-    verticalFirst = ady > 0;
-    startChar = ady > 0 ? '|' : '\'';
-  }
-  if (B == '\'' && L == 0 && R == 0) {
-    startRule("S:u'';l/r/0=0");
-    verticalFirst = ady > 0;
-    startChar = ady > 0 ? '|' : '.';
-  }
-  if (A == '-' && B == 0 && L == 0 && R == 0) {
-    startRule("S:o-;l/r/u=0");
-    verticalFirst = ady > 0;
-    startChar = ady > 0 ? '|' : '-';
-  }
-  if (B == '-' && A == 0 && L == 0 && R == 0) {
-    startRule("S:u-;l/r/u=0");
-    verticalFirst = ady > 0;
-    startChar = ady > 0 ? '|' : '-';
-  }
-  if ((L == '-' || R == '-') && A == 0 && B == 0) {
-    startRule("S:l/r,o/u=0");
-    if (adx > 0) {
-      verticalFirst = false;
-      startChar = '-';
-    } else {
-      verticalFirst = true;
-      if (y2 > y1) startChar = '.';
-      if (y2 < y1) startChar = '\'';
-    }
-  }
-  if (L == '-' && R == '-') {
-    startRule("links und recht - , oben kein |");
-    verticalFirst = true;
-    startChar = 'o';
-  }
-  if (A == '|' && B == '|') {
-    startRule("oben und unten | , links kein -");
-    verticalFirst = false;
-    startChar = 'o';
-  }
-  if (L == 'o' || R == 'o') {
-    startRule("S:lVr=o;");
-    verticalFirst = false;
-    startChar = '-';
-  }
-  if (A == 'o' || B == 'o') {
-    startRule("S:oVu=o;");
-    verticalFirst = true;
-    startChar = '|';
-  }
-
-  const bool arrivesVertically = verticalFirst ? x1 == x2 : y1 != y2;
-  if (endL == 0 && endR == 0 && endA == 0 && endB == 0) {
-    endLabels[endRules++] = "E:all free";
-    ++rules;
-    endChar = arrivesVertically ? '|' : '-';
-  }
-  if (endA == '|' || endB == '|') {
-    endLabels[endRules++] = "E:o/u";
-    ++rules;
-    endChar = arrivesVertically ? '|' : 'o';
-  }
-  if ((endL == '-' || endR == '-') && endA == 0 && endB == 0) {
-    endLabels[endRules++] = "END:l/r";
-    ++rules;
-    if (!arrivesVertically) {
-      endChar = '-';
-    } else if (y1 < y2) {
-      endChar = '\'';
-    } else if (y1 > y2) {
-      endChar = '.';
-    }
-  }
-  if (endL == '-' && endR == '-') {
-    ++rules;
-    if (arrivesVertically) endChar = 'o';
-  }
-
-  if (endChar == 0) endChar = arrivesVertically ? '|' : '-';
-  if (startChar == 0) startChar = verticalFirst ? '|' : '-';
-
-  int cornerX = 0;
-  int cornerY = 0;
-  std::uint8_t corner = 0;
   canvas.drawCells(write, [&](auto put) {
     if (verticalFirst) {
       for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) put(x1, r, '|');
@@ -278,19 +314,13 @@ MagLineReport DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, W
       for (int r = std::min(y1, y2) + 1; r < std::max(y1, y2); ++r) put(x2, r, '|');
     }
   });
-  if (verticalFirst) {
-    cornerX = x1;
-    cornerY = y2;
-    corner = y2 > y1 ? '\'' : '.';
-  } else {
-    cornerX = x2;
-    cornerY = y1;
-    corner = y2 < y1 ? '\'' : '.';
-  }
+  const int cornerX = verticalFirst ? x1 : x2;
+  const int cornerY = verticalFirst ? y2 : y1;
+  const std::uint8_t corner = verticalFirst ? (y2 > y1 ? '\'' : '.') : (y2 < y1 ? '\'' : '.');
   // On a straight line the corner is an end cell and is overwritten by it.
   canvas.put(cornerX, cornerY, corner, write);
-  canvas.put(x1, y1, startChar, write);
-  canvas.put(x2, y2, endChar, write);
+  canvas.put(x1, y1, choice.startChar, write);
+  canvas.put(x2, y2, choice.endChar, write);
   report.cells = {x1, y1, x2, y2};
   return report;
 }
