@@ -2,6 +2,7 @@
 
 #include <QBasicTimer>
 #include <QFont>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -32,6 +33,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QScrollArea;
+class QSettings;
 class QPrinter;
 class QPushButton;
 class QTimer;
@@ -141,8 +143,6 @@ class TmainForm : public QMainWindow {
   // The drawing's recovery file; a test shortens its delay or writes it at once.
   RecoveryFile& recoveryFile() { return recovery_; }
 
-  // Folder the circuit and text dialogs start in; tests point them at scratch folders.
-  void setDialogFolder(const QString& folder) { dialogFolder_ = folder; }
   // Who answers the messages and questions, and the file, print and export dialogs; nullptr
   // brings back the real dialogs. A test gives scripted ones.
   void setScriptedHost(Dialogs* dialogs) { dialogs_ = dialogs ? dialogs : dialogHost_.get(); }
@@ -166,8 +166,32 @@ class TmainForm : public QMainWindow {
   }
   // Shows which tool button is down and the current symbol in the list.
   void showTool();
-  void buildMenus();
+  // The window's building (main_form_building.cpp).
+  struct MenuItem {
+    const char* caption;  // "-" for a separator
+    QKeySequence shortcut;
+    std::function<void()> handler;  // empty for a separator
+    QAction** keep = nullptr;       // where to keep an entry the window changes later
+    const char* name = nullptr;     // a named caption instead of a numbered line
+  };
   void buildPanels();
+  QWidget* buildTopPanel(QWidget* parent);
+  QWidget* buildLeftPanel(QWidget* parent);
+  QWidget* buildDrawingArea(QWidget* parent);
+  QWidget* buildRightPanel(QWidget* parent);
+  void buildStatusBar();
+  void drawToolGlyphs();
+  void buildMenus();
+  void buildFileMenu();
+  void buildEditMenu();
+  void buildInfoMenu();
+  // A menu on the menu bar with its entries; numbered captions are counted in `menuEntries_`.
+  QMenu* addMenu(const char* caption, const std::vector<MenuItem>& items);
+  // A menu entry's handler: an edit waiting in the command window is applied first.
+  std::function<void()> menuHandler(void (TmainForm::*handler)());
+  // The settings that are not data files: window geometry, zoom, grid lines. The language file
+  // stays the only place for the language.
+  static std::unique_ptr<QSettings> openSettings();
   void loadLibrary();
   // The list's rows from the symbol table, the current symbol's row chosen.
   void fillSymbolList();

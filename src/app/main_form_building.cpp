@@ -1,0 +1,466 @@
+// The main window's building: its panels, tool buttons and menus.
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/cursors.h"
+#include "app/drawing_surface.h"
+#include "app/main_form.h"
+#include "qtutil/key_router.h"
+#include "qtutil/qt_text.h"
+#include "startup/language_file.h"
+
+namespace ombrex {
+namespace {
+
+// The four straight-line tool buttons, one per end mark of `kEndMarks`, in its order.
+struct LineButton {
+  const char* name;
+  const char* glyph;
+  const char* hint;
+};
+constexpr std::array<LineButton, kEndMarks.size()> kLineButtons{{
+    {"lb1", "---", "einfache Linie"},
+    {"lb2", "o-o", "Linie mit Start/Endpunkt o"},
+    {"lb3", "+-+", "Linie mit Start/Endpunkt +"},
+    {"lb4", ".\n|\n'", "Linie mit Abschluß"},
+}};
+
+// The buttons the language file's hints are for, by object name, in the file's order.
+constexpr const char* kHintButtons[] = {
+    "SpeedButton9", "SpeedButton10", "lb1",        "lb2",        "lb3",        "lb4",
+    "SpeedButton7", "SpeedButton8",  "InsertRowB", "DeleteRowB", "InsertColB", "DeleteColB",
+    "moveB",        "BClip",         "pasteclipB", "editModeB",  "loadpasteB"};
+
+// A tool button's glyph: the characters the tool draws, in the drawing's own font.
+QIcon glyphIcon(const QString& text) {
+  QPixmap pixmap(36, 26);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  QFont font("Courier");
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(11);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(pixmap.rect(), Qt::AlignCenter, text);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+void TmainForm::buildPanels() {
+  auto* central = new QWidget(this);
+  auto* outer = new QVBoxLayout(central);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(buildTopPanel(central));
+  auto* middle = new QHBoxLayout;
+  middle->setSpacing(0);
+  outer->addLayout(middle, 1);
+  middle->addWidget(buildLeftPanel(central));
+  middle->addWidget(buildDrawingArea(central), 1);
+  middle->addWidget(buildRightPanel(central));
+  setCentralWidget(central);
+  for (const char* name : kHintButtons) hintButtons_.push_back(findChild<QAbstractButton*>(name));
+  buildStatusBar();
+  KeyRouter::route(this, [this](QKeyEvent& key) { return keyInWindow(key); });
+}
+
+QWidget* TmainForm::buildTopPanel(QWidget* parent) {
+  // Character buttons, editor mode and the text tool (typing tools come next).
+  auto* top = new QWidget(parent);
+  top->setFixedHeight(32);
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(4, 2, 4, 2);
+  topLayout->setSpacing(2);
+  for (int i = 0; i < static_cast<int>(kCharacterButtons.size()); ++i) {
+    const CharacterButton& entry = kCharacterButtons[i];
+    auto* button = new QToolButton(top);
+    button->setObjectName(QString("CharButton%1").arg(entry.number));
+    button->setText(QString(QChar(static_cast<char16_t>(entry.ch))));
+    button->setFixedSize(24, 24);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, i] { chooseCharacterButton(i); });
+    topLayout->addWidget(button);
+  }
+  editorButton_ = new QPushButton("Editor", top);
+  auto* editorButton = editorButton_;
+  editorButton->setObjectName("editModeB");
+  editorButton->setFocusPolicy(Qt::NoFocus);
+  connect(editorButton, &QPushButton::clicked, this, [this] { startEditorMode(); });
+  auto* textButton = new QPushButton("Text:", top);
+  textButton->setObjectName("TextmodeB");
+  textButton->setFocusPolicy(Qt::NoFocus);
+  connect(textButton, &QPushButton::clicked, this, [this] { takeTextFromBox(); });
+  textEdit_ = new QLineEdit(toQString(kTextEditStartText), top);
+  textEdit_->setObjectName("textedit");
+  // Return in the box takes its text as "Text:" does.
+  connect(textEdit_, &QLineEdit::returnPressed, this, [this] { takeTextFromBox(); });
+  topLayout->addSpacing(8);
+  topLayout->addWidget(editorButton);
+  topLayout->addWidget(textButton);
+  topLayout->addWidget(textEdit_, 1);
+  return top;
+}
+
+QWidget* TmainForm::buildLeftPanel(QWidget* parent) {
+  // Clipboard, erasers, cursors.
+  auto* left = new QWidget(parent);
+  // As wide as its labels need ("Clipb." is wider than a button).
+  left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(1, 2, 1, 2);
+  leftLayout->setSpacing(2);
+  leftLayout->addWidget(new QLabel("Clipb.", left));
+  QToolButton* bclip =
+      toolButton("BClip", "COPY", "COPY: ganze Zeichnung in die Zwischenablage kopieren",
+                 &TmainForm::copyDrawing);
+  QToolButton* paste =
+      toolButton("pasteclipB", "PST", "PASTE: Zwischenablage einfügen", &TmainForm::pasteClipboard);
+  QToolButton* loadPaste =
+      toolButton("loadpasteB", "LOAD", "LOAD+PASTE: ASCII aus einer Datei laden und einfügen",
+                 &TmainForm::loadAndPaste);
+  for (auto* b : {bclip, paste, loadPaste}) {
+    b->setFixedSize(30, 26);
+    leftLayout->addWidget(b);
+  }
+  leftLayout->addWidget(new QLabel("Del:", left));
+  for (int i = 1; i <= 4; ++i) {
+    auto* eraser = new QToolButton(left);
+    eraser->setObjectName(QString("e%1").arg(i));
+    pendingGlyphs_.emplace_back(eraser, QString(i + 1, QChar(0x2591)));
+    eraser->setToolTip(i == 1 ? "Radierer / Eraser" : QString());
+    eraser->setFixedSize(30, 26);
+    eraser->setFocusPolicy(Qt::NoFocus);
+    connect(eraser, &QToolButton::clicked, this, [this, i] { chooseEraser(i); });
+    leftLayout->addWidget(eraser);
+  }
+  leftLayout->addWidget(new QLabel("Cur.", left));
+  const char* const cursorNames[] = {"SpeedButton4", "SpeedButton5", "SpeedButton6",
+                                     "SpeedButton11"};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QToolButton(left);
+    button->setObjectName(cursorNames[i]);
+    button->setIcon(QIcon(crossCursorPixmap(i)));
+    button->setFixedSize(30, 26);
+    connect(button, &QToolButton::clicked, this,
+            [this, i] { surface_->setCursor(crossCursor(i)); });
+    leftLayout->addWidget(button);
+  }
+  leftLayout->addStretch(1);
+  return left;
+}
+
+QWidget* TmainForm::buildDrawingArea(QWidget* parent) {
+  // The scroll box with the drawing surface.
+  scrollBox_ = new QScrollArea(parent);
+  scrollBox_->setObjectName("SB");
+  surface_ = new DrawingSurface(document_, scrollBox_);
+  scrollBox_->setWidget(surface_);
+  scrollBox_->setWidgetResizable(false);
+  scrollBox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  scrollBox_->setBackgroundRole(QPalette::Window);
+  // A press on the drawing leaves the keyboard focus where it was (the text box or the list).
+  scrollBox_->setFocusPolicy(Qt::NoFocus);
+  scrollBox_->installEventFilter(this);
+  // Qt sends the scroll box no Leave when the pointer goes from the surface into the box's
+  // margin or onto a scroll bar; the surface's own Leave covers that.
+  surface_->installEventFilter(this);
+  scrollBox_->viewport()->installEventFilter(this);
+  connect(surface_, &DrawingSurface::pressed, this, &TmainForm::surfacePressed);
+  connect(surface_, &DrawingSurface::moved, this, &TmainForm::surfaceMoved);
+  return scrollBox_;
+}
+
+QWidget* TmainForm::buildRightPanel(QWidget* parent) {
+  // Tool buttons beside the symbol list.
+  auto* right = new QWidget(parent);
+  // As wide as the tools and the longest symbol name need (fitSymbolListWidth), no wider.
+  right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  auto* rightLayout = new QHBoxLayout(right);
+  rightLayout->setContentsMargins(2, 2, 2, 2);
+  rightLayout->setSpacing(2);
+  auto* tools = new QVBoxLayout;
+  tools->setSpacing(1);
+  QToolButton* rotate =
+      toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &TmainForm::rotateSymbol);
+  QToolButton* mirror =
+      toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &TmainForm::mirrorSymbol);
+  QToolButton* magLine = toolButton("SpeedButton8", "+-.\n  |", "\"Magische Linie\" ;-)", nullptr);
+  connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::MagLine); });
+  QToolButton* dirLine = toolButton("SpeedButton1", " _/'\n/", QString(), nullptr);
+  connect(dirLine, &QToolButton::clicked, this,
+          [this] { editor_->selectTool(Tool::DirectionLine); });
+  for (std::size_t i = 0; i < kLineButtons.size(); ++i) {
+    const LineButton& b = kLineButtons[i];
+    lineButtons_[i] = toolButton(b.name, b.glyph, QString::fromUtf8(b.hint), nullptr);
+    const std::uint8_t mark = kEndMarks[i];
+    connect(lineButtons_[i], &QToolButton::clicked, this,
+            [this, mark] { editor_->selectStraightLineTool(mark); });
+  }
+  QToolButton* rect = toolButton("SpeedButton7", ".-.\n'-'", "Rechteck", nullptr);
+  connect(rect, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::Rectangle); });
+  QToolButton* move =
+      toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &TmainForm::chooseMoveDelete);
+  QToolButton* select = toolButton("selectB", "[ ]", QString(), &TmainForm::chooseSelection);
+  QToolButton* insertRow = toolButton("InsertRowB", "=+=", "Zeile horizontal einfügen", nullptr);
+  connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::InsertRow); });
+  QToolButton* insertCol = toolButton("InsertColB", "|+|", "Spalte vertikal einfügen", nullptr);
+  connect(insertCol, &QToolButton::clicked, this,
+          [this] { editor_->selectTool(Tool::InsertColumn); });
+  QToolButton* deleteRow = toolButton("DeleteRowB", "=x=", "Zeile horizontal löschen", nullptr);
+  connect(deleteRow, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::DeleteRow); });
+  QToolButton* deleteCol = toolButton("DeleteColB", "|x|", "Spalte vertikal löschen", nullptr);
+  connect(deleteCol, &QToolButton::clicked, this,
+          [this] { editor_->selectTool(Tool::DeleteColumn); });
+  for (auto* b :
+       {rotate, mirror, magLine, dirLine, lineButtons_[0], lineButtons_[1], lineButtons_[2],
+        lineButtons_[3], rect, move, select, insertRow, insertCol, deleteRow, deleteCol}) {
+    b->setFixedSize(40, 30);
+    tools->addWidget(b);
+  }
+  tools->addStretch(1);
+  toolButtons_ = {{Tool::MagLine, magLine},        {Tool::DirectionLine, dirLine},
+                  {Tool::Rectangle, rect},         {Tool::MoveDelete, move},
+                  {Tool::Selection, select},       {Tool::InsertRow, insertRow},
+                  {Tool::InsertColumn, insertCol}, {Tool::DeleteRow, deleteRow},
+                  {Tool::DeleteColumn, deleteCol}};
+  rightLayout->addLayout(tools);
+  auto* listColumn = new QVBoxLayout;
+  listColumn->setSpacing(2);
+  symbolFilter_ = new QLineEdit(right);
+  symbolFilter_->setObjectName("symbolFilter");
+  connect(symbolFilter_, &QLineEdit::textChanged, this, &TmainForm::filterSymbolList);
+  connect(symbolFilter_, &QLineEdit::returnPressed, this, &TmainForm::chooseFirstFilteredSymbol);
+  listColumn->addWidget(symbolFilter_);
+  listBox_ = new QListWidget(right);
+  listBox_->setObjectName("ListBox1");
+  connect(listBox_, &QListWidget::itemClicked, this, [this] { chooseListedSymbol(); });
+  connect(listBox_, &QListWidget::currentRowChanged, this, [this](int) {
+    // Arrow keys in the list select the symbol tool as a click does.
+    if (listBox_->hasFocus()) chooseListedSymbol();
+  });
+  listColumn->addWidget(listBox_, 1);
+  rightLayout->addLayout(listColumn, 1);
+  return right;
+}
+
+void TmainForm::buildStatusBar() {
+  // `SBar`: eight panels.
+  statusBar()->setObjectName("SBar");
+  const int widths[] = {40, 40, 90, 140, 100, 180, 180, 50};
+  for (int i = 0; i < StatusPanels::kCount; ++i) {
+    panels_[i] = new QLabel(statusBar());
+    panels_[i]->setFixedWidth(widths[i]);
+    panels_[i]->setFrameStyle(i == 2 ? (QFrame::Panel | QFrame::Raised)
+                                     : (QFrame::Panel | QFrame::Sunken));
+    statusBar()->addWidget(panels_[i]);
+  }
+  zoomLabel_ = new QLabel("100 %", statusBar());
+  zoomLabel_->setObjectName("zoomPanel");
+  statusBar()->addPermanentWidget(zoomLabel_);
+}
+
+void TmainForm::drawToolGlyphs() {
+  for (const auto& [button, glyph] : pendingGlyphs_) button->setIcon(glyphIcon(glyph));
+  pendingGlyphs_.clear();
+}
+
+QToolButton* TmainForm::toolButton(const char* name, const QString& glyph, const QString& hint,
+                                   void (TmainForm::*handler)()) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(name);
+  pendingGlyphs_.emplace_back(button, glyph);
+  button->setIconSize(QSize(36, 26));
+  button->setToolTip(hint);
+  button->setFocusPolicy(Qt::NoFocus);
+  if (handler) {
+    connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+  }
+  return button;
+}
+
+std::function<void()> TmainForm::menuHandler(void (TmainForm::*handler)()) {
+  return [this, handler] {
+    commitHandEdit();
+    (this->*handler)();
+  };
+}
+
+QMenu* TmainForm::addMenu(const char* caption, const std::vector<MenuItem>& items) {
+  QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
+  menuEntries_.push_back(menu->menuAction());
+  for (const MenuItem& item : items) {
+    QAction* action = nullptr;
+    if (item.name) {
+      action = menu->addAction(QString());
+      nameCaption(item.name, action);
+    } else if (std::string_view(item.caption) == "-") {
+      action = menu->addSeparator();
+    } else {
+      action = menu->addAction(QString::fromUtf8(item.caption));
+    }
+    if (!action->isSeparator()) {
+      action->setShortcut(item.shortcut);
+      connect(action, &QAction::triggered, this, item.handler);
+    }
+    if (!item.name) menuEntries_.push_back(action);
+    if (item.keep) *item.keep = action;
+  }
+  return menu;
+}
+
+void TmainForm::buildMenus() {
+  // The language file's numbered captions follow this order: menus and entries as added here.
+  buildFileMenu();
+  addMenu("&Zwischenablage", {{"COPY: ganze Zeichnung in die Zwischenablage kopieren...",
+                               QKeySequence("Ctrl+C"), menuHandler(&TmainForm::copyDrawing)},
+                              {"-", {}, {}},
+                              {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...",
+                               {},
+                               menuHandler(&TmainForm::loadAndPaste)},
+                              {"PASTE: Zwischenablage auf die Zeichenfläche kopieren...",
+                               QKeySequence("Ctrl+V"), menuHandler(&TmainForm::pasteClipboard)}});
+  buildEditMenu();
+  symbolMenu_ =
+      addMenu("Symbol", {{"90° rechts drehen \"r\"", {}, menuHandler(&TmainForm::rotateSymbol)},
+                         {"vertikal spiegeln \"s\"", {}, menuHandler(&TmainForm::mirrorSymbol)}});
+  languageMenu_ = menuBar()->addMenu("Sprache");
+  menuEntries_.push_back(languageMenu_->menuAction());
+  languageGroup_ = new QActionGroup(this);
+  buildInfoMenu();
+}
+
+void TmainForm::buildFileMenu() {
+  auto run = [this](void (TmainForm::*handler)()) { return menuHandler(handler); };
+  addMenu("&Datei",
+          {{"&Neu...", QKeySequence("Ctrl+N"), run(&TmainForm::newDrawing)},
+           {"-", {}, {}},
+           {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&TmainForm::openCircuit)},
+           {"Circuit speichern unter...", QKeySequence("Ctrl+S"), run(&TmainForm::saveCircuitAs)},
+           {"-", {}, {}},
+           {"ASCII ö&ffnen", {}, run(&TmainForm::openAscii)},
+           {"ASCII speichern &unter...", {}, run(&TmainForm::saveAsciiAs)},
+           {nullptr, QKeySequence("Ctrl+E"), run(&TmainForm::exportDrawing), nullptr, "Export"},
+           {"-", {}, {}},
+           {"Import *.asc  (LTSpice)", {}, run(&TmainForm::importSchematic)},
+           {nullptr, {}, run(&TmainForm::importSchematicFitted), nullptr, "ImportFitted"},
+           {"-", {}, {}},
+           {"Drucken...", {}, run(&TmainForm::print)},
+           {"Druckereinstellungen...", {}, run(&TmainForm::choosePrintFont)},
+           {"-", {}, {}},
+           {"&Beenden", {}, run(&TmainForm::quit)}});
+}
+
+void TmainForm::buildEditMenu() {
+  auto run = [this](void (TmainForm::*handler)()) { return menuHandler(handler); };
+  QAction* afterUndo = nullptr;  // redo goes in before it
+  QMenu* edit = addMenu("&Bearbeiten",
+                        {{"Letzter Schritt rückgängig machen... (Undo)", QKeySequence("Ctrl+Z"),
+                          run(&TmainForm::undo)},
+                         {"-", {}, {}, &afterUndo},
+                         {"Symbolbibliothek neu laden...", {}, run(&TmainForm::reloadLibrary)},
+                         {"Symbolbibliothek bearbeiten...", {}, run(&TmainForm::editLibrary)},
+                         {"MagLine konfigurieren...", {}, run(&TmainForm::configureMagLines)},
+                         {"-", {}, {}},
+                         {"size1", {}, [this] { chooseSize(SizeChoice::Size1); }, &sizeActions_[0]},
+                         {"size2", {}, [this] { chooseSize(SizeChoice::Size2); }, &sizeActions_[1]},
+                         {"size3", {}, [this] { chooseSize(SizeChoice::Size3); }, &sizeActions_[2]},
+                         {"size4", {}, [this] { chooseSize(SizeChoice::Size4); }, &sizeActions_[3]},
+                         {"-", {}, {}},
+                         {"neu zeichnen...", QKeySequence("F5"), run(&TmainForm::redraw)},
+                         {"-", {}, {}},
+                         {"Commands (Experts only)", {}, run(&TmainForm::showCommandWindow)}});
+  auto* sizes = new QActionGroup(this);
+  for (std::size_t i = 0; i < sizeActions_.size(); ++i) {
+    sizeActions_[i]->setObjectName(QString("size%1").arg(i + 1));
+    sizeActions_[i]->setCheckable(true);
+    sizes->addAction(sizeActions_[i]);
+  }
+  sizeActions_[0]->setChecked(true);
+  // Redo sits under undo.
+  redoAction_ = new QAction(edit);
+  redoAction_->setObjectName("Redo1");
+  nameCaption("Redo", redoAction_);
+  redoAction_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  connect(redoAction_, &QAction::triggered, this, run(&TmainForm::redo));
+  edit->insertAction(afterUndo, redoAction_);
+}
+
+void TmainForm::buildInfoMenu() {
+  QMenu* info = menuBar()->addMenu("&Info");
+  QAction* help = info->addAction("&Help");
+  help->setShortcut(QKeySequence("F1"));
+  connect(help, &QAction::triggered, this, &TmainForm::showHelp);
+  info->addSeparator();
+  connect(info->addAction("Ombrex Homepage..."), &QAction::triggered, this,
+          &TmainForm::visitHomepage);
+  info->addSeparator();
+  connect(info->addAction("License and Credits"), &QAction::triggered, this, &TmainForm::showAbout);
+  connect(info->addAction("about Ombrex..."), &QAction::triggered, this, &TmainForm::showAbout);
+}
+
+void TmainForm::buildViewMenu() {
+  viewMenu_ = new QMenu(this);
+  viewMenu_->setObjectName("viewMenu");
+  // Between "Bearbeiten" and "Symbol": the first five menus keep their order for the language
+  // file.
+  menuBar()->insertMenu(symbolMenu_->menuAction(), viewMenu_);
+  nameCaption("View", viewMenu_->menuAction());
+  gridAction_ = viewMenu_->addAction(QString());
+  nameCaption("GridLines", gridAction_);
+  gridAction_->setObjectName("gridLines");
+  gridAction_->setCheckable(true);
+  gridAction_->setChecked(true);
+  connect(gridAction_, &QAction::toggled, this, &TmainForm::setGridLinesShown);
+  viewMenu_->addSeparator();
+  zoomInAction_ = viewMenu_->addAction(QString(), this, &TmainForm::zoomIn);
+  // Ctrl+= as well: on many keyboards "+" needs Shift.
+  zoomInAction_->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
+  zoomOutAction_ = viewMenu_->addAction(QString(), this, &TmainForm::zoomOut);
+  zoomOutAction_->setShortcuts({QKeySequence::ZoomOut});
+  zoomResetAction_ = viewMenu_->addAction(QString(), this, &TmainForm::zoomReset);
+  zoomResetAction_->setShortcut(QKeySequence("Ctrl+0"));
+  zoomInAction_->setObjectName("zoomIn");
+  zoomOutAction_->setObjectName("zoomOut");
+  zoomResetAction_->setObjectName("zoomReset");
+  nameCaption("ZoomIn", zoomInAction_);
+  nameCaption("ZoomOut", zoomOutAction_);
+  nameCaption("ZoomReset", zoomResetAction_);
+  namedTexts_.emplace_back(
+      "FindSymbol", [this](const QString& text) { symbolFilter_->setPlaceholderText(text); });
+}
+
+void TmainForm::nameCaption(std::string_view name, QAction* action) {
+  // German until the language file is read, as every built-in caption.
+  action->setText(QString::fromUtf8(builtInCaption(name, 1)));
+  namedTexts_.emplace_back(name, [action](const QString& text) { action->setText(text); });
+}
+
+void TmainForm::fitSymbolListWidth() {
+  const QFontMetrics fm(listBox_->font());
+  int widest = fm.horizontalAdvance(symbolFilter_->placeholderText());
+  for (const auto& symbol : document_.symbols.symbols()) {
+    widest = std::max(widest, fm.horizontalAdvance(toQString(symbol.name)));
+  }
+  // Item padding, the frame and a vertical scroll bar.
+  listBox_->setFixedWidth(widest + 2 * listBox_->frameWidth() +
+                          listBox_->verticalScrollBar()->sizeHint().width() + 16);
+}
+
+}  // namespace ombrex

@@ -1,0 +1,257 @@
+// The main window's file actions: new, open, save, export, import, print, and the clipboard
+// and text files that go through the paste buffer.
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QStatusBar>
+
+#include "app/ascii_preview.h"
+#include "app/drawing_surface.h"
+#include "app/export_dialog.h"
+#include "app/main_form.h"
+#include "base/file_io.h"
+#include "base/messages.h"
+#include "document/circuit_file.h"
+#include "qtutil/qt_text.h"
+#include "textio/ascii_text.h"
+#include "textio/paste_buffer.h"
+#include "textio/qt/printing.h"
+
+namespace ombrex {
+
+bool TmainForm::mayDiscardDrawing() {
+  return !editor_->hasUnsavedChanges() || confirm(bilingual(messages::kDiscardQuestion), kDatedName,
+                                                  MessageIcon::Question) == Answer::Yes;
+}
+
+void TmainForm::newDrawing() {
+  editor_->clearDrawing();
+}
+
+void TmainForm::openCircuit() {
+  const QString name = files_->askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder_);
+  if (!name.isEmpty() && !mayDiscardDrawing()) return;
+  openCircuitFile(name);
+}
+
+void TmainForm::openCircuitFile(const QString& name) {
+  std::optional<CommandList> commands;
+  if (!name.isEmpty()) {
+    CircuitRead read = readCircuitFile(name.toStdString());
+    if (read.ok) {
+      if (auto interrupted = interruptedSave(name.toStdString())) showMessage(*interrupted);
+      commands = std::move(read.commands);
+      circuitName_ = QFileInfo(name).fileName();
+      circuitPath_ = QFileInfo(name).absoluteFilePath();
+      dialogFolder_ = QFileInfo(name).absolutePath();
+    } else {
+      showMessage(read.error);
+    }
+  }
+  editor_->openCircuit(std::move(commands));
+  if (commands || !editor_->hasUnsavedChanges()) recovery_.remove();
+}
+
+void TmainForm::openFile(const QString& name) {
+  // Opened once first, so a file that cannot be read (a pipe or a device included) gives the
+  // usual message whatever its kind. A text file is read as far as its preview keeps.
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  const bool text = suffix != "obx" && suffix != "asc";
+  PasteFileRead file = text ? readPasteFile(name.toStdString()) : PasteFileRead{};
+  const std::optional<std::string> problem =
+      text ? (file.ok ? std::nullopt : std::optional(file.error)) : fileProblem(name.toStdString());
+  if (problem) {
+    showMessage(*problem);
+    return;
+  }
+  if (!mayDiscardDrawing()) return;
+  if (suffix == "obx") {
+    openCircuitFile(name);
+  } else if (suffix == "asc") {
+    importAsc(name);
+  } else {
+    if (auto interrupted = interruptedSave(name.toStdString())) showMessage(*interrupted);
+    editor_->openAscii(std::move(file.text.lines));
+    showReplacedControlBytes(file.text.replacedControlBytes);
+  }
+}
+
+QString TmainForm::chooseFileToWrite(const QString& filter, const QString& suggested,
+                                     const QString& suffix) {
+  const QString name = files_->askSaveFile(filter, QDir(dialogFolder_).filePath(suggested), suffix);
+  if (name.isEmpty()) return {};
+  if (QFileInfo::exists(name) &&
+      confirm(bilingual(messages::kOverwriteQuestion), "File already exists!", MessageIcon::Stop) !=
+          Answer::Yes) {
+    return {};
+  }
+  return name;
+}
+
+void TmainForm::saveCircuitAs() {
+  const QString name = chooseFileToWrite("Ombrex (*.obx)", circuitName_, "obx");
+  if (name.isEmpty()) return;
+  dialogFolder_ = QFileInfo(name).absolutePath();
+  if (auto error = writeCircuitFile(name.toStdString(), document_.commands)) {
+    showMessage(*error);
+    return;
+  }
+  circuitName_ = QFileInfo(name).fileName();
+  circuitPath_ = QFileInfo(name).absoluteFilePath();
+  editor_->markSaved();
+  recovery_.remove();
+}
+
+void TmainForm::saveAsciiAs() {
+  const QString name = chooseFileToWrite(
+      "Textfile *.txt (*.txt);;all files , alle  Dateien *.* (*)", asciiName_, "txt");
+  if (name.isEmpty()) return;
+  if (auto error = writeFileAtomically(name.toStdString(), exportText(document_.grid))) {
+    showMessage(*error);
+    return;
+  }
+  asciiName_ = QFileInfo(name).fileName();
+  editor_->markSaved();
+  recovery_.remove();
+}
+
+void TmainForm::exportDrawing() {
+  const auto settings = openSettings();
+  ExportDialog::Services services;
+  services.chooseFile = [this](const QString& filter, const QString& suggested,
+                               const QString& suffix) {
+    const QString name = chooseFileToWrite(filter, suggested, suffix);
+    if (!name.isEmpty()) dialogFolder_ = QFileInfo(name).absolutePath();
+    return name;
+  };
+  services.report = [this](std::string_view text) { showMessage(text); };
+  services.renderPng = [this](const ExportOptions& options) {
+    return drawingImage(document_.grid, options, document_.metrics);
+  };
+  ExportDialog dialog(document_.grid, document_.metrics, document_.languageNumber, *settings,
+                      std::move(services), this);
+  files_->runExportDialog(dialog);
+}
+
+void TmainForm::importSchematic() {
+  if (!importNoticeShown_) {
+    importNoticeShown_ = true;
+    showMessage(messages::kAscImportNotice);
+  }
+  const QString name = files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  if (name.isEmpty() || !mayDiscardDrawing()) return;
+  importAsc(name);
+}
+
+void TmainForm::importAsc(const QString& name) {
+  const AscFileImport result = ascImporter_.importFile(document_, name.toStdString());
+  showImportMessages(result.messages, name.toStdString());
+  for (const std::string& message : result.replay.messages) showMessage(message);
+}
+
+// The fitted import: scaled to fit, in the smallest size that holds it, which the size menu then
+// shows. It reads its tables anew each time, so edits to the alias file count at once.
+void TmainForm::importSchematicFitted() {
+  const QString name = files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  if (name.isEmpty() || !mayDiscardDrawing()) return;
+  const AscFittedFileImport result =
+      importAscFittedFile(document_, name.toStdString(), loadAscFitData(folders_));
+  showImportMessages(result.messages, name.toStdString());
+  if (!result.imported) return;
+  if (result.sizeNumber >= 1 && result.sizeNumber <= 4) {
+    sizeActions_[result.sizeNumber - 1]->setChecked(true);
+    surface_->applyActiveSize();
+  }
+  for (const std::string& message : result.replay.messages) showMessage(message);
+}
+
+void TmainForm::showImportMessages(const std::vector<AscMessage>& messages,
+                                   const std::filesystem::path& file) {
+  // The silence covers the parts not found only: a file that cannot be imported, or lines the
+  // import could not read, are always told.
+  std::vector<const AscMessage*> shown;
+  bool missingSymbols = false;
+  for (const AscMessage& message : messages) {
+    if (message.kind == AscMessageKind::MissingSymbol) {
+      if (missingSymbolsSilenced_) continue;
+      missingSymbols = true;
+    }
+    shown.push_back(&message);
+  }
+  if (shown.empty()) return;
+  if (shown.size() == 1 && !missingSymbols) {
+    showMessage(shown.front()->text);
+    return;
+  }
+  // One report per import, however many lines the file gets wrong: a box per message would
+  // be thousands of boxes for a damaged file.
+  const std::string count = std::to_string(shown.size());
+  const std::string name = pathText(file.filename());
+  const std::string header = bilingual(name + ": " + count + " Meldungen beim Import",
+                                       name + ": " + count + " messages from the import");
+  std::string list;
+  for (const AscMessage* message : shown) {
+    list += message->text;
+    list += "\r";
+  }
+  if (dialogs_->showReport(header, list, missingSymbols)) missingSymbolsSilenced_ = true;
+}
+
+bool TmainForm::printTo(QPrinter& printer) {
+  const QString header = printHeader(QDateTime::currentDateTime(), circuitPath_);
+  if (!printDrawing(printer, printFont_, document_.grid, header)) {
+    showMessage(bilingual(messages::kPrintFailed));
+    return false;
+  }
+  return true;
+}
+
+void TmainForm::print() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!files_->askPrinter(printer)) return;
+  printTo(printer);
+}
+
+void TmainForm::choosePrintFont() {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, printFont_, this);
+  if (ok) printFont_ = font;
+}
+
+void TmainForm::copyDrawing() {
+  editor_->copyDrawingToClipboard();
+}
+void TmainForm::pasteClipboard() {
+  showReplacedControlBytes(editor_->pasteFromClipboard());
+}
+std::optional<PasteBuffer> TmainForm::previewTextFile() {
+  // The file dialog starts in "Big_Sym".
+  const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
+  TclipbForm preview([this, filter] { return files_->askOpenFile(filter, bigSymbolFolder_); },
+                     [this](std::string_view text) { showMessage(text); }, this);
+  std::optional<PasteBuffer> lines = preview.run();
+  if (preview.loaded()) editor_->setPasteBuffer(preview.buffer());
+  if (lines) showReplacedControlBytes(preview.replacedControlBytes());
+  return lines;
+}
+
+void TmainForm::showReplacedControlBytes(std::size_t count) {
+  if (count > 0)
+    statusBar()->showMessage(QString::fromStdString(replacedControlBytesNote(count)), 10000);
+}
+
+void TmainForm::loadAndPaste() {
+  if (auto lines = previewTextFile()) editor_->startPasteMode(std::move(*lines));
+}
+
+void TmainForm::openAscii() {
+  auto lines = previewTextFile();
+  if (lines && mayDiscardDrawing()) editor_->openAscii(std::move(*lines));
+}
+
+}  // namespace ombrex
