@@ -2,7 +2,8 @@
 """Holds src/README.md's folder table to the build's graph.
 
 The graph is written once, in the ombrex_layer calls of CMakeLists.txt: each folder's USES names
-the folders it builds on directly. This reads those calls and the table's "May include" column,
+the folders it builds on directly, and its PARTS the subfolders built into its library (they
+share its row). This reads those calls and the table's "May include" column,
 expands both to the set of folders each folder sees, and fails when they differ, when a folder
 of src/ is missing from the table, or when a row names a folder that has no library or program.
 Prints what differs; exit 1 on any difference, 0 otherwise.
@@ -25,7 +26,7 @@ def read_layers(cmake_text):
         for word in rest:
             if word == "QT":
                 qt = True
-            elif word in ("USES", "LINKS"):
+            elif word in ("USES", "LINKS", "PARTS"):
                 section = word
             elif section == "USES":
                 if "$" in word:
@@ -33,6 +34,21 @@ def read_layers(cmake_text):
                 uses.append(word)
         layers[folder] = (target, qt, uses)
     return layers
+
+
+def part_folders(cmake_text):
+    """Subfolders built into their folder's library (PARTS), as src/ paths."""
+    text = re.sub(r"#[^\n]*", "", cmake_text)
+    found = set()
+    for call in re.finditer(r"\bombrex_layer\(([^)]*)\)", text):
+        words = call.group(1).split()
+        if "PARTS" not in words:
+            continue
+        for word in words[words.index("PARTS") + 1:]:
+            if word in ("QT", "USES", "LINKS"):
+                break
+            found.add(f"{words[1]}/{word}")
+    return found
 
 
 def program_folders(cmake_text):
@@ -98,6 +114,7 @@ def check(root):
     readme_text = (root / "src" / "README.md").read_text()
     layers = read_layers(cmake_text)
     programs = program_folders(cmake_text)
+    parts = part_folders(cmake_text)
     core_end = re.search(r"The core \(every folder down to `([^`]+)/`\)", readme_text)
     if not core_end:
         return ["src/README.md: no sentence says where the core ends"]
@@ -129,7 +146,7 @@ def check(root):
     for directory in sorted(p for p in (root / "src").rglob("*") if p.is_dir()):
         if any(directory.glob("*.cpp")) or any(directory.glob("*.h")):
             folder = directory.relative_to(root / "src").as_posix()
-            if folder not in readme_view:
+            if folder not in readme_view and folder not in parts:
                 faults.append(f"src/{folder}/ has sources but no row in src/README.md")
     return faults
 

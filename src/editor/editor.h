@@ -14,30 +14,10 @@
 #include "document/document.h"
 #include "editor/host.h"
 #include "editor/paste_preview.h"
+#include "editor/tools/tool_state.h"
 #include "symbols/current_symbol.h"
 
 namespace ombrex {
-
-// The tool that decides what a press on the drawing means. Exactly one is current once the
-// window has been shown.
-enum class Tool : std::uint8_t {
-  None,  // before the window first selects a symbol
-  Symbol,
-  Rectangle,
-  StraightLine,
-  MagLine,
-  DirectionLine,
-  InsertRow,
-  DeleteRow,
-  InsertColumn,
-  DeleteColumn,
-  Paste,
-  Character,
-  Text,
-  EditorMode,
-  MoveDelete,
-  Selection,
-};
 
 // A character button of the tool bar: `CharButton` + number, captioned with its character.
 struct CharacterButton {
@@ -203,65 +183,10 @@ class Editor {
   const Document& document() const { return document_; }
 
  private:
-  enum class MoveSource : std::uint8_t { Surface, Internal };
+  // A tool handles its events through the context, which reaches the parts below.
+  friend class ToolContext;
 
-  // What each tool keeps while it is current. A tool's state is made when the tool is selected
-  // and dropped when another is, so no tool can be left half active. Settings that outlive the
-  // tool (end mark, character, text, symbol, paste buffer, text cursor) are members of the
-  // editor.
-  // A tool that keeps nothing of its own, and a line tool that keeps its first point (none:
-  // waiting for it). The kind tells the tool; each kind is a type of its own.
-  template <Tool Kind>
-  struct PlainTool {
-    static constexpr Tool kind = Kind;
-  };
-  template <Tool Kind>
-  struct LineTool {
-    static constexpr Tool kind = Kind;
-    std::optional<Cell> firstPoint;
-  };
-  using NoTool = PlainTool<Tool::None>;
-  using SymbolTool = PlainTool<Tool::Symbol>;
-  struct RectangleTool {
-    static constexpr Tool kind = Tool::Rectangle;
-    std::optional<Cell> firstCorner;  // none: waiting for it
-  };
-  using StraightLineTool = LineTool<Tool::StraightLine>;
-  using MagLineTool = LineTool<Tool::MagLine>;
-  using DirectionLineTool = LineTool<Tool::DirectionLine>;
-  using InsertRowTool = PlainTool<Tool::InsertRow>;
-  using DeleteRowTool = PlainTool<Tool::DeleteRow>;
-  using InsertColumnTool = PlainTool<Tool::InsertColumn>;
-  using DeleteColumnTool = PlainTool<Tool::DeleteColumn>;
-  using PasteTool = PlainTool<Tool::Paste>;
-  using CharacterTool = PlainTool<Tool::Character>;
-  using TextTool = PlainTool<Tool::Text>;
-  struct EditorModeTool {
-    static constexpr Tool kind = Tool::EditorMode;
-    // The characters typed since the last flush (at most 255); not empty while a text waits to
-    // be recorded.
-    std::string typed;
-  };
-  using MoveDeleteTool = PlainTool<Tool::MoveDelete>;
-  // The selection tool waits for its first corner, then drags the frame from it, then holds the
-  // fixed rectangle while a move or copy waits for its target.
-  struct SelectionTool {
-    static constexpr Tool kind = Tool::Selection;
-    struct WaitingForCorner {};
-    struct Dragging {
-      Cell firstCorner;
-    };
-    struct Fixed {
-      Cell firstCorner;
-      CellRect rect;
-      SelectionAction action;
-    };
-    std::variant<WaitingForCorner, Dragging, Fixed> phase;
-  };
-  using ToolState = std::variant<NoTool, SymbolTool, RectangleTool, StraightLineTool, MagLineTool,
-                                 DirectionLineTool, InsertRowTool, DeleteRowTool, InsertColumnTool,
-                                 DeleteColumnTool, PasteTool, CharacterTool, TextTool,
-                                 EditorModeTool, MoveDeleteTool, SelectionTool>;
+  enum class MoveSource : std::uint8_t { Surface, Internal };
 
   // Resets the current tool and makes `state` current, then tells the host.
   void enterTool(ToolState state);
@@ -283,8 +208,6 @@ class Editor {
 
   // Text mode (text_mode.cpp)
   void startEditorMode();
-  void pressCharacterTool();
-  void pressTextTool();
   void moveTextCursor();
   void typeCharacter(EditorModeTool& mode, std::uint8_t ch);
   void editorKey(EditorModeTool& mode, Key key);

@@ -50,28 +50,6 @@ void Editor::selectEraser(int orientation) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Character and text tools
-
-void Editor::pressCharacterTool() {
-  const auto [x, y] = current_;
-  // A press in the margin beside or below the drawing names a cell outside the active area,
-  // which the replay would never write: nothing is written or recorded.
-  if (!document_.grid.inActiveArea(x, y)) return;
-  record({formatChar(toolCharacter_, x, y)});
-}
-
-void Editor::pressTextTool() {
-  const auto [x, y] = current_;
-  const Grid& grid = document_.grid;
-  const int n = static_cast<int>(toolText_.size());
-  // The text must end at least one column before the last active column; otherwise nothing is
-  // written and nothing recorded.
-  if (x + n >= grid.columns() || y >= grid.rows()) return;
-  // The preview left out the spaces, which the grid now holds.
-  record(textCommands(toolText_, x, y));
-}
-
-// ---------------------------------------------------------------------------------------------
 // Editor mode
 
 void Editor::keepTextCursorInActiveArea() {

@@ -1,0 +1,46 @@
+#include "editor/tools/selection.h"
+
+#include "editor/paste_preview.h"
+#include "editor/tools/tool_context.h"
+#include "lines/straight_lines.h"
+
+namespace ombrex {
+
+void SelectionTool::press(ToolContext& context) {
+  context.selectionPress();
+}
+
+void SelectionTool::preview(ToolContext& context, Cell c) {
+  Grid& grid = context.grid();
+  Screen& screen = context.screen();
+  const Cell p = context.previewCell();
+  if (const auto* dragging = std::get_if<Dragging>(&phase)) {
+    const Cell a = dragging->firstCorner;
+    screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
+    screen.setInk(Ink::Green);
+    Canvas canvas = context.canvas();
+    DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
+  } else if (const auto* fixed = std::get_if<Fixed>(&phase)) {
+    // The floating block of a move or copy waiting for its target.
+    const CellRect& r = fixed->rect;
+    screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
+                        p.row + r.bottom - r.top);
+    drawPasteBufferPreview(screen, grid, context.pasteBuffer(), c.column, c.row);
+  }
+}
+
+void SelectionTool::erase(ToolContext& context) {
+  Grid& grid = context.grid();
+  Screen& screen = context.screen();
+  const Cell p = context.previewCell();
+  if (const auto* dragging = std::get_if<Dragging>(&phase)) {
+    const Cell a = dragging->firstCorner;
+    screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
+  } else if (const auto* fixed = std::get_if<Fixed>(&phase)) {
+    const CellRect& r = fixed->rect;
+    screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
+                        p.row + r.bottom - r.top);
+  }
+}
+
+}  // namespace ombrex
