@@ -73,11 +73,22 @@ ExportDialog::ExportDialog(const Grid& grid, CellMetrics metrics, int languageNu
       services_(std::move(services)),
       options_(loadOptions(settings)) {
   setObjectName("exportForm");
-  auto tr = [this](const char* german, const char* english) {
-    return QString::fromUtf8(german_ ? german : english);
-  };
-  setWindowTitle(tr("Exportieren", "Export"));
+  setWindowTitle(caption("Exportieren", "Export"));
+  // Built in this order, which is also the order Tab walks.
+  buildOptionControls();
+  buildPreview();
+  buildButtons();
+  layOut();
+  showOptions();
+  updatePreview();
+  connectControls();
+}
 
+QString ExportDialog::caption(const char* german, const char* english) const {
+  return QString::fromUtf8(german_ ? german : english);
+}
+
+void ExportDialog::buildOptionControls() {
   format_ = comboBox(this, "format", german_,
                      {{"Text", "Text"}, {"SVG-Bild", "SVG picture"}, {"PNG-Bild", "PNG picture"}});
   lineEnd_ = comboBox(
@@ -85,9 +96,9 @@ ExportDialog::ExportDialog(const Grid& grid, CellMetrics metrics, int languageNu
       {{"CR LF (Windows)", "CR LF (Windows)"}, {"LF (Linux, macOS)", "LF (Linux, macOS)"}});
   encoding_ =
       comboBox(this, "encoding", german_, {{"Windows-1252", "Windows-1252"}, {"UTF-8", "UTF-8"}});
-  trailer_ = new QCheckBox(
-      tr("Schlusszeile \"(created by Ombrex ...)\"", "Trailer line \"(created by Ombrex ...)\""),
-      this);
+  trailer_ = new QCheckBox(caption("Schlusszeile \"(created by Ombrex ...)\"",
+                                   "Trailer line \"(created by Ombrex ...)\""),
+                           this);
   trailer_->setObjectName("trailer");
   crop_ =
       comboBox(this, "crop", german_,
@@ -102,28 +113,19 @@ ExportDialog::ExportDialog(const Grid& grid, CellMetrics metrics, int languageNu
   prefix_->setObjectName("prefix");
   prefix_->setEditable(true);
   for (const std::string_view p : kCommentPrefixes) prefix_->addItem(toQString(p));
-  gridLines_ = new QCheckBox(tr("Gitterlinien", "Grid lines"), this);
+  gridLines_ = new QCheckBox(caption("Gitterlinien", "Grid lines"), this);
   gridLines_->setObjectName("grid");
   zoom_ = new QSpinBox(this);
   zoom_->setObjectName("zoom");
   zoom_->setRange(kMinZoomPercent, kMaxZoomPercent);
   zoom_->setSingleStep(25);
   zoom_->setSuffix(" %");
-  transparent_ = new QCheckBox(tr("Transparenter Hintergrund", "Transparent background"), this);
+  transparent_ =
+      new QCheckBox(caption("Transparenter Hintergrund", "Transparent background"), this);
   transparent_->setObjectName("transparent");
+}
 
-  auto* form = new QFormLayout;
-  form->addRow(tr("Format:", "Format:"), format_);
-  form->addRow(tr("Zeilenende:", "Line ends:"), lineEnd_);
-  form->addRow(tr("Zeichensatz:", "Encoding:"), encoding_);
-  form->addRow(QString(), trailer_);
-  form->addRow(tr("Ausschnitt:", "Crop:"), crop_);
-  form->addRow(tr("Einfassen:", "Wrap:"), wrap_);
-  form->addRow(tr("Kommentarzeichen:", "Comment prefix:"), prefix_);
-  form->addRow(tr("Zoom (PNG):", "Zoom (PNG):"), zoom_);
-  form->addRow(QString(), gridLines_);
-  form->addRow(QString(), transparent_);
-
+void ExportDialog::buildPreview() {
   preview_ = new QPlainTextEdit(this);
   preview_->setObjectName("preview");
   preview_->setReadOnly(true);
@@ -141,23 +143,40 @@ ExportDialog::ExportDialog(const Grid& grid, CellMetrics metrics, int languageNu
   warning_->setObjectName("warning");
   warning_->setWordWrap(true);
   warning_->setStyleSheet("color: #b00000");
+}
 
-  copy_ = new QPushButton(tr("Kopieren", "Copy"), this);
+void ExportDialog::buildButtons() {
+  copy_ = new QPushButton(caption("Kopieren", "Copy"), this);
   copy_->setObjectName("copy");
-  save_ = new QPushButton(tr("Speichern...", "Save..."), this);
+  save_ = new QPushButton(caption("Speichern...", "Save..."), this);
   save_->setObjectName("save");
-  auto* close = new QPushButton(tr("Schlie\xc3\x9f"
+  close_ = new QPushButton(caption("Schlie\xc3\x9f"
                                    "en",
                                    "Close"),
-                                this);
-  close->setObjectName("close");
+                           this);
+  close_->setObjectName("close");
   copy_->setDefault(true);
+}
+
+// The options in a form on the left, the preview beside them, the buttons below.
+void ExportDialog::layOut() {
+  auto* form = new QFormLayout;
+  form->addRow(caption("Format:", "Format:"), format_);
+  form->addRow(caption("Zeilenende:", "Line ends:"), lineEnd_);
+  form->addRow(caption("Zeichensatz:", "Encoding:"), encoding_);
+  form->addRow(QString(), trailer_);
+  form->addRow(caption("Ausschnitt:", "Crop:"), crop_);
+  form->addRow(caption("Einfassen:", "Wrap:"), wrap_);
+  form->addRow(caption("Kommentarzeichen:", "Comment prefix:"), prefix_);
+  form->addRow(caption("Zoom (PNG):", "Zoom (PNG):"), zoom_);
+  form->addRow(QString(), gridLines_);
+  form->addRow(QString(), transparent_);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(copy_);
   buttons->addWidget(save_);
-  buttons->addWidget(close);
+  buttons->addWidget(close_);
   auto* previewColumn = new QVBoxLayout;
   previewColumn->addWidget(preview_, 1);
   previewColumn->addWidget(imageBox_, 1);
@@ -168,9 +187,9 @@ ExportDialog::ExportDialog(const Grid& grid, CellMetrics metrics, int languageNu
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
+}
 
-  showOptions();
-  updatePreview();
+void ExportDialog::connectControls() {
   for (QComboBox* box : {format_, lineEnd_, encoding_, crop_, wrap_}) {
     connect(box, &QComboBox::currentIndexChanged, this, &ExportDialog::readControls);
   }
@@ -181,7 +200,7 @@ ExportDialog::ExportDialog(const Grid& grid, CellMetrics metrics, int languageNu
   connect(zoom_, &QSpinBox::valueChanged, this, &ExportDialog::readControls);
   connect(copy_, &QPushButton::clicked, this, &ExportDialog::copyClicked);
   connect(save_, &QPushButton::clicked, this, &ExportDialog::saveClicked);
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 ExportOptions ExportDialog::loadOptions(QSettings& settings) {

@@ -51,6 +51,13 @@ class ExportDialog : public QDialog {
   static void storeOptions(QSettings& settings, const ExportOptions& options);
 
  private:
+  // A caption in the interface's language: German, or English for every other.
+  QString caption(const char* german, const char* english) const;
+  void buildOptionControls();
+  void buildPreview();
+  void buildButtons();
+  void layOut();
+  void connectControls();
   void readControls();
   void showOptions();
   void updatePreview();
@@ -80,6 +87,7 @@ class ExportDialog : public QDialog {
   QLabel* warning_;
   QPushButton* copy_;
   QPushButton* save_;
+  QPushButton* close_;
 };
 
 }  // namespace ombrex

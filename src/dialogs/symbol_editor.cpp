@@ -61,9 +61,23 @@ TSeditform::~TSeditform() {
   KeyRouter::unroute(this);
 }
 
+// Four columns: the symbol list, the cells to edit, the preview, the pick points. Built from
+// left to right, which is also the order Tab walks.
 void TSeditform::buildControls() {
   auto* outer = new QHBoxLayout(this);
+  outer->addLayout(buildListColumn());
+  outer->addWidget(buildEditGroup());
+  outer->addLayout(buildPreviewColumn());
+  outer->addLayout(buildPickPointColumn());
+  for (int label = 0; label < kPickPointLabels; ++label) {
+    labels_[label]->setText(toQString(model_.labelText(label)));
+    QPalette palette = labels_[label]->palette();
+    palette.setColor(QPalette::WindowText, kGreen);
+    labels_[label]->setPalette(palette);
+  }
+}
 
+QVBoxLayout* TSeditform::buildListColumn() {
   auto* left = new QVBoxLayout;
   list_ = new QListWidget(this);
   list_->setObjectName("ListBox1");
@@ -84,8 +98,10 @@ void TSeditform::buildControls() {
   save_->setObjectName("Symbolsave");
   connect(save_, &QPushButton::clicked, this, [this] { SymbolsaveClick(); });
   left->addWidget(save_);
-  outer->addLayout(left);
+  return left;
+}
 
+QGroupBox* TSeditform::buildEditGroup() {
   auto* editGroup = new QGroupBox(" edit here ", this);
   editGroup->setObjectName("editGroup");
   auto* editLayout = new QVBoxLayout(editGroup);
@@ -95,8 +111,10 @@ void TSeditform::buildControls() {
   connect(edit_, &CellBox::pressed, this, [this](Qt::MouseButton, QPoint p) { PBMouseDown(p); });
   editLayout->addWidget(edit_, 0, Qt::AlignTop | Qt::AlignHCenter);
   editLayout->addStretch(1);
-  outer->addWidget(editGroup);
+  return editGroup;
+}
 
+QVBoxLayout* TSeditform::buildPreviewColumn() {
   auto* previewColumn = new QVBoxLayout;
   auto* previewGroup = new QGroupBox(" preview ", this);
   previewGroup->setObjectName("previewGroup");
@@ -114,8 +132,10 @@ void TSeditform::buildControls() {
   refresh->setObjectName("refreshB");
   connect(refresh, &QPushButton::clicked, this, [this] { refreshBClick(); });
   previewColumn->addWidget(refresh);
-  outer->addLayout(previewColumn);
+  return previewColumn;
+}
 
+QVBoxLayout* TSeditform::buildPickPointColumn() {
   auto* right = new QVBoxLayout;
   auto* pickGroup = new QGroupBox(" PickPoints ", this);
   pickGroup->setObjectName("PickPoints");
@@ -136,6 +156,7 @@ void TSeditform::buildControls() {
   pickLayout->addWidget(pickMirrored_, 0, 3, 1, 2);
   pickLayout->addWidget(new QLabel("normal", pickGroup), 1, 1, 1, 2);
   pickLayout->addWidget(new QLabel("mirrored", pickGroup), 1, 3, 1, 2);
+  // One row per orientation: x and y of the normal pick point, then of the mirrored one.
   for (int label = 0; label < kPickPointLabels; ++label) {
     auto* text = new QLabel(pickGroup);
     text->setObjectName(kLabelNames[label]);
@@ -165,14 +186,7 @@ void TSeditform::buildControls() {
         "Der LTspice-Import ist nicht verf\u00fcgbar.\nThe LTspice import is not available.");
   }
   right->addWidget(reimport);
-  outer->addLayout(right);
-
-  for (int label = 0; label < kPickPointLabels; ++label) {
-    labels_[label]->setText(toQString(model_.labelText(label)));
-    QPalette palette = labels_[label]->palette();
-    palette.setColor(QPalette::WindowText, kGreen);
-    labels_[label]->setPalette(palette);
-  }
+  return right;
 }
 
 void TSeditform::showEvent(QShowEvent* event) {

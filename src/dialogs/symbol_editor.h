@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace ombrex {
 
@@ -68,6 +69,10 @@ class TSeditform : public QWidget {
 
  private:
   void buildControls();
+  QVBoxLayout* buildListColumn();
+  QGroupBox* buildEditGroup();
+  QVBoxLayout* buildPreviewColumn();
+  QVBoxLayout* buildPickPointColumn();
   void fillList();
   void redrawBoxes();
   void showPickPoints();
