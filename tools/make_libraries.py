@@ -873,11 +873,13 @@ def terminal_text():
 # its kind needs a value, and its pins' names in the order of terminal_text's cells ("_" leaves a
 # cell out), listed in SPICE's order (`order`, when it differs). Roles: part; joint (every pin one
 # net); crossing (pins 1 and 2 one net, 3 and 4 another); ground (node 0); supply (a net named by
-# its text); terminal (pins on their net, no reference). Symbols not listed are parts with
-# numbered pins.
+# its text); terminal (pins on their net, no reference). A symbol whose leads change places
+# between its pictures names them per orientation (a list of four). Symbols not listed are parts
+# with numbered pins.
 CIRCUIT = {
     "Resistor (res)": ("part", "R", True, "1 2"),
-    "Potentiometer": ("part", "R", True, None),
+    # The wiper (W) is on the side in orientations 1 and 3, below and above in 2 and 4.
+    "Potentiometer": ("part", "R", True, ["1 2 W", "W 1 2", "1 2 W", "W 1 2"], "1 2 W"),
     "Variable resistor": ("part", "R", True, None),
     "Capacitor (cap)": ("part", "C", True, "1 2"),
     "Polarized capacitor (polcap)": ("part", "C", True, "1 2"),
@@ -901,6 +903,11 @@ CIRCUIT = {
     "Battery": ("part", "V", True, "+ -"),
     "Controlled source (e)": ("part", "E", True, "+ -"),
     "Switch (sw)": ("part", "S", False, "1 2 _ _"),
+    # The push button's plunger and the speaker's cone are drawn leads, not terminals.
+    "Push button": ("part", "S", False, ["1 2 _", "_ 1 2", "1 2 _", "_ 1 2"]),
+    "Speaker": ("part", "LS", False, ["_ 1 2", "1 2", "_ 1 2", "1 2"]),
+    # Pins 1 and 3 are the left or upper winding as drawn, 2 and 4 the other.
+    "Transformer": ("part", "T", False, None),
     "Ground": ("ground", "", False, None),
     "Chassis ground": ("ground", "", False, None),
     "Supply rail": ("supply", "", False, None),
@@ -934,7 +941,10 @@ def pin_text():
                 else:
                     leads = terminals(blocks[o])
                     cells = [lead for side in "udlr" for lead in leads[side]]
-                labels = names.split() if names else [str(i + 1) for i in range(len(cells))]
+                if isinstance(names, list):
+                    labels = names[o].split()
+                else:
+                    labels = names.split() if names else [str(i + 1) for i in range(len(cells))]
                 if len(labels) != len(cells):
                     raise SystemExit(f"{ename}: {len(cells)} terminals, {len(labels)} pin names")
                 pins = {n: c for n, c in zip(labels, cells) if n != "_" and c is not None}

@@ -59,6 +59,13 @@ TEST(CircuitModel, ThePinTableNamesPinsInSpiceOrder) {
       {"Diode (diode)", 3, false, {"A=4,5", "K=4,0"}},
       {"Voltage source (voltage)", 1, false, {"+=4,0", "-=4,5"}},
       {"N-MOSFET (nmos)", 1, false, {"D=5,0", "G=0,2", "S=5,5"}},
+      // Leads that change places between pictures: the wiper is W in every orientation, and the
+      // push button's plunger and the speaker's cone are no pins.
+      {"Potentiometer", 1, false, {"1=4,0", "2=4,5", "W=8,2"}},
+      {"Potentiometer", 2, false, {"1=0,2", "2=8,2", "W=4,5"}},
+      {"Push button", 1, false, {"1=4,0", "2=4,5"}},
+      {"Push button", 2, false, {"1=0,2", "2=8,2"}},
+      {"Speaker", 1, false, {"1=0,1", "2=0,3"}},
   };
   for (const Case& c : cases) {
     const SymbolPins* entry = drawing.pins.find(c.symbol);
