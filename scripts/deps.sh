@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests, the screenshots and the package check
-# need, if missing.
+# Installs the Debian 12 packages the build, the tests (ngspice simulates the netlists), the
+# screenshots and the package check need, if missing.
 set -euo pipefail
 packages=(
   build-essential cmake g++ clang libclang-rt-14-dev pkg-config
@@ -10,6 +10,7 @@ packages=(
   xvfb xauth imagemagick poppler-utils xclip xdotool
   dpkg-dev file desktop-file-utils appstream
   clang-format ccache
+  ngspice
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -66,11 +66,19 @@ enum class FindingKind : std::uint8_t {
   DuplicateReference,
   NoGround,
   DrawingWithoutParts,
+  // The netlist's own: how it wrote what the drawing left open.
+  DefaultReference,
+  RenamedReference,
+  LeftOut,
+  ModelNotDefined,
+  ValueNotNumber,
 };
 
 struct FindingText {
   FindingKind kind;
-  std::string_view german;  // "%" stands for the finding's subject (a pin, a part, a reference)
+  // Each "%" stands for the next piece of the finding's subject (a pin, a part, a reference),
+  // the pieces parted by tabs.
+  std::string_view german;
   std::string_view english;
 };
 
@@ -91,6 +99,17 @@ inline constexpr FindingText kFindingTexts[] = {
     {FindingKind::DrawingWithoutParts,
      "Zeichnung mit Leitungen, aber ohne Bauteile (eingefügte Zeichnung)",
      "drawing with wires but no parts (a pasted drawing)"},
+    {FindingKind::DefaultReference, "Bauteil ohne Bezeichnung, in der Netzliste %",
+     "part without a reference, written as %"},
+    {FindingKind::RenamedReference, "Bezeichnung % kommt mehrfach vor, in der Netzliste %",
+     "reference % is used more than once, written as %"},
+    {FindingKind::LeftOut, "% ist nicht simulierbar und fehlt in der Netzliste",
+     "% cannot be simulated and is left out of the netlist"},
+    {FindingKind::ModelNotDefined,
+     "Modell % ist nicht definiert (mit .model oder einer eingebundenen Datei), verwendet wird %",
+     "model % is not defined (by .model or an included file); % is used"},
+    {FindingKind::ValueNotNumber, "Wert % von % ist keine Zahl und steht so in der Netzliste",
+     "value % of % is no number and is written as it stands"},
 };
 
 struct Finding {

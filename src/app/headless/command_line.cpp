@@ -17,6 +17,8 @@
 #include "base/version.h"
 #include "base/windows1252.h"
 #include "circuit/circuit.h"
+#include "circuit/element_table.h"
+#include "circuit/netlist.h"
 #include "circuit/pin_table.h"
 #include "document/circuit_file.h"
 #include "document/document.h"
@@ -63,6 +65,7 @@ constexpr std::string_view kUsage =
     "                     [--autoline FILE] [--exact] [EXPORT OPTIONS] FILE\n"
     "       ombrex import-asc [--size 1|2|3|4|CxR] [--library FILE] [--exact] FILE.asc\n"
     "       ombrex check [--json] [--library FILE] FILE\n"
+    "       ombrex netlist [--library FILE] [--out F] FILE\n"
     "       ombrex --help\n"
     "       ombrex --version\n"
     "\n"
@@ -127,6 +130,19 @@ constexpr std::string_view kUsage =
     "                 and \"message\"\n"
     "  --library F    as for render; the pins of the symbols come from pins.ini\n"
     "\n"
+    "netlist writes the drawing FILE, read as check reads it, as a SPICE netlist that\n"
+    "        ngspice and LTspice simulate: a title line, one element line per part in\n"
+    "        reference order, the drawing's directives (texts starting with \".\"), the\n"
+    "        default models and subcircuits its parts use, \".end\". Nets are named by their\n"
+    "        labels, ground is 0, the others are numbered. How each symbol is written is in\n"
+    "        elements.ini. Values are read as drawings write them: 1M is one megohm (1Meg),\n"
+    "        4k7 is 4.7k, units are left out; a source's value is written as it stands.\n"
+    "        What it made up or left out (a reference, a default model, a part that cannot\n"
+    "        be simulated) goes to standard error as \"x,y: message\". Exit status: 0\n"
+    "        written, 1 a part it wrote has no value (or a data file or the replay said\n"
+    "        something), 2 the file cannot be read or the netlist not written.\n"
+    "  --out F        write F instead of standard output (whole, replacing it safely)\n"
+    "\n"
     "Examples:\n"
     "  ombrex render --lf --utf8 --no-trailer --crop --wrap markdown amp.obx\n"
     "  ombrex render --crop --wrap 'comment:# ' --out amp.txt amp.obx\n"
@@ -134,6 +150,7 @@ constexpr std::string_view kUsage =
     "  ombrex render --crop --format svg --grid --out amp.svg amp.obx\n"
     "  ombrex render --crop --format png --zoom 200 --out amp.png amp.obx\n"
     "  ombrex check amp.obx\n"
+    "  ombrex netlist --out amp.cir amp.obx && ngspice -b amp.cir\n"
     "\n"
     "The fitted import reads terminals.ini (the terminal cells of the shipped symbols) and\n"
     "asc-aliases.ini (your own \"name pattern = library symbol\" lines) from the data\n"
@@ -152,9 +169,9 @@ constexpr std::string_view kUsage =
     "could not be read or written (standard output too), or the arguments are wrong.\n"
     "\n"
     "Data files (menu.ini, component<n>.ini, autoline.ini, terminals.ini, asc-aliases.ini,\n"
-    "pins.ini) are looked up in the user's folder ($XDG_DATA_HOME/ombrex, by default\n"
-    "~/.local/share/ombrex), then in the installed data (<prefix>/share/ombrex), then beside\n"
-    "the executable; the editor saves them in the user's folder.\n";
+    "pins.ini, elements.ini) are looked up in the user's folder ($XDG_DATA_HOME/ombrex, by\n"
+    "default ~/.local/share/ombrex), then in the installed data (<prefix>/share/ombrex), then\n"
+    "beside the executable; the editor saves them in the user's folder.\n";
 
 struct RenderOptions {
   int columns = kActiveSizes[0].columns;
@@ -516,8 +533,8 @@ int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 }
 
 bool isSubcommand(std::string_view word) {
-  return word == "render" || word == "import-asc" || word == "check" || word == "--help" ||
-         word == "-h" || word == "help" || word == "--version";
+  return word == "render" || word == "import-asc" || word == "check" || word == "netlist" ||
+         word == "--help" || word == "-h" || word == "help" || word == "--version";
 }
 
 // A word shaped like a subcommand (letters, digits and dashes, a letter first) that is none and
@@ -560,15 +577,68 @@ std::string jsonString(std::string_view text) {
 }
 
 constexpr std::string_view kFindingNames[] = {
-    "loose-wire-end", "wire-into-body",      "wire-at-box", "pin-without-wire",      "no-reference",
-    "no-value",       "duplicate-reference", "no-ground",   "drawing-without-parts",
+    "loose-wire-end",        "wire-into-body",    "wire-at-box",         "pin-without-wire",
+    "no-reference",          "no-value",          "duplicate-reference", "no-ground",
+    "drawing-without-parts", "default-reference", "renamed-reference",   "left-out",
+    "model-not-defined",     "value-not-number",
 };
+static_assert(std::size(kFindingNames) == std::size(kFindingTexts));
 
 bool hasExtension(std::string_view file, std::string_view extension) {
   if (file.size() < extension.size()) return false;
   std::string tail(file.substr(file.size() - extension.size()));
   for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return tail == extension;
+}
+
+// The drawing of FILE for check and netlist: a circuit (.obx), an LTspice schematic (.asc, through
+// the fitted import) or any other file as ASCII text. False when it cannot be read.
+bool loadDrawing(std::string_view command, const RenderOptions& options, Document& document,
+                 std::ostream& err, bool& reported) {
+  if (isAscFile(options.file)) {
+    return loadData(options, document, err, reported) &&
+           importAsc(options, document, err, reported);
+  }
+  if (hasExtension(options.file, ".obx")) {
+    CircuitRead circuit = readCircuitFile(options.file);
+    if (!circuit.ok) {
+      err << "ombrex " << command << ": cannot read " << messageLines(circuit.error) << "\n";
+      return false;
+    }
+    if (!loadData(options, document, err, reported)) return false;
+    document.commands = std::move(circuit.commands);
+    return true;
+  }
+  const FileRead read = readFile(options.file);
+  if (!read.ok) {
+    err << "ombrex " << command << ": cannot read " << messageLines(read.error) << "\n";
+    return false;
+  }
+  if (!loadData(options, document, err, reported)) return false;
+  for (const std::string& line : pasteCommands(pasteBufferFromFile(read.bytes).lines, 0, 0)) {
+    document.commands.push_back(line);
+  }
+  return true;
+}
+
+// The circuit of the loaded drawing. A list the model could not read to its end, or with an
+// unreadable part, is replayed once more for the replay's own messages; a sound list is not
+// replayed twice. `reported` is set when the pins or the replay said anything.
+Circuit readDrawnCircuit(Document& document, std::ostream& err, bool& reported) {
+  const PinTableLoad pins = loadPinTable(programDataFolders());
+  report(err, pins.messages);
+  Circuit circuit = readCircuit(document, pins.table);
+  bool badComp = false;
+  for (std::size_t i = 0; i < document.commands.size() && !badComp; ++i) {
+    badComp = document.commands.command(i).status == ParseStatus::BadComp;
+  }
+  if (!circuit.complete || badComp) {
+    const ReplayResult result = replay(document);
+    report(err, result.messages);
+    reported = reported || !result.messages.empty();
+  }
+  reported = reported || !pins.messages.empty();
+  return circuit;
 }
 
 int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -601,42 +671,8 @@ int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   Document document;
   bool reported = false;
-  if (isAscFile(options.file)) {
-    if (!loadData(options, document, err, reported)) return 2;
-    if (!importAsc(options, document, err, reported)) return 2;
-  } else if (hasExtension(options.file, ".obx")) {
-    CircuitRead circuit = readCircuitFile(options.file);
-    if (!circuit.ok) {
-      err << "ombrex check: cannot read " << messageLines(circuit.error) << "\n";
-      return 2;
-    }
-    if (!loadData(options, document, err, reported)) return 2;
-    document.commands = std::move(circuit.commands);
-  } else {
-    const FileRead read = readFile(options.file);
-    if (!read.ok) {
-      err << "ombrex check: cannot read " << messageLines(read.error) << "\n";
-      return 2;
-    }
-    if (!loadData(options, document, err, reported)) return 2;
-    for (const std::string& line : pasteCommands(pasteBufferFromFile(read.bytes).lines, 0, 0)) {
-      document.commands.push_back(line);
-    }
-  }
-  const PinTableLoad pins = loadPinTable(programDataFolders());
-  report(err, pins.messages);
-  const Circuit circuit = readCircuit(document, pins.table);
-  // A list the model could not read to its end, or with an unreadable part, is replayed once
-  // more for the replay's own messages; a sound list is not replayed twice.
-  ReplayResult result;
-  bool badComp = false;
-  for (std::size_t i = 0; i < document.commands.size() && !badComp; ++i) {
-    badComp = document.commands.command(i).status == ParseStatus::BadComp;
-  }
-  if (!circuit.complete || badComp) {
-    result = replay(document);
-    report(err, result.messages);
-  }
+  if (!loadDrawing("check", options, document, err, reported)) return 2;
+  const Circuit circuit = readDrawnCircuit(document, err, reported);
   const Language language = terminalLanguage();
   std::string text;
   if (json) {
@@ -659,9 +695,70 @@ int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
   }
   if (!writeResult(out, err, "check", text)) return 2;
-  return circuit.findings.empty() && result.messages.empty() && !reported && pins.messages.empty()
-             ? 0
-             : 1;
+  return circuit.findings.empty() && !reported ? 0 : 1;
+}
+
+// --- netlist
+
+std::string findingLines(const std::vector<Finding>& findings) {
+  const Language language = terminalLanguage();
+  std::string text;
+  for (const Finding& finding : findings) {
+    text += std::to_string(finding.cell.column) + "," + std::to_string(finding.cell.row) + ": " +
+            oneLanguage(findingMessage(finding), language) + "\n";
+  }
+  return text;
+}
+
+int netlistCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  RenderOptions options;
+  std::optional<std::string> problem;
+  bool optionsEnded = false;
+  for (int i = 2; i < argc && !problem; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (arg == "--library" || arg == "--out")) {
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+        problem = std::string(arg) + " needs a file";
+      } else {
+        (arg == "--out" ? options.out : options.library) = std::string(argv[++i]);
+      }
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      problem = "unknown option " + std::string(arg);
+    } else if (options.file.empty()) {
+      options.file = std::string(arg);
+    } else {
+      problem = "only one FILE can be written as a netlist";
+    }
+  }
+  if (!problem && options.file.empty()) problem = "netlist needs a FILE";
+  if (problem) {
+    err << "ombrex netlist: " << *problem << "\n\n" << kUsage;
+    return 2;
+  }
+  Document document;
+  bool reported = false;
+  if (!loadDrawing("netlist", options, document, err, reported)) return 2;
+  const Circuit circuit = readDrawnCircuit(document, err, reported);
+  const ElementTableLoad elements = loadElementTable(programDataFolders());
+  report(err, elements.messages);
+  const std::filesystem::path file(options.file);
+  const Netlist netlist =
+      writeNetlist(circuit, loadPinTable(programDataFolders()).table, elements.table,
+                   {file.filename().string(), file.parent_path()});
+  err << findingLines(netlist.findings);
+  if (options.out) {
+    const auto error = isStream(*options.out) ? writeStream(*options.out, netlist.text)
+                                              : writeFileAtomically(*options.out, netlist.text);
+    if (error) {
+      err << "ombrex netlist: cannot write " << messageLines(*error) << "\n";
+      return 2;
+    }
+  } else if (!writeResult(out, err, "netlist", netlist.text)) {
+    return 2;
+  }
+  return netlist.missingValue || reported || !elements.messages.empty() ? 1 : 0;
 }
 
 }  // namespace
@@ -707,6 +804,7 @@ int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
   if (command == "render") return render(argc, argv, out, err, png);
   if (command == "import-asc") return importAscCommand(argc, argv, out, err);
   if (command == "check") return checkCommand(argc, argv, out, err);
+  if (command == "netlist") return netlistCommand(argc, argv, out, err);
   if (isUnknownSubcommand(command)) return unknownSubcommand(command, err);
   if (command == "--version") {
     return writeResult(out, err, "--version", std::string(kApplicationTitle) + "\n") ? 0 : 2;
