@@ -140,10 +140,12 @@ def main():
                 rows(["render", "--size", "4", large]) + [("cat of the file", ["cat", large])],
                 args.rounds)
         # The circuit model replays the list once more, recording which command wrote each
-        # cell, and reads parts, wires, labels and findings from it: at most twice the render.
-        compare("check beside render of the same 65,536-line file",
+        # cell, and reads parts, wires, labels and findings from it; the netlist writes that
+        # model as SPICE lines: each at most twice the render.
+        compare("check and netlist beside render of the same 65,536-line file",
                 [("ombrex render --size 4", [front, "render", "--size", "4", large]),
-                 ("ombrex check", [front, "check", large])], args.rounds)
+                 ("ombrex check", [front, "check", large]),
+                 ("ombrex netlist", [front, "netlist", large])], args.rounds)
     compare("import-asc", rows(["import-asc", asc]), args.rounds)
     compare("--help", rows(["--help"]), args.rounds)
 
