@@ -3,6 +3,8 @@
 #include "base/file_io.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace ombrex {
 
@@ -72,6 +74,49 @@ class ControlBytes {
   std::size_t headLength_ = 0;
 };
 
+// Counts lines as CommandList::fromText splits them: CR LF, lone CR and lone LF end a line, and
+// a line end after the last line makes no extra line.
+class LineCounter {
+ public:
+  void take(const char* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = bytes[i];
+      if (c == '\n') {
+        if (!afterCr_) ++ends_;
+        afterCr_ = false;
+        open_ = false;
+      } else if (c == '\r') {
+        ++ends_;
+        afterCr_ = true;
+        open_ = false;
+      } else {
+        afterCr_ = false;
+        open_ = true;
+      }
+    }
+  }
+  std::size_t lines() const { return ends_ + (open_ ? 1 : 0); }
+
+ private:
+  std::size_t ends_ = 0;
+  bool afterCr_ = false;
+  bool open_ = false;
+};
+
+// How many lines a file holds; nothing when it cannot be read again (a pipe is read once).
+std::optional<std::size_t> countLines(const std::filesystem::path& path) {
+  InputFile in(path);
+  if (!in.ok()) return std::nullopt;
+  LineCounter counter;
+  std::string piece(std::size_t{1} << 16, '\0');
+  for (;;) {
+    const std::ptrdiff_t n = in.read(piece.data(), piece.size());
+    if (n < 0) return std::nullopt;
+    if (n == 0) return counter.lines();
+    counter.take(piece.data(), static_cast<std::size_t>(n));
+  }
+}
+
 }  // namespace
 
 CircuitRead readCircuitFile(const std::filesystem::path& path, Pipes pipes) {
@@ -84,8 +129,7 @@ CircuitRead readCircuitFile(const std::filesystem::path& path, Pipes pipes) {
     result.error = in.error();
     return result;
   }
-  // One line past what a replay takes, so the replay still says the list is too long; the
-  // rest of a huge file is never read.
+  // One line past what a replay takes is enough to refuse the file; the rest is only counted.
   ControlBytes control;
   bool binary = false;
   const auto end = result.commands.readLines(
@@ -104,6 +148,17 @@ CircuitRead readCircuitFile(const std::filesystem::path& path, Pipes pipes) {
   if (binary) {
     result.commands.clear();
     result.error = pathText(path) + ": is not a circuit file (it holds binary data or UTF-16 text)";
+    return result;
+  }
+  if (result.commands.size() > kMaxReplayLines) {
+    // A drawing cut to its first lines would be saved over the whole file, so none is made.
+    result.commands.clear();
+    const std::optional<std::size_t> lines = in.size() ? countLines(path) : std::nullopt;
+    result.error =
+        pathText(path) + ": has " +
+        (lines ? std::to_string(*lines) : "more than " + std::to_string(kMaxReplayLines)) +
+        " lines; a drawing holds at most " + std::to_string(kMaxReplayLines) +
+        ", so the file is not read";
     return result;
   }
   result.ok = true;

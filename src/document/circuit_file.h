@@ -17,8 +17,9 @@ struct CircuitRead {
 
 // A circuit file is the command list, one command per line. Reading accepts CR LF, CR and LF;
 // every line becomes one command unchanged, valid or not, but that a control byte in a `text`
-// command's text (which an earlier release let in) becomes a blank. A pipe is read only when
-// `pipes` says so.
+// command's text (which an earlier release let in) becomes a blank. A file of more lines than a
+// replay takes is refused, its error saying how many it has. A pipe is read only when `pipes`
+// says so.
 CircuitRead readCircuitFile(const std::filesystem::path& path, Pipes pipes = Pipes::Refuse);
 CommandList parseCircuit(std::string_view bytes);
 

@@ -107,6 +107,12 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
              -layout.low.y + (height + 2 <= chosenSize.rows ? 1 : 0)};
   }
   emitLayout(out, layout, shift, unknown, unknownNames);
+  // A list longer than a replay reads would draw nothing at all.
+  if (out.commands.size() > kMaxReplayLines) {
+    const std::size_t dropped = out.commands.size() - kMaxReplayLines;
+    while (out.commands.size() > kMaxReplayLines) out.commands.pop_back();
+    out.messages.push_back(droppedCommandsNotice(dropped));
+  }
   return out;
 }
 

@@ -282,16 +282,8 @@ class CommandWriter {
                                                       : " texts with more than 19 commas were") +
                                                  " cut before the 20th comma.")});
     }
-    if (dropped_ > 0) {
-      const std::string n = std::to_string(dropped_);
-      const bool one = dropped_ == 1;
-      result_.messages.push_back(
-          {AscMessageKind::Notice,
-           bilingual(one ? "Mehr als 65536 Kommandos: das letzte wurde weggelassen."
-                         : "Mehr als 65536 Kommandos: die letzten " + n + " wurden weggelassen.",
-                     one ? "More than 65536 commands: the last one was left out."
-                         : "More than 65536 commands: the last " + n + " were left out.")});
-    }
+    if (dropped_ > 0)
+      result_.messages.push_back(droppedCommandsNotice(static_cast<std::size_t>(dropped_)));
   }
 
  private:
@@ -310,6 +302,16 @@ class CommandWriter {
 };
 
 }  // namespace
+
+AscMessage droppedCommandsNotice(std::size_t dropped) {
+  const std::string n = std::to_string(dropped);
+  const bool one = dropped == 1;
+  return {AscMessageKind::Notice,
+          bilingual(one ? "Mehr als 65536 Kommandos: das letzte wurde weggelassen."
+                        : "Mehr als 65536 Kommandos: die letzten " + n + " wurden weggelassen.",
+                    one ? "More than 65536 commands: the last one was left out."
+                        : "More than 65536 commands: the last " + n + " were left out.")};
+}
 
 long long quarter(long long v) {
   long long q = v / 4;

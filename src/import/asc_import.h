@@ -40,6 +40,10 @@ struct AscImport {
   std::vector<AscMessage> messages;
 };
 
+// The notice of an import that left out its last `dropped` commands: a replay reads no more than
+// kMaxReplayLines.
+AscMessage droppedCommandsNotice(std::size_t dropped);
+
 // An LTspice coordinate as a cell value: v / 4 to the nearest integer, halves to even.
 long long quarter(long long v);
 

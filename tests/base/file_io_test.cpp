@@ -116,13 +116,35 @@ TEST_F(FileIo, EveryReaderRefusesWhatIsNoFileWithAMessage) {
   EXPECT_EQ(piped.commands, CommandList{"char:43,1,1"});
 }
 
-TEST_F(FileIo, ACircuitFileStopsAtTheLineLimitAndBinaryTextIsNoCircuit) {
-  // Far more lines than a replay takes: reading stops one line past the limit.
-  std::string many;
-  for (int i = 0; i < 70000; ++i) many += "char:43,1,1\n";
-  const CircuitRead read = readCircuitFile(write("many.obx", many));
-  ASSERT_TRUE(read.ok);
-  EXPECT_EQ(read.commands.size(), kMaxReplayLines + 1);
+TEST_F(FileIo, ACircuitFileOverTheLineLimitIsRefusedAndBinaryTextIsNoCircuit) {
+  // A file of more lines than a replay takes is refused whole (a drawing of its first lines
+  // would be saved over it), and the message counts its lines as the reader splits them.
+  const auto repeat = [](const std::string& line, int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += line;
+    return bytes;
+  };
+  const struct {
+    std::string bytes;
+    std::string says;  // empty: read
+  } lengths[] = {
+      {repeat("char:43,1,1\n", 65536), ""},
+      {repeat("char:43,1,1\r\n", 65536) + "\r\n", "has 65537 lines"},
+      {repeat("char:43,1,1\r\n", 65536) + "char:43,1,1", "has 65537 lines"},
+      {repeat("char:43,1,1\r", 69999) + "\n\n", "has 70000 lines"},
+  };
+  for (const auto& c : lengths) {
+    SCOPED_TRACE(c.says);
+    const CircuitRead read = readCircuitFile(write("many.obx", c.bytes));
+    EXPECT_EQ(read.ok, c.says.empty()) << read.error;
+    if (c.says.empty()) {
+      EXPECT_EQ(read.commands.size(), kMaxReplayLines);
+    } else {
+      EXPECT_TRUE(read.commands.empty());
+      EXPECT_NE(read.error.find(c.says + "; a drawing holds at most 65536"), std::string::npos)
+          << read.error;
+    }
+  }
 
   // Lines split across the reader's pieces keep their CR LF as one line end.
   std::string split(65535, 'x');

@@ -892,6 +892,19 @@ TEST_F(MainFormTest, OpeningSaysWhatItCannotTakeAndWhatItChanged) {
   EXPECT_NE(host_.messages[1].find("the last save of this file was interrupted"), std::string::npos)
       << host_.messages[1];
   EXPECT_NE(host_.messages[1].find(".linked.obx.ombrex-backup-"), std::string::npos);
+
+  // A circuit longer than a drawing can hold is refused whole, so no save can write its first
+  // lines over it: the message counts its lines, the drawing stays.
+  form_->openFile(QString::fromStdString((folder_ / "start.txt").string()));
+  std::string lines;
+  for (int i = 0; i < 70000; ++i) lines += "char:43,1,1\r\n";
+  const fs::path longFile = folder_ / "long.obx";
+  writeFileAtomically(longFile, lines);
+  form_->openFile(QString::fromStdString(longFile.string()));
+  EXPECT_NE(host_.messages.back().find("has 70000 lines; a drawing holds at most 65536"),
+            std::string::npos)
+      << host_.messages.back();
+  EXPECT_EQ(commands(), kept);
 }
 
 TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {

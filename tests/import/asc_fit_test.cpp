@@ -193,6 +193,9 @@ TEST(AscFit, ChoosesTheSmallestSizeAndSaysWhatDidNotFit) {
 
 // The counts in the messages agree with their nouns in both languages: one part, two parts.
 TEST(AscFit, MessagesSayOnePartAndTwoParts) {
+  // One command per wire: a replay reads no more than 65536, so the rest is left out and said.
+  std::string wires = "Version 4\n";
+  for (int i = 0; i <= 65536; ++i) wires += "WIRE 0 0 64 0\n";
   const struct {
     std::string schematic;
     std::vector<std::string> says;
@@ -208,10 +211,17 @@ TEST(AscFit, MessagesSayOnePartAndTwoParts) {
       {"Version 4\nWIRE 0 0 64 0\nWIRE 200 0 264 0\n",
        {"1 Element passt nicht in 10 x 5 und wurde weggelassen oder gekürzt.",
         "1 item does not fit into 10 x 5 and was left out or cut."}},
+      {wires,
+       {"Mehr als 65536 Kommandos: das letzte wurde weggelassen.",
+        "More than 65536 commands: the last one was left out."}},
+      {wires + "WIRE 0 0 64 0\n",
+       {"Mehr als 65536 Kommandos: die letzten 2 wurden weggelassen.",
+        "More than 65536 commands: the last 2 were left out."}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.schematic);
+    SCOPED_TRACE(c.schematic.substr(0, 60));
     const AscFitted fitted = importAscFitted(c.schematic, library(), fitData(), std::pair{10, 5});
+    EXPECT_LE(fitted.commands.size(), kMaxReplayLines);
     std::string all;
     for (const AscMessage& m : fitted.messages) all += m.text + "\n";
     for (const std::string& line : c.says) EXPECT_NE(all.find(line), std::string::npos) << all;
