@@ -121,10 +121,13 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
       dialogs_(dialogHost_.get()),
       files_(dialogHost_.get()),
       editorLink_(std::make_unique<EditorLink>(*this)),
-      recovery_([this]() -> const CommandList* {
-        return editor_->hasUnsavedChanges() ? &document_.commands : nullptr;
+      recovery_([this] {
+        // circuitPath_ is a full path only once a circuit file was opened or saved.
+        return RecoveryFile::Unsaved{editor_->hasUnsavedChanges() ? &document_.commands : nullptr,
+                                     QDir::isAbsolutePath(circuitPath_) ? circuitPath_ : QString()};
       }) {
   setObjectName("mainForm");
+  recovery_.setStatusReport([this](const QString& text) { statusBar()->showMessage(text, 10000); });
   // Main window creation: active size, cursors, caption, editor state, MagLine table, language
   // file, symbol library, in this order.
   document_.grid.setActiveSize(kActiveSizes[0].columns, kActiveSizes[0].rows);
@@ -666,12 +669,14 @@ void TmainForm::showAbout() {
 }
 
 void TmainForm::offerRecovery() {
-  recovery_.offer([this](const CommandList& drawing) {
-    if (confirm(bilingual(messages::kRecoveryQuestion), kDatedName, MessageIcon::Question) ==
-        Answer::Yes) {
-      editor_->restoreDrawing(drawing);
-    }
-  });
+  recovery_.offer(
+      [this](const RecoveryFile::Found& found) {
+        if (confirm(RecoveryFile::question(found), kDatedName, MessageIcon::Question) ==
+            Answer::Yes) {
+          editor_->restoreDrawing(found.commands);
+        }
+      },
+      [this](const std::string& message) { showMessage(message); });
 }
 
 }  // namespace ombrex

@@ -81,6 +81,12 @@ inline constexpr Bilingual kOverwriteQuestion{"Vorhandene Datei überschreiben?"
 inline constexpr Bilingual kRecoveryQuestion{
     "Ombrex wurde nicht ordnungsgemäß beendet. Die Zeichnung dieses Laufs wiederherstellen?",
     "Ombrex did not end cleanly. Restore the drawing it left?"};
+inline constexpr Bilingual kRecoveryUnreadable{
+    "Die Wiederherstellungsdatei eines früheren Laufs kann nicht gelesen werden. Sie bleibt "
+    "erhalten:",
+    "The recovery file an earlier run left cannot be read. It is kept:"};
+inline constexpr Bilingual kRecoveryNotWritten{"Keine Wiederherstellungsdatei möglich",
+                                               "No recovery file can be written"};
 inline constexpr Bilingual kPrintFailed{"Druckauftrag konnte nicht gestartet werden.",
                                         "The print job could not be started."};
 

@@ -920,9 +920,13 @@ TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {
                     QString::fromStdString(text.string())});
   run.start();
   ASSERT_TRUE(run.waitForStarted());
-  const QString file = folder + QString("/recovery-%1.obx").arg(run.processId());
-  for (int i = 0; i < 300 && !QFileInfo::exists(file); ++i) QTest::qWait(50);
-  ASSERT_TRUE(QFileInfo::exists(file)) << "no recovery file written";
+  QString file;
+  for (int i = 0; i < 300 && file.isEmpty(); ++i) {
+    QTest::qWait(50);
+    const QStringList written = QDir(folder).entryList({"recovery-*.obx"});
+    if (!written.isEmpty()) file = folder + "/" + written[0];
+  }
+  ASSERT_FALSE(file.isEmpty()) << "no recovery file written";
   QTest::qWait(200);
   ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
   run.waitForFinished();
@@ -940,6 +944,173 @@ TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {
   host_.answer = Answer::Yes;
   EXPECT_TRUE(form_->close());
   EXPECT_TRUE(QDir(folder).entryList({"recovery-*.obx"}).isEmpty());
+}
+
+// What a run finds in the recovery folder at its start. Each case leaves one file there; the
+// ids are the random 16 digits a run names its files by, or a process id as earlier releases
+// did.
+TEST_F(MainFormTest, RecoveryOffersWhatAGoneRunLeftAndKeepsWhatItCannotRead) {
+  const QString folder = RecoveryFile::folder();
+  const std::string pid = std::to_string(::getpid());
+  std::string junk(100 * 1024, 'j');
+  junk[500] = '\0';
+  std::string longList;
+  for (int i = 0; i < 70000; ++i) longList += "char:43,1,1\r\n";
+  struct Case {
+    const char* name;
+    std::string id;
+    std::string bytes;
+    std::string lock;               // the lock file's bytes, none when empty
+    std::string info;               // the .info file's bytes, none when empty
+    std::vector<std::string> asks;  // in the question; no question when empty
+    std::string says;               // in the message when the file is kept unread
+  };
+  const Case cases[] = {
+      {"junk with a NUL", "0123456789abcdef", junk, "", "", {}, "is not a circuit file"},
+      {"too long to replay", "00000000000000aa", longList, "", "", {}, "has 70000 lines"},
+      // An earlier run with this run's process id (a container's) that died: its lock names
+      // the same process, but nobody holds it.
+      {"same process id",
+       pid,
+       "char:43,1,1\r\n",
+       pid + "\nombrex\nhost\n",
+       "",
+       {"(unnamed, last changed ", ", 1 command)"},
+       ""},
+      {"named drawing",
+       "00000000000000bb",
+       "char:43,1,1\r\nchar:43,2,1\r\nchar:43,3,1\r\n",
+       "",
+       "file=/work/amp%20stage.obx\n",
+       {"(/work/amp stage.obx, zuletzt geändert 2026-03-04 05:06, 3 Kommandos)",
+        "(/work/amp stage.obx, last changed 2026-03-04 05:06, 3 commands)"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder).removeRecursively();
+    fs::create_directories(folder.toStdString());
+    const fs::path base = folder.toStdString() + "/recovery-" + c.id;
+    const fs::path file = fs::path(base).concat(".obx");
+    writeFileAtomically(file, c.bytes);
+    if (!c.lock.empty()) writeFileAtomically(fs::path(base).concat(".lock"), c.lock);
+    if (!c.info.empty()) writeFileAtomically(fs::path(base).concat(".info"), c.info);
+    const QDateTime changed(QDate(2026, 3, 4), QTime(5, 6));
+    QFile touched(QString::fromStdString(file.string()));
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(changed, QFileDevice::FileModificationTime));
+    touched.close();
+    form_->newDrawing();
+    const CommandList before = commands();
+    host_.questions.clear();
+    host_.messages.clear();
+    host_.answer = Answer::No;
+    form_->offerRecovery();
+    if (c.asks.empty()) {
+      EXPECT_TRUE(host_.questions.empty());
+      ASSERT_EQ(host_.messages.size(), 1u);
+      const fs::path kept = folder.toStdString() + "/unreadable-" + c.id + ".obx";
+      EXPECT_NE(host_.messages[0].find("It is kept: " + kept.string()), std::string::npos)
+          << host_.messages[0];
+      EXPECT_NE(host_.messages[0].find(c.says), std::string::npos) << host_.messages[0];
+      EXPECT_EQ(readFile(kept).bytes, c.bytes) << "kept whole";
+      EXPECT_EQ(commands(), before);
+      // Told once: the next start does not offer it again.
+      host_.messages.clear();
+      form_->offerRecovery();
+      EXPECT_TRUE(host_.messages.empty());
+    } else {
+      ASSERT_EQ(host_.questions.size(), 1u);
+      for (const std::string& part : c.asks) {
+        EXPECT_NE(host_.questions[0].find(part), std::string::npos) << host_.questions[0];
+      }
+      EXPECT_FALSE(fs::exists(file)) << "seen and declined";
+    }
+  }
+
+  // A run that is alive keeps its file, though it has this run's process id: its lock is held.
+  QDir(folder).removeRecursively();
+  const CommandList drawing{"char:43,1,1"};
+  RecoveryFile live([&drawing] { return RecoveryFile::Unsaved{&drawing, {}}; });
+  live.setRunId("00000000000000cc");
+  live.write();
+  const QString liveFile = folder + "/recovery-00000000000000cc.obx";
+  ASSERT_TRUE(QFileInfo::exists(liveFile));
+  host_.questions.clear();
+  form_->offerRecovery();
+  EXPECT_TRUE(host_.questions.empty());
+  EXPECT_TRUE(QFileInfo::exists(liveFile));
+  live.remove();
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "a clean end leaves nothing";
+}
+
+// Writing the recovery file: never through a link named like it, and a folder that cannot take
+// it is told once in the status bar.
+TEST_F(MainFormTest, RecoveryWritesNeverFollowALinkAndSayOnceWhenTheyCannot) {
+  const QString folder = RecoveryFile::folder();
+  QDir(folder).removeRecursively();
+  fs::create_directories(folder.toStdString());
+  writeFileAtomically(folder_ / "drawn.txt", "drawn\r\n");
+  form_->openFile(QString::fromStdString((folder_ / "drawn.txt").string()));
+  form_->editor().restoreDrawing(commands());
+  ASSERT_TRUE(form_->editor().hasUnsavedChanges());
+  RecoveryFile& recovery = form_->recoveryFile();
+  recovery.remove();
+
+  // A link where this run's file would go: its target stays as it was, the run takes another
+  // name.
+  const fs::path victim = folder_ / "victim.txt";
+  writeFileAtomically(victim, "mine\n");
+  const fs::path link = folder.toStdString() + "/recovery-feedfacefeedface.obx";
+  fs::create_symlink(victim, link);
+  recovery.setRunId("feedfacefeedface");
+  recovery.write();
+  recovery.write();
+  EXPECT_EQ(readFile(victim).bytes, "mine\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(recovery.runId(), "feedfacefeedface");
+  const fs::path own =
+      folder.toStdString() + "/recovery-" + recovery.runId().toStdString() + ".obx";
+  EXPECT_FALSE(fs::is_symlink(own));
+  EXPECT_EQ(readFile(own).bytes, "text:drawn,0,0\r\n");
+  recovery.remove();
+
+  const QByteArray state = qgetenv("XDG_STATE_HOME");
+  const fs::path elsewhere = folder_ / "state";
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+  } folders[] = {
+      {"dangling link", [&] { fs::create_symlink(folder_ / "gone", elsewhere / "ombrex"); }},
+      {"a file in its place", [&] { writeFileAtomically(elsewhere / "ombrex", "x"); }},
+      {"read-only",
+       [&] {
+         fs::create_directories(elsewhere / "ombrex");
+         fs::permissions(elsewhere / "ombrex", fs::perms::owner_read | fs::perms::owner_exec);
+       }},
+  };
+  for (const auto& c : folders) {
+    if (std::string_view(c.name) == "read-only" && ::geteuid() == 0) continue;  // root writes
+    SCOPED_TRACE(c.name);
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(elsewhere.string()));
+    fs::create_directories(elsewhere);
+    c.prepare();
+    form_->statusBar()->clearMessage();
+    recovery.write();
+    EXPECT_NE(form_->statusBar()->currentMessage().indexOf("No recovery file can be written"), -1)
+        << form_->statusBar()->currentMessage().toStdString();
+    form_->statusBar()->clearMessage();
+    recovery.write();
+    EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty()) << "said once";
+    std::error_code ignored;
+    fs::permissions(elsewhere / "ombrex", fs::perms::owner_all, ignored);
+    fs::remove_all(elsewhere);
+    // A write that succeeds again ends the failure; the next one is told anew.
+    qputenv("XDG_STATE_HOME", state);
+    recovery.write();
+    recovery.remove();
+  }
+  qputenv("XDG_STATE_HOME", state);
 }
 
 }  // namespace
