@@ -122,7 +122,12 @@ bool RecoveryFile::claim(QString& why) {
   std::error_code error;
   std::filesystem::create_directories(local(folder).toStdString(), error);
   if (error) {
-    why = folder + ": " + QString::fromLocal8Bit(error.message().c_str());
+    // "File exists" would not say what is wrong with a link to nowhere or a file in the way.
+    const QFileInfo there(folder);
+    why = folder + ": " +
+          (there.isSymLink() && !there.exists() ? QStringLiteral("is a link to nothing")
+           : there.exists() && !there.isDir()   ? QStringLiteral("is not a folder")
+                                                : QString::fromLocal8Bit(error.message().c_str()));
     return false;
   }
   for (int attempt = 0; attempt < 20; ++attempt) {

@@ -1080,14 +1080,18 @@ TEST_F(MainFormTest, RecoveryWritesNeverFollowALinkAndSayOnceWhenTheyCannot) {
   const struct {
     const char* name;
     std::function<void()> prepare;
+    const char* says;
   } folders[] = {
-      {"dangling link", [&] { fs::create_symlink(folder_ / "gone", elsewhere / "ombrex"); }},
-      {"a file in its place", [&] { writeFileAtomically(elsewhere / "ombrex", "x"); }},
+      {"dangling link", [&] { fs::create_symlink(folder_ / "gone", elsewhere / "ombrex"); },
+       "ombrex: is a link to nothing"},
+      {"a file in its place", [&] { writeFileAtomically(elsewhere / "ombrex", "x"); },
+       "ombrex: is not a folder"},
       {"read-only",
        [&] {
          fs::create_directories(elsewhere / "ombrex");
          fs::permissions(elsewhere / "ombrex", fs::perms::owner_read | fs::perms::owner_exec);
-       }},
+       },
+       "ombrex: Permission denied"},
   };
   for (const auto& c : folders) {
     if (std::string_view(c.name) == "read-only" && ::geteuid() == 0) continue;  // root writes
@@ -1097,8 +1101,9 @@ TEST_F(MainFormTest, RecoveryWritesNeverFollowALinkAndSayOnceWhenTheyCannot) {
     c.prepare();
     form_->statusBar()->clearMessage();
     recovery.write();
-    EXPECT_NE(form_->statusBar()->currentMessage().indexOf("No recovery file can be written"), -1)
-        << form_->statusBar()->currentMessage().toStdString();
+    const QString said = form_->statusBar()->currentMessage();
+    EXPECT_NE(said.indexOf("No recovery file can be written"), -1) << said.toStdString();
+    EXPECT_NE(said.indexOf(c.says), -1) << said.toStdString();
     form_->statusBar()->clearMessage();
     recovery.write();
     EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty()) << "said once";
