@@ -364,6 +364,7 @@ void DrawingSurface::paintRegion(QPainter& p, const QRegion& region) const {
   for (const QRect& r : region) {
     p.setClipRect(r);
     p.drawImage(r.topLeft(), image_, r);
+    if (overlay_) overlay_(p, r);
   }
 }
 

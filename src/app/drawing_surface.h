@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "base/canvas.h"
@@ -56,8 +57,14 @@ class DrawingSurface : public QWidget {
   void rebuild();
 
   const QImage& image() const { return image_; }
-  // Paints the part of the image that lies in `region` (what paintEvent does).
+  // Paints the part of the image that lies in `region` (what paintEvent does), and the overlay
+  // over each of its rectangles.
   void paintRegion(QPainter& p, const QRegion& region) const;
+  // What a view draws over the cells without changing them (the circuit's marks and nets): it
+  // is called with the painter clipped to one rectangle of the painted region, in surface
+  // pixels. Whoever changes what it draws calls update() for the pixels concerned.
+  using Overlay = std::function<void(QPainter&, const QRect&)>;
+  void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
   // The region the last sync changed.
   const QRegion& lastChanged() const { return lastChanged_; }
 
@@ -95,6 +102,7 @@ class DrawingSurface : public QWidget {
   std::vector<std::uint16_t> shown_;  // shownKey of every cell as the image has it, row by row
   std::vector<CellRect> rects_;
   QRegion lastChanged_;
+  Overlay overlay_;
 };
 
 }  // namespace ombrex

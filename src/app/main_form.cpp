@@ -41,6 +41,7 @@
 
 #include "app/about_box.h"
 #include "app/ascii_preview.h"
+#include "app/circuit_tools.h"
 #include "app/command_window.h"
 #include "app/cursors.h"
 #include "app/drawing_surface.h"
@@ -152,6 +153,10 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   buildPanels();
   buildMenus();
   buildViewMenu();
+  circuitTools_ = new CircuitTools(*this, document_, *surface_, *scrollBox_, folders_,
+                                   [this](std::string_view text) { showMessage(text); });
+  menuBar()->insertMenu(languageMenu_->menuAction(), circuitTools_->menu());
+  for (const auto& named : circuitTools_->namedTexts()) namedTexts_.push_back(named);
 
   const LanguageLoad menu = loadLanguageFile(folders_);
   if (!menu.file) {
@@ -278,6 +283,7 @@ void TmainForm::documentChanged() {
   // A change is shown at once, so what follows in the same handler (a dialog, a test) sees it.
   refresh();
   if (commandWindow_ && commandWindow_->isVisible()) commandWindow_->showCommands();
+  if (circuitTools_) circuitTools_->documentChanged();
   const bool unsaved = editor_->hasUnsavedChanges();
   recovery_.drawingChanged(unsaved);
 }
@@ -385,6 +391,7 @@ bool TmainForm::keyInWindow(QKeyEvent& keyEvent) {
   if (inTextBox && editor_->tool() == Tool::EditorMode) return false;
   // The window sees every key before its controls.
   const Key key = keyOf(keyEvent.key());
+  if (key == Key::Escape) circuitTools_->escape();
   // As on the platform the design comes from, a consumed key-down still produces its
   // character: key-down and key-press are separate steps.
   commitHandEdit();

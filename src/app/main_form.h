@@ -41,6 +41,7 @@ class QToolButton;
 
 namespace ombrex {
 
+class CircuitTools;
 class DrawingSurface;
 class ExportDialog;
 class TcommandF;
@@ -70,6 +71,7 @@ class TmainForm : public QMainWindow {
   Editor& editor() { return *editor_; }
   Document& document() { return document_; }
   DrawingSurface* surface() const { return surface_; }
+  CircuitTools* circuitTools() const { return circuitTools_; }
 
   // Handlers of the menus, buttons and the drawing surface; the names they had after their
   // controls follow in comments.
@@ -268,6 +270,7 @@ class TmainForm : public QMainWindow {
   QString bigSymbolFolder_;
 
   DrawingSurface* surface_ = nullptr;
+  CircuitTools* circuitTools_ = nullptr;
   QScrollArea* scrollBox_ = nullptr;
   QListWidget* listBox_ = nullptr;
   QLineEdit* textEdit_ = nullptr;

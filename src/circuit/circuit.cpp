@@ -636,6 +636,12 @@ class Reader {
     }
     const int ground = uf_.find(groundNode());
     if (netOfRoot[ground] >= 0) circuit_.nets[netOfRoot[ground]].name = "0";
+    // Only nets found above: a hop with nothing across it makes no net of its own.
+    for (int k = 0; k < kCells; ++k) {
+      if (sort_[k] != Sort::Wire || !split_[k] || (sides_[k] & kVertical) == 0) continue;
+      const int net = netOfRoot[uf_.find(nodeOf(k, Up))];
+      if (net >= 0 && net != circuit_.cellNets[k]) circuit_.crossings.push_back({cellOf(k), net});
+    }
     for (std::size_t i = 0; i < circuit_.labels.size(); ++i) {
       if (labelNodes_[i] >= 0) circuit_.labels[i].net = netOfRoot[uf_.find(labelNodes_[i])];
     }

@@ -164,6 +164,12 @@ struct Circuit {
   // a cell on no net; a crossing cell shows its horizontal wire's net.
   Grid grid;
   std::vector<int> cellNets;
+  // The vertical wire's net of each crossing or hop, whose cell cellNets gives to the horizontal.
+  struct CrossingNet {
+    Cell cell;
+    int net = -1;
+  };
+  std::vector<CrossingNet> crossings;
   // False when a line stopped the replay (the model holds the lines before it).
   bool complete = true;
 

@@ -52,6 +52,11 @@ inline constexpr NamedCaption kNamedCaptions[] = {
     {"ZoomOut", "Ver&kleinern", "Zoom &out", "Zoom a&rrière"},
     {"ZoomReset", "&Originalgröße", "&Actual size", "Taille &réelle"},
     {"FindSymbol", "Symbol suchen", "Find symbol", "Chercher un symbole"},
+    {"Circuit", "&Schaltung", "Ci&rcuit", "Ci&rcuit"},
+    {"CircuitCheck", "&Prüfen", "&Check", "&Vérifier"},
+    {"CircuitNet", "&Netz unter der Maus zeigen", "Show &net under the mouse",
+     "Montrer le &réseau sous la souris"},
+    {"CircuitFindings", "Befunde", "Findings", "Constats"},
 };
 
 // The built-in text of a named caption for a language number (UTF-8); empty for a name the

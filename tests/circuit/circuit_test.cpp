@@ -132,6 +132,34 @@ TEST(CircuitModel, WiresJoinByTheirCharactersAndNeighbours) {
   EXPECT_EQ(readLines({"text:a-b,2,4"}).netAt({3, 4}), -1);
 }
 
+// The window shows a crossing in the net of either wire, so the cell keeps both.
+TEST(CircuitModel, ACrossingOrHopCellCarriesTheVerticalWiresNetToo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    bool crosses;
+  };
+  const Case cases[] = {
+      {"crossing", {"line:0,2,5,10,5", "line:0,6,2,6,8"}, true},
+      {"hop", {"text:--,2,5", "char:41,4,5", "text:--,5,5", "text:|,4,4", "text:|,4,6"}, true},
+      {"joint", {"line:0,2,5,10,5", "line:0,6,2,6,8", "char:43,6,5"}, false},
+      {"hop with nothing across", {"text:--,2,5", "char:41,4,5", "text:--,5,5"}, false},
+  };
+  for (const Case& c : cases) {
+    const Circuit circuit = readLines(c.lines);
+    const Cell at = c.name[0] == 'h' ? Cell{4, 5} : Cell{6, 5};
+    EXPECT_EQ(circuit.netAt(at), circuit.netAt({2, 5})) << c.name;
+    if (!c.crosses) {
+      EXPECT_TRUE(circuit.crossings.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(circuit.crossings.size(), 1u) << c.name;
+    EXPECT_EQ(circuit.crossings[0].cell, at) << c.name;
+    EXPECT_EQ(circuit.crossings[0].net, circuit.netAt({at.column, at.row + 1})) << c.name;
+    EXPECT_NE(circuit.crossings[0].net, circuit.netAt(at)) << c.name;
+  }
+}
+
 TEST(CircuitModel, ADirectionLineIsOneWireWhateverItsCharacters) {
   const Circuit circuit = readLines({"DirL:0,2,2,30,9", "line:0,30,9,40,9"});
   int first = -1;

@@ -1,0 +1,94 @@
+#include "app/circuit_overlay.h"
+
+#include <algorithm>
+
+namespace ombrex {
+namespace {
+
+// A ring in a red deeper than the pick marks' ink, so a finding is not taken for a pick.
+const QColor kMark(210, 0, 0);
+const QColor kChosenFill(210, 0, 0, 50);
+// The net's characters turn magenta, a colour no ink of the drawing uses, on a pale wash of it.
+const QColor kNetInk(200, 0, 200);
+const QColor kNetWash(255, 215, 255);
+
+}  // namespace
+
+QRect CircuitOverlay::markRect(Cell at, CellMetrics cell) {
+  // A circle round the character, wide enough to be seen on a narrow cell.
+  const int size = std::max(2 * cell.width, cell.height) + 6;
+  const int x = at.column * cell.width + cell.width / 2;
+  const int y = at.row * cell.height + cell.height / 2;
+  return QRect(x - size / 2, y - size / 2, size, size);
+}
+
+QRect CircuitOverlay::cellsRect(const CellRect& cells, CellMetrics cell) {
+  return QRect(cells.left * cell.width, cells.top * cell.height,
+               (cells.right - cells.left + 1) * cell.width,
+               (cells.bottom - cells.top + 1) * cell.height);
+}
+
+QRegion CircuitOverlay::marksRegion(CellMetrics cell) const {
+  QRegion region;
+  // The pen's width and its antialiased edge lie outside the ring's rectangle.
+  for (const Cell& at : marks_) region += markRect(at, cell).adjusted(-3, -3, 3, 3);
+  return region;
+}
+
+QRegion CircuitOverlay::netRegion(CellMetrics cell) const {
+  QRegion region;
+  for (const CellRect& run : net_) region += cellsRect(run, cell);
+  return region;
+}
+
+QRegion CircuitOverlay::setMarks(std::vector<Cell> cells, CellMetrics cell) {
+  QRegion changed = marksRegion(cell);
+  marks_ = std::move(cells);
+  chosen_ = -1;
+  return changed + marksRegion(cell);
+}
+
+QRegion CircuitOverlay::chooseMark(int index, CellMetrics cell) {
+  if (index < 0 || index >= static_cast<int>(marks_.size())) index = -1;
+  QRegion changed;
+  for (const int i : {chosen_, index}) {
+    if (i >= 0) changed += markRect(marks_[i], cell).adjusted(-3, -3, 3, 3);
+  }
+  chosen_ = index;
+  return changed;
+}
+
+QRegion CircuitOverlay::setNet(std::vector<CellRect> runs, CellMetrics cell) {
+  if (runs == net_) return {};
+  QRegion changed = netRegion(cell);
+  net_ = std::move(runs);
+  return changed + netRegion(cell);
+}
+
+void CircuitOverlay::paint(QPainter& p, const QRect& clip, CellMetrics cell) const {
+  if (net_.empty() && marks_.empty()) return;
+  p.save();
+  for (const CellRect& run : net_) {
+    const QRect r = cellsRect(run, cell) & clip;
+    if (r.isEmpty()) continue;
+    // Screen turns the black characters into the ink and leaves white white; Multiply then
+    // lays the wash on the white and keeps the ink.
+    p.setCompositionMode(QPainter::CompositionMode_Screen);
+    p.fillRect(r, kNetInk);
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    p.fillRect(r, kNetWash);
+  }
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int i = 0; i < static_cast<int>(marks_.size()); ++i) {
+    const QRect ring = markRect(marks_[i], cell);
+    if (!ring.adjusted(-3, -3, 3, 3).intersects(clip)) continue;
+    const bool chosen = i == chosen_;
+    p.setPen(QPen(kMark, chosen ? 3 : 2));
+    p.setBrush(chosen ? QBrush(kChosenFill) : QBrush(Qt::NoBrush));
+    p.drawEllipse(QRectF(ring).adjusted(0.5, 0.5, -0.5, -0.5));
+  }
+  p.restore();
+}
+
+}  // namespace ombrex

@@ -1,0 +1,181 @@
+// The Circuit menu on the shipped data: the check's rings and list, and the net under the mouse.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTest>
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "../support/scripted_host.h"
+#include "../support/test_form.h"
+#include "app/circuit_tools.h"
+#include "app/drawing_surface.h"
+
+namespace ombrex {
+namespace {
+
+using testing_support::ScriptedHost;
+using testing_support::TestForm;
+
+class CircuitToolsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "ombrex", "ombrex").clear();
+    form_ = std::make_unique<TestForm>(DataFolders(std::filesystem::path(OMBREX_DATA)));
+    form_->setScriptedHost(&host_);
+    form_->resize(900, 600);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->finishStartup();
+  }
+  void TearDown() override {
+    // The drawings are throwaway: no question when the window goes.
+    form_->editor().markSaved();
+    form_.reset();
+  }
+
+  void draw(const std::vector<std::string>& lines) {
+    CommandList list;
+    for (const std::string& line : lines) list.push_back(line);
+    replaceCommands(form_->document(), std::move(list));
+  }
+  CircuitTools& tools() { return *form_->circuitTools(); }
+  void trigger(const char* name) {
+    auto* action = form_->findChild<QAction*>(name);
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+  }
+  QPoint cellPoint(int column, int row) const {
+    const CellMetrics m = form_->surface()->zoomedCell();
+    return {column * m.width + m.width / 2, row * m.height + m.height / 2};
+  }
+  // Whether the surface as painted shows a pixel of `colour` (red, magenta) in the cell or
+  // within `margin` pixels of it.
+  bool paintedNear(Cell at, bool (*colour)(QRgb), int margin = 0) {
+    const QImage painted = form_->surface()->grab().toImage();
+    const CellMetrics m = form_->surface()->zoomedCell();
+    for (int x = at.column * m.width - margin; x < (at.column + 1) * m.width + margin; ++x) {
+      for (int y = at.row * m.height - margin; y < (at.row + 1) * m.height + margin; ++y) {
+        if (painted.valid(x, y) && colour(painted.pixel(x, y))) return true;
+      }
+    }
+    return false;
+  }
+  static bool red(QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; }
+  static bool magenta(QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) > 150; }
+
+  std::set<std::pair<int, int>> highlighted() {
+    std::set<std::pair<int, int>> cells;
+    for (const CellRect& run : tools().overlay().net()) {
+      for (int r = run.top; r <= run.bottom; ++r) {
+        for (int c = run.left; c <= run.right; ++c) cells.insert({c, r});
+      }
+    }
+    return cells;
+  }
+
+  ScriptedHost host_;
+  std::unique_ptr<TestForm> form_;
+};
+
+TEST_F(CircuitToolsTest, CheckRingsEachFindingUntilAnEditOrEscape) {
+  // A wire that touches nothing: a finding at each end.
+  draw({"line:0,4,5,12,5"});
+  trigger("circuitCheck");
+  const std::vector<Cell> ends = {{4, 5}, {12, 5}};
+  EXPECT_EQ(tools().overlay().marks(), ends);
+  EXPECT_EQ(tools().findingsList()->count(), 2);
+  EXPECT_TRUE(tools().findingsList()->item(0)->text().startsWith("4,5: "));
+  EXPECT_TRUE(tools().findingsDock()->isVisible());
+  // Drawn over the cells, which stay as they were.
+  EXPECT_TRUE(paintedNear({4, 5}, red, 6));
+  EXPECT_EQ(form_->document().screen.cell(4, 5).ink, Ink::Normal);
+  EXPECT_FALSE(paintedNear({8, 12}, red, 6));
+
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  EXPECT_TRUE(tools().overlay().marks().empty());
+  EXPECT_EQ(tools().findingsList()->count(), 0);
+  EXPECT_FALSE(paintedNear({4, 5}, red, 6));
+
+  trigger("circuitCheck");
+  EXPECT_EQ(tools().overlay().marks(), ends);
+  appendCommands(form_->document(), {"char:65,30,20"});
+  EXPECT_TRUE(tools().overlay().marks().empty());
+  EXPECT_FALSE(paintedNear({12, 5}, red, 6));
+
+  // A clean drawing says so in the list and rings nothing.
+  draw({});
+  trigger("circuitCheck");
+  EXPECT_TRUE(tools().overlay().marks().empty());
+  ASSERT_EQ(tools().findingsList()->count(), 1);
+  EXPECT_FALSE(tools().findingsList()->item(0)->flags() & Qt::ItemIsSelectable);
+}
+
+TEST_F(CircuitToolsTest, ChoosingAFindingScrollsTheDrawingToIt) {
+  form_->editor().setActiveSize(SizeChoice::Size4);
+  form_->surface()->applyActiveSize();
+  draw({"line:0,180,64,190,64"});
+  trigger("circuitCheck");
+  auto* scrollBox = form_->findChild<QScrollArea*>("SB");
+  ASSERT_EQ(scrollBox->horizontalScrollBar()->value(), 0);
+  QListWidget* list = tools().findingsList();
+  ASSERT_EQ(list->count(), 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(tools().overlay().chosenMark(), 1);
+  // The finding's cell now lies inside the scroll box's view.
+  const QPoint at = form_->surface()->mapTo(scrollBox->viewport(), cellPoint(190, 64));
+  EXPECT_TRUE(scrollBox->viewport()->rect().contains(at)) << at.x() << "," << at.y();
+  EXPECT_TRUE(paintedNear({190, 64}, red, 6));
+}
+
+// A horizontal wire crossed by a vertical one, a wire of its own below, and a resistor
+// (pins 1 at the top, 2 at the bottom of its block) whose lower pin meets a wire.
+TEST_F(CircuitToolsTest, TheNetUnderThePointerIsHighlightedWholeAndAlone) {
+  draw({"line:0,2,5,10,5", "line:0,6,2,6,8", "line:0,2,10,4,10", "comp:1,1,20,2,n,Widerstand (res)",
+        "line:0,24,8,24,12"});
+  trigger("circuitNet");
+  EXPECT_TRUE(tools().netShown());
+  const Circuit& circuit = tools().circuit();
+  ASSERT_GE(circuit.netAt({24, 7}), 0);
+  ASSERT_EQ(circuit.netAt({24, 7}), circuit.netAt({24, 8}));
+
+  std::set<std::pair<int, int>> horizontal, vertical;
+  for (int c = 2; c <= 10; ++c) horizontal.insert({c, 5});
+  for (int r = 2; r <= 8; ++r) vertical.insert({6, r});  // the crossing belongs to both
+  const struct {
+    Cell pointer;
+    std::set<std::pair<int, int>> net;
+  } cases[] = {
+      {{3, 5}, horizontal},
+      {{6, 5}, horizontal},  // the crossing's own cell shows the wire along the row
+      {{6, 3}, vertical},
+      {{3, 10}, {{2, 10}, {3, 10}, {4, 10}}},
+      {{8, 8}, {}},  // nothing there
+  };
+  for (const auto& c : cases) {
+    QTest::mouseMove(form_->surface(), cellPoint(c.pointer.column, c.pointer.row));
+    EXPECT_EQ(highlighted(), c.net) << c.pointer.column << "," << c.pointer.row;
+  }
+  // From the wire to the pin it meets and not beyond: the resistor's body and its other pin
+  // are not on the net.
+  QTest::mouseMove(form_->surface(), cellPoint(24, 11));
+  const auto net = highlighted();
+  EXPECT_TRUE(net.count({24, 8}) && net.count({24, 12}) && net.count({24, 7}));
+  EXPECT_FALSE(net.count({24, 2}) || net.count({24, 4}));
+  EXPECT_TRUE(paintedNear({24, 10}, magenta));
+  EXPECT_FALSE(paintedNear({3, 10}, magenta));
+
+  trigger("circuitNet");
+  EXPECT_TRUE(highlighted().empty());
+  EXPECT_FALSE(paintedNear({24, 10}, magenta));
+}
+
+}  // namespace
+}  // namespace ombrex
