@@ -1,6 +1,7 @@
 #include "app/circuit_overlay.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ombrex {
 namespace {
@@ -65,20 +66,52 @@ QRegion CircuitOverlay::setNet(std::vector<CellRect> runs, CellMetrics cell) {
   return changed + netRegion(cell);
 }
 
-void CircuitOverlay::paint(QPainter& p, const QRect& clip, CellMetrics cell) const {
+namespace {
+
+// The drawing's channels in the net's colours: black turns into the ink and white into the
+// wash (the ink "screened" over the pixel, then the wash multiplied), the grid's grey between.
+struct NetColours {
+  std::array<std::array<QRgb, 256>, 3> channel{};  // red, green, blue, each in its place
+  NetColours() {
+    const int ink[] = {kNetInk.red(), kNetInk.green(), kNetInk.blue()};
+    const int wash[] = {kNetWash.red(), kNetWash.green(), kNetWash.blue()};
+    for (int c = 0; c < 3; ++c) {
+      for (int v = 0; v < 256; ++v) {
+        const int out = (ink[c] + v - ink[c] * v / 255) * wash[c] / 255;
+        channel[c][v] = static_cast<QRgb>(out) << (16 - 8 * c);
+      }
+    }
+  }
+  QRgb operator()(QRgb pixel) const {
+    return 0xff000000u | channel[0][qRed(pixel)] | channel[1][qGreen(pixel)] |
+           channel[2][qBlue(pixel)];
+  }
+};
+
+}  // namespace
+
+void CircuitOverlay::paint(QPainter& p, const QRect& clip, CellMetrics cell,
+                           const QImage& drawing) const {
   if (net_.empty() && marks_.empty()) return;
   p.save();
+  // The net's pixels are made from the drawing's by hand: the painter's blend modes for this
+  // take several times as long over a net that crosses the whole drawing.
   for (const CellRect& run : net_) {
-    const QRect r = cellsRect(run, cell) & clip;
+    const QRect r = cellsRect(run, cell) & clip & drawing.rect();
     if (r.isEmpty()) continue;
-    // Screen turns the black characters into the ink and leaves white white; Multiply then
-    // lays the wash on the white and keeps the ink.
-    p.setCompositionMode(QPainter::CompositionMode_Screen);
-    p.fillRect(r, kNetInk);
-    p.setCompositionMode(QPainter::CompositionMode_Multiply);
-    p.fillRect(r, kNetWash);
+    if (scratch_.width() < r.width() || scratch_.height() < r.height()) {
+      scratch_ = QImage(std::max(scratch_.width(), r.width()),
+                        std::max(scratch_.height(), r.height()), QImage::Format_RGB32);
+    }
+    static const NetColours colours;
+    for (int y = 0; y < r.height(); ++y) {
+      const auto* from =
+          reinterpret_cast<const QRgb*>(drawing.constScanLine(r.top() + y)) + r.left();
+      auto* to = reinterpret_cast<QRgb*>(scratch_.scanLine(y));
+      for (int x = 0; x < r.width(); ++x) to[x] = colours(from[x]);
+    }
+    p.drawImage(r.topLeft(), scratch_, QRect(0, 0, r.width(), r.height()));
   }
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   p.setRenderHint(QPainter::Antialiasing);
   for (int i = 0; i < static_cast<int>(marks_.size()); ++i) {
     const QRect ring = markRect(marks_[i], cell);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
@@ -25,8 +26,9 @@ class CircuitOverlay {
   QRegion setNet(std::vector<CellRect> runs, CellMetrics cell);
   const std::vector<CellRect>& net() const { return net_; }
 
-  // Draws what lies in `clip` (surface pixels).
-  void paint(QPainter& p, const QRect& clip, CellMetrics cell) const;
+  // Draws what lies in `clip` (surface pixels) over `drawing`, the surface's picture of the
+  // cells, which the net's colours are made from.
+  void paint(QPainter& p, const QRect& clip, CellMetrics cell, const QImage& drawing) const;
 
   // The pixels a mark at `at` covers, and those of a run of cells.
   static QRect markRect(Cell at, CellMetrics cell);
@@ -39,6 +41,7 @@ class CircuitOverlay {
   std::vector<Cell> marks_;
   int chosen_ = -1;
   std::vector<CellRect> net_;
+  mutable QImage scratch_;  // a run of the net in its colours, reused from paint to paint
 };
 
 }  // namespace ombrex

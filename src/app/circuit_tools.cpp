@@ -56,8 +56,9 @@ CircuitTools::CircuitTools(QMainWindow& window, Document& document, DrawingSurfa
   // German until the language file is read, as every built-in caption.
   for (const auto& [name, set] : namedTexts_) set(QString::fromUtf8(builtInCaption(name, 1)));
 
-  surface_.setOverlay(
-      [this](QPainter& p, const QRect& clip) { overlay_.paint(p, clip, surface_.zoomedCell()); });
+  surface_.setOverlay([this](QPainter& p, const QRect& clip) {
+    overlay_.paint(p, clip, surface_.zoomedCell(), surface_.image());
+  });
   surface_.installEventFilter(this);
 }
 
