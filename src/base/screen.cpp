@@ -34,7 +34,7 @@ void Screen::takeDirtyRuns(std::vector<CellRun>& runs) {
   runs.clear();
   if (!dirty_.empty()) {
     for (int row = dirty_.top; row <= dirty_.bottom; ++row) {
-      const auto& bits = dirtyBits_[row];
+      auto& bits = dirtyBits_[row];
       int c = 0;
       while (c < kGridColumns) {
         // Skip clear bits, then take the run of set ones.
@@ -54,9 +54,11 @@ void Screen::takeDirtyRuns(std::vector<CellRun>& runs) {
         }
         runs.push_back({row, left, c - 1});
       }
+      bits = {};
     }
   }
-  dirtyBits_ = {};
+  // Only the dirty rectangle's rows hold bits: a line of the circuit model's replay takes its
+  // runs after drawing a few cells, and clearing all rows each time cost more than the drawing.
   dirty_ = CellRect{};
 }
 
@@ -148,7 +150,7 @@ void Screen::setCursorBox(std::optional<CursorBox> box) {
 }
 
 CellRect Screen::takeDirty() {
-  dirtyBits_ = {};
+  for (int row = dirty_.top; row <= dirty_.bottom; ++row) dirtyBits_[row] = {};
   return std::exchange(dirty_, CellRect{});
 }
 
