@@ -69,14 +69,19 @@ QAction* CircuitTools::addItem(std::string_view captionName, std::function<void(
   return action;
 }
 
-const Circuit& CircuitTools::circuit() {
+const PinTable& CircuitTools::pins() {
   if (!pins_) {
     PinTableLoad load = loadPinTable(folders_);
     for (const std::string& message : load.messages) showMessage_(message);
     pins_ = std::move(load.table);
   }
+  return *pins_;
+}
+
+const Circuit& CircuitTools::circuit() {
+  const PinTable& table = pins();
   if (circuit_ && circuitRevision_ == document_.revision) return *circuit_;
-  circuit_ = readCircuit(document_, *pins_);
+  circuit_ = readCircuit(document_, table);
   circuitRevision_ = document_.revision;
   // The cells of each net once, so a move of the pointer onto it only hands them over.
   netRuns_.assign(circuit_->nets.size(), {});

@@ -50,6 +50,8 @@ class CircuitTools : public QObject {
 
   // The model of the document as it is now, read again only after a change.
   const Circuit& circuit();
+  // The pins of the symbols, read at the first use.
+  const PinTable& pins();
 
   void check();
   void setNetShown(bool shown);

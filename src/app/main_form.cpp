@@ -156,6 +156,8 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   circuitTools_ = new CircuitTools(*this, document_, *surface_, *scrollBox_, folders_,
                                    [this](std::string_view text) { showMessage(text); });
   menuBar()->insertMenu(languageMenu_->menuAction(), circuitTools_->menu());
+  circuitTools_->addItem("CircuitNetlist", [this] { exportNetlist(); })
+      ->setObjectName("circuitNetlist");
   for (const auto& named : circuitTools_->namedTexts()) namedTexts_.push_back(named);
 
   const LanguageLoad menu = loadLanguageFile(folders_);

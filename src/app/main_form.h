@@ -87,6 +87,7 @@ class TmainForm : public QMainWindow {
   const QFont& printFont() const { return printFont_; }
   void saveAsciiAs();                                         // `Speichernunter1Click`
   void exportDrawing();                                       // `Exportieren1Click`
+  void exportNetlist();                                       // Circuit > Export netlist...
   void quit();                                                // `Beenden1Click`
   void copyDrawing();                                         // `CopytoClipClick`
   void pasteClipboard();                                      // `pasteclipBClick`

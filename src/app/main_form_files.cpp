@@ -11,11 +11,15 @@
 #include <QStatusBar>
 
 #include "app/ascii_preview.h"
+#include "app/circuit_tools.h"
 #include "app/drawing_surface.h"
 #include "app/export_dialog.h"
 #include "app/main_form.h"
 #include "base/file_io.h"
 #include "base/messages.h"
+#include "base/terminal_language.h"
+#include "circuit/element_table.h"
+#include "circuit/netlist.h"
 #include "document/circuit_file.h"
 #include "qtutil/qt_text.h"
 #include "textio/ascii_text.h"
@@ -118,6 +122,36 @@ void TmainForm::saveAsciiAs() {
   asciiName_ = QFileInfo(name).fileName();
   editor_->markSaved();
   recovery_.remove();
+}
+
+void TmainForm::exportNetlist() {
+  const QString name =
+      chooseFileToWrite("SPICE netlist *.cir (*.cir);;all files , alle  Dateien *.* (*)",
+                        QFileInfo(circuitName_).completeBaseName() + ".cir", "cir");
+  if (name.isEmpty()) return;
+  dialogFolder_ = QFileInfo(name).absolutePath();
+  const ElementTableLoad elements = loadElementTable(folders_);
+  for (const std::string& message : elements.messages) showMessage(message);
+  // Included model files are looked up beside the circuit file, as ombrex netlist does.
+  const Netlist netlist = writeNetlist(
+      circuitTools_->circuit(), circuitTools_->pins(), elements.table,
+      {circuitName_.toStdString(), QFileInfo(circuitPath_).absolutePath().toStdString()});
+  if (auto error = writeFileAtomically(name.toStdString(), netlist.text)) {
+    showMessage(*error);
+    return;
+  }
+  if (netlist.findings.empty()) return;
+  // What the netlist made up or left out, one line each, the German lines first.
+  std::vector<std::string> lines;
+  for (const Language language : {Language::German, Language::English}) {
+    for (const Finding& finding : netlist.findings) {
+      lines.push_back(std::to_string(finding.cell.column) + "," + std::to_string(finding.cell.row) +
+                      ": " + oneLanguage(findingMessage(finding), language));
+    }
+  }
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
+  showMessage(text);
 }
 
 void TmainForm::exportDrawing() {

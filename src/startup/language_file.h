@@ -57,6 +57,8 @@ inline constexpr NamedCaption kNamedCaptions[] = {
     {"CircuitNet", "&Netz unter der Maus zeigen", "Show &net under the mouse",
      "Montrer le &réseau sous la souris"},
     {"CircuitFindings", "Befunde", "Findings", "Constats"},
+    {"CircuitNetlist", "Netzliste &exportieren...", "&Export netlist...",
+     "&Exporter la netlist..."},
 };
 
 // The built-in text of a named caption for a language number (UTF-8); empty for a name the

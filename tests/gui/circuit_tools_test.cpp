@@ -12,10 +12,13 @@
 #include <set>
 #include <utility>
 
+#include "../support/circuit_lines.h"
 #include "../support/scripted_host.h"
+#include "../support/temp_folder.h"
 #include "../support/test_form.h"
 #include "app/circuit_tools.h"
 #include "app/drawing_surface.h"
+#include "base/file_io.h"
 
 namespace ombrex {
 namespace {
@@ -175,6 +178,36 @@ TEST_F(CircuitToolsTest, TheNetUnderThePointerIsHighlightedWholeAndAlone) {
   trigger("circuitNet");
   EXPECT_TRUE(highlighted().empty());
   EXPECT_FALSE(paintedNear({24, 10}, magenta));
+}
+
+// The netlist goes where the file dialog says, after the usual question for a file that is
+// there; what it made up is said.
+TEST_F(CircuitToolsTest, ExportNetlistWritesTheChosenFileAndSaysWhatItMadeUp) {
+  const testing_support::TempFolder folder("circuit-netlist-");
+  const std::filesystem::path file = folder.path() / "divider.cir";
+  draw(testing_support::CircuitLines()
+           .part(0, 0, 23, "in", "", "V1 10")
+           .part(16, 0, 1, "in", "out", "R1 1k")
+           .part(32, 0, 1, "out", "", "")
+           .lines);
+  form_->saveName = QString::fromStdString(file.string());
+  trigger("circuitNetlist");
+  EXPECT_EQ(form_->suggestedName.section('/', -1), "unnamed.cir");
+  EXPECT_TRUE(host_.questions.empty());
+  EXPECT_EQ(readFile(file).bytes, "* unnamed.obx\nR1 in out 1k\nR2 out 0\nV1 in 0 10\n.end\n");
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("32,0: part without a reference, written as R2"),
+            std::string::npos)
+      << host_.messages[0];
+
+  // A file that is there is replaced only after a yes.
+  ASSERT_FALSE(writeFileAtomically(file, "kept").has_value());
+  trigger("circuitNetlist");
+  EXPECT_EQ(host_.questions.size(), 1u);
+  EXPECT_EQ(readFile(file).bytes, "kept");
+  host_.answers.push_back(Answer::Yes);
+  trigger("circuitNetlist");
+  EXPECT_NE(readFile(file).bytes.find("R1 in out 1k"), std::string::npos);
 }
 
 }  // namespace
