@@ -15,12 +15,14 @@ const QColor kNetWash(255, 215, 255);
 
 }  // namespace
 
-QRect CircuitOverlay::markRect(Cell at, CellMetrics cell) {
-  // A circle round the character, wide enough to be seen on a narrow cell.
-  const int size = std::max(2 * cell.width, cell.height) + 6;
-  const int x = at.column * cell.width + cell.width / 2;
-  const int y = at.row * cell.height + cell.height / 2;
-  return QRect(x - size / 2, y - size / 2, size, size);
+QRect CircuitOverlay::markRect(const CellRect& at, CellMetrics cell) {
+  const QRect cells = cellsRect(at, cell);
+  // A cell gets a circle round its character, wide enough to be seen on a narrow cell; a
+  // part's block an ellipse that just holds it.
+  const bool one = at.left == at.right && at.top == at.bottom;
+  const int width = one ? std::max(2 * cell.width, cell.height) + 6 : cells.width() * 4 / 3;
+  const int height = one ? width : cells.height() * 4 / 3;
+  return QRect(cells.center().x() - width / 2, cells.center().y() - height / 2, width, height);
 }
 
 QRect CircuitOverlay::cellsRect(const CellRect& cells, CellMetrics cell) {
@@ -32,7 +34,7 @@ QRect CircuitOverlay::cellsRect(const CellRect& cells, CellMetrics cell) {
 QRegion CircuitOverlay::marksRegion(CellMetrics cell) const {
   QRegion region;
   // The pen's width and its antialiased edge lie outside the ring's rectangle.
-  for (const Cell& at : marks_) region += markRect(at, cell).adjusted(-3, -3, 3, 3);
+  for (const CellRect& at : marks_) region += markRect(at, cell).adjusted(-3, -3, 3, 3);
   return region;
 }
 
@@ -42,9 +44,9 @@ QRegion CircuitOverlay::netRegion(CellMetrics cell) const {
   return region;
 }
 
-QRegion CircuitOverlay::setMarks(std::vector<Cell> cells, CellMetrics cell) {
+QRegion CircuitOverlay::setMarks(std::vector<CellRect> marks, CellMetrics cell) {
   QRegion changed = marksRegion(cell);
-  marks_ = std::move(cells);
+  marks_ = std::move(marks);
   chosen_ = -1;
   return changed + marksRegion(cell);
 }

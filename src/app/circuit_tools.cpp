@@ -113,7 +113,18 @@ void CircuitTools::check() {
   const Language language = languageOf(document_.languageNumber) == Language::German
                                 ? Language::German
                                 : Language::English;
-  std::vector<Cell> cells;
+  // A part's finding stands at its block's corner, which may be blank: the ring goes round
+  // the block.
+  std::vector<CellRect> marks;
+  const auto markOf = [&model](const Finding& finding) {
+    const Cell at = finding.cell;
+    if (finding.kind == FindingKind::NoReference || finding.kind == FindingKind::NoGround) {
+      for (const CircuitPart& part : model.parts) {
+        if (part.box.left == at.column && part.box.top == at.row) return part.box;
+      }
+    }
+    return CellRect{at.column, at.row, at.column, at.row};
+  };
   {
     const QSignalBlocker quiet(list_);
     for (const Finding& finding : findings_) {
@@ -122,7 +133,7 @@ void CircuitTools::check() {
               .arg(finding.cell.column)
               .arg(finding.cell.row)
               .arg(QString::fromStdString(oneLanguage(findingMessage(finding), language))));
-      cells.push_back(finding.cell);
+      marks.push_back(markOf(finding));
     }
     if (findings_.empty()) {
       auto* clean = new QListWidgetItem(QString::fromUtf8(
@@ -132,7 +143,7 @@ void CircuitTools::check() {
       list_->addItem(clean);
     }
   }
-  repaint(overlay_.setMarks(std::move(cells), surface_.zoomedCell()));
+  repaint(overlay_.setMarks(std::move(marks), surface_.zoomedCell()));
   dock_->show();
   dock_->raise();
   // The first time a few lines high: the drawing keeps the room.
@@ -146,10 +157,9 @@ void CircuitTools::check() {
 void CircuitTools::chooseFinding(int row) {
   if (row < 0 || row >= static_cast<int>(findings_.size())) return;
   const CellMetrics cell = surface_.zoomedCell();
-  const Cell at = findings_[row].cell;
   // With room around it, so the finding is seen with what it concerns.
-  scrollBox_.ensureVisible(at.column * cell.width + cell.width / 2,
-                           at.row * cell.height + cell.height / 2, 8 * cell.width, 4 * cell.height);
+  const QPoint at = CircuitOverlay::markRect(overlay_.marks()[row], cell).center();
+  scrollBox_.ensureVisible(at.x(), at.y(), 8 * cell.width, 4 * cell.height);
   repaint(overlay_.chooseMark(row, cell));
 }
 

@@ -91,7 +91,7 @@ TEST_F(CircuitToolsTest, CheckRingsEachFindingUntilAnEditOrEscape) {
   // A wire that touches nothing: a finding at each end.
   draw({"line:0,4,5,12,5"});
   trigger("circuitCheck");
-  const std::vector<Cell> ends = {{4, 5}, {12, 5}};
+  const std::vector<CellRect> ends = {{4, 5, 4, 5}, {12, 5, 12, 5}};
   EXPECT_EQ(tools().overlay().marks(), ends);
   EXPECT_EQ(tools().findingsList()->count(), 2);
   EXPECT_TRUE(tools().findingsList()->item(0)->text().startsWith("4,5: "));
@@ -111,6 +111,22 @@ TEST_F(CircuitToolsTest, CheckRingsEachFindingUntilAnEditOrEscape) {
   appendCommands(form_->document(), {"char:65,30,20"});
   EXPECT_TRUE(tools().overlay().marks().empty());
   EXPECT_FALSE(paintedNear({12, 5}, red, 6));
+
+  // A part without a reference is ringed whole: its finding's cell, the block's corner, is
+  // blank.
+  draw({"comp:1,1,20,10,n,Resistor (res)"});
+  trigger("circuitCheck");
+  const Circuit& circuit = tools().circuit();
+  ASSERT_EQ(circuit.parts.size(), 1u);
+  const auto& marks = tools().overlay().marks();
+  ASSERT_EQ(marks.size(), circuit.findings.size());
+  bool ringed = false;
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    if (circuit.findings[i].kind != FindingKind::NoReference) continue;
+    EXPECT_EQ(marks[i], circuit.parts[0].box);
+    ringed = true;
+  }
+  EXPECT_TRUE(ringed);
 
   // A clean drawing says so in the list and rings nothing.
   draw({});
