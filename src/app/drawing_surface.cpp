@@ -383,4 +383,9 @@ void DrawingSurface::mouseMoveEvent(QMouseEvent* event) {
   emit moved(pos.x(), pos.y());
 }
 
+void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint pos = toBasePixel(event->position().toPoint());
+  emit released(event->button(), pos.x(), pos.y());
+}
+
 }  // namespace ombrex

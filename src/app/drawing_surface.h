@@ -71,11 +71,13 @@ class DrawingSurface : public QWidget {
  signals:
   void pressed(Qt::MouseButton button, int x, int y);
   void moved(int x, int y);
+  void released(Qt::MouseButton button, int x, int y);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   const quint32* glyphPixels(std::uint8_t ch, Ink ink);

@@ -184,6 +184,10 @@ QWidget* TmainForm::buildDrawingArea(QWidget* parent) {
   scrollBox_->viewport()->installEventFilter(this);
   connect(surface_, &DrawingSurface::pressed, this, &TmainForm::surfacePressed);
   connect(surface_, &DrawingSurface::moved, this, &TmainForm::surfaceMoved);
+  connect(surface_, &DrawingSurface::released, this, [this](Qt::MouseButton button, int x, int y) {
+    // Only the left button drags.
+    if (button == Qt::LeftButton) editor_->mouseUp(MouseButton::Left, x, y);
+  });
   return scrollBox_;
 }
 

@@ -45,10 +45,12 @@ Tselectform::Tselectform(QWidget* parent)
     const char* caption;
     SelectionAction action;
   };
-  const Choice choices[] = {{"Button1", "&move", SelectionAction::Move},
-                            {"Button2", "&copy", SelectionAction::Copy},
-                            {"Button3", "&delete", SelectionAction::Delete},
-                            {"BitBtn1", "Abbruch", SelectionAction::Cancel}};
+  const Choice choices[] = {
+      {"Button1", "&move", SelectionAction::Move},
+      {"Button2", "&copy", SelectionAction::Copy},
+      {"Button3", "&delete", SelectionAction::Delete},
+      {"copyTextButton", "Als &Text kopieren / Copy as &text", SelectionAction::CopyText},
+      {"BitBtn1", "Abbruch", SelectionAction::Cancel}};
   int column = 0;
   for (const Choice& choice : choices) {
     auto* button = new QPushButton(choice.caption, this);
@@ -68,7 +70,7 @@ Tselectform::Tselectform(QWidget* parent)
                  this);
   warning->setObjectName("Label6");
   warning->setWordWrap(true);
-  layout->addWidget(warning, 1, 0, 1, 4);
+  layout->addWidget(warning, 1, 0, 1, column);
 }
 
 SelectionAction Tselectform::ask() {

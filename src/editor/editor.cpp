@@ -143,8 +143,30 @@ void Editor::mouseDown(MouseButton button, int pixelX, int pixelY) {
   const Cell at = document_.metrics.cellAt(pixelX, pixelY);
   current_ = {std::min(at.column, grid.columns()), std::min(at.row, grid.rows())};
   if (editorMode()) moveTextCursor();
+  dragFrom_.reset();
   if (button == MouseButton::Right) rightPress();
-  if (button == MouseButton::Left) leftPress();
+  if (button == MouseButton::Left) {
+    const bool held = holdsFirstPoint();
+    leftPress();
+    if (!held && holdsFirstPoint()) dragFrom_ = current_;
+  }
+}
+
+void Editor::mouseUp(MouseButton button, int pixelX, int pixelY) {
+  const std::optional<Cell> from = std::exchange(dragFrom_, std::nullopt);
+  if (button != MouseButton::Left || !from || !holdsFirstPoint()) return;
+  if (pixelX < 0 || pixelY < 0 || document_.metrics.cellAt(pixelX, pixelY) == *from) return;
+  mouseDown(MouseButton::Left, pixelX, pixelY);
+}
+
+bool Editor::cancel() {
+  dragFrom_.reset();
+  ToolContext context(*this);
+  return std::visit([&](auto& tool) { return tool.cancel(context); }, state_);
+}
+
+bool Editor::holdsFirstPoint() const {
+  return std::visit([](const auto& tool) { return tool.holdsFirstPoint(); }, state_);
 }
 
 void Editor::rightPress() {
@@ -215,6 +237,7 @@ void Editor::keyPress(std::uint8_t ch, KeyFocus focus) {
 }
 
 bool Editor::keyDown(Key key) {
+  if (key == Key::Escape) return cancel();
   if (EditorModeTool* mode = editorMode()) {
     editorKey(*mode, key);
     return true;

@@ -112,15 +112,24 @@ class Editor {
   // --- Events of the drawing surface (pixels of `PaintBox1`) and the window.
   void mouseDown(MouseButton button, int pixelX, int pixelY);
   void mouseMove(int pixelX, int pixelY);
+  // The button came up. After a left press that gave a line, rectangle or selection frame its
+  // first point, a release on another cell is a drag: it acts as a second press there. A
+  // release on the pressed cell leaves the first point waiting for the next press.
+  void mouseUp(MouseButton button, int pixelX, int pixelY);
+  // Escape: the current tool drops what it holds (a first point, a frame being dragged, a
+  // floating selection, paste or moved block, which goes back where it was) as a right press
+  // does where it has one; editor mode records its typed text and ends. Whether anything was
+  // cancelled.
+  bool cancel();
   // The editor's own move at the current cell: redraws the preview even when the cell is the
   // same.
   void internalMove();
   // `FormKeyPress`.
   void keyPress(std::uint8_t ch, KeyFocus focus);
-  // `FormKeyDown`. Delete outside editor mode takes the preview away and selects the
-  // move/delete tool (not consumed, so a Delete typed into `textedit` still reaches the box); in
-  // editor mode the cursor keys, Backspace and Return act on the text cursor and every key is
-  // consumed. Returns whether the key is consumed (no control may react to it).
+  // `FormKeyDown`. Escape cancels (see cancel()). Delete outside editor mode takes the preview away
+  // and selects the move/delete tool (not consumed, so a Delete typed into `textedit` still reaches
+  // the box); in editor mode the cursor keys, Backspace and Return act on the text cursor and every
+  // key is consumed. Returns whether the key is consumed (no control may react to it).
   bool keyDown(Key key);
   // The mouse left the scroll box around the surface: the preview is taken away, and typed text
   // of editor mode is recorded.
@@ -196,6 +205,7 @@ class Editor {
   void showPreview(Cell cell);
   void leftPress();
   void rightPress();
+  bool holdsFirstPoint() const;
   void pressShiftTool(CommandKind kind);
   void pressRectangleTool(RectangleTool& tool);
   void pressLineTool(CommandKind kind, std::uint8_t mark, std::optional<Cell>& firstPoint);
@@ -240,6 +250,8 @@ class Editor {
   // so one undo brings it back, but only while the list is as the pick left it: a change in
   // between (an import, a hand edit, undo) makes the placement a step of its own.
   std::optional<std::uint64_t> pickRevision_;
+  // The cell of the left press that gave the current tool its first point, until the release.
+  std::optional<Cell> dragFrom_;
 
   std::uint8_t toolCharacter_ = 0;
   std::string toolText_;

@@ -14,8 +14,15 @@ enum class MessageIcon : std::uint8_t { Stop, Question };
 
 enum class Answer : std::uint8_t { Yes, No };
 
-// The buttons of the selection action dialog `Tselectform`, numbered as the dialog's results.
-enum class SelectionAction : std::uint8_t { Move = 1, Copy = 2, Delete = 3, Cancel = 4 };
+// The buttons of the selection action dialog `Tselectform`, numbered as the dialog's results;
+// "Copy as text" came later.
+enum class SelectionAction : std::uint8_t {
+  Move = 1,
+  Copy = 2,
+  Delete = 3,
+  Cancel = 4,
+  CopyText = 5
+};
 
 // Whether the window's 300 ms `Blink` timer runs.
 enum class TimerState : std::uint8_t { Stopped, Running };

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <string>
 
+#include "base/file_io.h"
 #include "base/messages.h"
 #include "document/command.h"
 #include "editor/editor.h"
 #include "lines/cell_coordinate.h"
+#include "textio/ascii_text.h"
 #include "textio/paste_buffer.h"
 
 namespace ombrex {
@@ -58,6 +60,14 @@ void Editor::selectionPress() {
       document_.screen.fullRepaint(document_.grid);
       restartSelectionTool();
       return;
+    case SelectionAction::CopyText: {
+      const std::vector<std::string> lines =
+          clipboardLines(document_.grid, std::get<SelectionTool::Fixed>(phase).rect);
+      host_.setClipboardText(joinLinesCrLf(lines));
+      document_.screen.fullRepaint(document_.grid);
+      restartSelectionTool();
+      return;
+    }
     case SelectionAction::Delete:
       applySelection(std::get<SelectionTool::Fixed>(phase), current_);
       return;

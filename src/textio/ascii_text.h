@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cell.h"
 #include "base/grid.h"
 
 namespace ombrex {
@@ -25,5 +26,8 @@ std::string exportText(const Grid& grid);
 // The lines a clipboard copy holds: the trimmed rows without the trailing blank rows, then the
 // trailer line.
 std::vector<std::string> clipboardLines(const Grid& grid);
+// The same for a framed region (its part in the active area): its rows cut to its columns,
+// trimmed, without the trailing blank rows, then the trailer line.
+std::vector<std::string> clipboardLines(const Grid& grid, const CellRect& region);
 
 }  // namespace ombrex

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor_fixture.h"
+#include "textio/ascii_text.h"
 
 namespace ombrex {
 namespace {
@@ -111,6 +112,17 @@ TEST_F(SelectionTest, TheFrameIsGreenAndAMovedBlockFloatsOverABlankedArea) {
   EXPECT_EQ(doc.commands, (CommandList{"text:AB,1,1", "text:CD,1,2"}));
   EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
   EXPECT_EQ(cellsUnlikeGrid(doc), 0);
+}
+
+TEST_F(SelectionTest, CopyAsTextPutsJustTheFramedRegionOnTheClipboard) {
+  // The frame leaves "left" out, cuts "right" and ends in a blank row (dropped, as in a copy of
+  // the whole drawing); its blank first row stays. The drawing stays as it was.
+  draw({"text:left,0,1", "text:in,6,2", "text:x,8,3", "text:right,12,3"});
+  select({6, 1}, {13, 4}, SelectionAction::CopyText);
+  EXPECT_EQ(host.clipboard, "\r\nin\r\n  x   ri\r\n" + trailerLine() + "\r\n");
+  EXPECT_EQ(doc.commands.size(), 4u);
+  EXPECT_EQ(cellsUnlikeGrid(doc), 0) << "the frame is gone";
+  EXPECT_EQ(editor.tool(), Tool::Selection);
 }
 
 TEST_F(SelectionTest, AMovePastCoordinate255IsRefusedAndChangesNothing) {

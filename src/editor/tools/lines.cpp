@@ -69,6 +69,13 @@ void LineTool<Kind>::erase(ToolContext& context) {
   }
 }
 
+template <Tool Kind>
+bool LineTool<Kind>::cancel(ToolContext& context) {
+  if (!firstPoint) return false;
+  rightPress(context);
+  return true;
+}
+
 template struct LineTool<Tool::StraightLine>;
 template struct LineTool<Tool::MagLine>;
 template struct LineTool<Tool::DirectionLine>;

@@ -16,6 +16,8 @@ struct LineTool : ToolBase {
   void rightPress(ToolContext& context);
   void preview(ToolContext& context, Cell at);
   void erase(ToolContext& context);
+  bool cancel(ToolContext& context);
+  bool holdsFirstPoint() const { return firstPoint.has_value(); }
 };
 
 using StraightLineTool = LineTool<Tool::StraightLine>;

@@ -11,6 +11,12 @@ void PasteTool::press(ToolContext& context) {
   context.record(pasteCommands(context.pasteBuffer(), column, row));
 }
 
+bool PasteTool::cancel(ToolContext& context) {
+  context.screen().fullRepaint(context.grid());
+  context.chooseSymbolTool();
+  return true;
+}
+
 void PasteTool::preview(ToolContext& context, Cell c) {
   // The floating block can cover any area.
   context.screen().fullRepaint(context.grid());

@@ -9,6 +9,8 @@ struct PasteTool : ToolBase {
   static constexpr Tool kind = Tool::Paste;
   void press(ToolContext& context);
   void preview(ToolContext& context, Cell at);
+  // Drops the floating block; the symbol tool follows.
+  bool cancel(ToolContext& context);
 };
 
 }  // namespace ombrex

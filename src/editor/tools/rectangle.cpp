@@ -23,6 +23,12 @@ void RectangleTool::rightPress(ToolContext& context) {
   firstCorner.reset();
 }
 
+bool RectangleTool::cancel(ToolContext& context) {
+  if (!firstCorner) return false;
+  rightPress(context);
+  return true;
+}
+
 void RectangleTool::preview(ToolContext& context, Cell c) {
   if (!firstCorner) return;
   const Cell a = *firstCorner;

@@ -14,6 +14,8 @@ struct RectangleTool : ToolBase {
   void rightPress(ToolContext& context);
   void preview(ToolContext& context, Cell at);
   void erase(ToolContext& context);
+  bool cancel(ToolContext& context);
+  bool holdsFirstPoint() const { return firstCorner.has_value(); }
 };
 
 }  // namespace ombrex

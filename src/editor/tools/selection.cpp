@@ -10,6 +10,14 @@ void SelectionTool::press(ToolContext& context) {
   context.selectionPress();
 }
 
+bool SelectionTool::cancel(ToolContext& context) {
+  if (std::holds_alternative<WaitingForCorner>(phase)) return false;
+  erase(context);
+  // Ends this state: a moved block is drawn again from the list.
+  context.restartSelectionTool();
+  return true;
+}
+
 void SelectionTool::preview(ToolContext& context, Cell c) {
   Grid& grid = context.grid();
   Screen& screen = context.screen();

@@ -25,6 +25,9 @@ struct SelectionTool : ToolBase {
   void press(ToolContext& context);
   void preview(ToolContext& context, Cell at);
   void erase(ToolContext& context);
+  // A frame being dragged goes, a moved block goes back where it was.
+  bool cancel(ToolContext& context);
+  bool holdsFirstPoint() const { return std::holds_alternative<Dragging>(phase); }
 };
 
 }  // namespace ombrex

@@ -30,15 +30,20 @@ enum class Tool : std::uint8_t {
 
 class ToolContext;
 
-// The four things a tool does: a left press, a right press, the preview at the cell under the
-// mouse, and taking that preview away again. A tool type names the ones it does; the others
-// do nothing. A tool's type holds what the tool keeps while it is current (a first point, a
-// phase), so nothing of a tool outlives it.
+// What a tool does: a left press, a right press, the preview at the cell under the mouse,
+// taking that preview away again, and cancelling what it holds. A tool type names the ones it does;
+// the others do nothing. A tool's type holds what the tool keeps while it is current (a first
+// point, a phase), so nothing of a tool outlives it.
 struct ToolBase {
   void press(ToolContext&) {}
   void rightPress(ToolContext&) {}
   void preview(ToolContext&, Cell /*at*/) {}
   void erase(ToolContext&) {}
+  // Escape: drops what the tool holds (a first point, a frame, a floating block); whether it
+  // held anything. A tool whose cancel may end it uses nothing of itself afterwards.
+  bool cancel(ToolContext&) { return false; }
+  // Whether the tool holds a first point and waits for the second, which a drag's release gives.
+  bool holdsFirstPoint() const { return false; }
 };
 
 // Before the window first selects a symbol.

@@ -40,6 +40,9 @@ class ToolContext {
   void pickItem() { editor_.pickItem(); }
   void selectionPress() { editor_.selectionPress(); }
   void flushTypedText() { editor_.flushTypedText(); }
+  void restartSelectionTool() { editor_.restartSelectionTool(); }
+  // The symbol tool with the current symbol, as the symbol list chooses it.
+  void chooseSymbolTool() { editor_.chooseSymbolFromList(editor_.symbolListIndex()); }
   // The current tool, when it is of type T (a press may have changed it).
   template <typename T>
   T* currentTool() {

@@ -56,4 +56,10 @@ void EditorModeTool::erase(ToolContext& context) {
   context.flushTypedText();
 }
 
+bool EditorModeTool::cancel(ToolContext& context) {
+  context.flushTypedText();
+  context.chooseSymbolTool();
+  return true;
+}
+
 }  // namespace ombrex

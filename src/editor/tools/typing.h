@@ -30,6 +30,8 @@ struct EditorModeTool : ToolBase {
   // recorded.
   std::string typed;
   void erase(ToolContext& context);
+  // Records what was typed and ends editor mode; the symbol tool follows.
+  bool cancel(ToolContext& context);
 };
 
 }  // namespace ombrex
