@@ -137,7 +137,9 @@ TEST(Netlist, ShippedElementTableCoversEveryPartByItsPins) {
             << entry.names[0] << " has no pin " << pin << " in orientation " << o;
       }
     }
-    if (!row->model.empty()) EXPECT_NE(load.table.model(row->model), nullptr) << row->model;
+    if (!row->model.empty()) {
+      EXPECT_NE(load.table.model(row->model), nullptr) << row->model;
+    }
   }
   for (const ElementRow& row : load.table.rows)
     EXPECT_NE(pins.find(row.symbol), nullptr) << row.symbol;

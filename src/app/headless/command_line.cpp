@@ -1,5 +1,7 @@
 #include "app/headless/command_line.h"
 
+#include "app/headless/command_support.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -33,7 +35,10 @@
 #include "textio/svg_export.h"
 
 namespace ombrex {
-namespace {
+
+using namespace headless;
+
+namespace headless {
 
 // Messages are UTF-8 text whose lines end in "\r"; the terminal wants "\n", and one language,
 // not both as the window shows them. Control bytes that a message may quote from a file are
@@ -58,7 +63,11 @@ std::string messageLines(std::string_view message) {
   return shown;
 }
 
-constexpr std::string_view kUsage =
+}  // namespace headless
+
+namespace headless {
+
+const std::string_view kUsage =
     "usage: ombrex [FILE]          open the editor window, on FILE when given: a circuit\n"
     "                              (.obx), an LTspice schematic (.asc) or ASCII text\n"
     "       ombrex render [--size 1|2|3|4|CxR] [--cell WxH] [--library FILE]\n"
@@ -173,21 +182,9 @@ constexpr std::string_view kUsage =
     "default ~/.local/share/ombrex), then in the installed data (<prefix>/share/ombrex), then\n"
     "beside the executable; the editor saves them in the user's folder.\n";
 
-struct RenderOptions {
-  int columns = kActiveSizes[0].columns;
-  int rows = kActiveSizes[0].rows;
-  bool sizeGiven = false;
-  bool exact = false;
-  CellMetrics metrics;
-  std::optional<std::string> library;
-  std::optional<std::string> autoline;
-  std::string file;
-  ExportOptions exported;
-  std::optional<std::string> out;
-  bool textOption = false;   // an option that only a text export uses
-  bool imageOption = false;  // an option that only a picture uses
-  bool pngOption = false;    // an option that only a PNG uses
-};
+}  // namespace headless
+
+namespace {
 
 std::optional<std::pair<int, int>> parsePair(std::string_view text) {
   const std::size_t x = text.find('x');
@@ -358,13 +355,25 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
   return std::nullopt;
 }
 
+}  // namespace
+
+namespace headless {
+
 void report(std::ostream& err, const std::vector<std::string>& messages) {
   for (const auto& message : messages) err << messageLines(message) << "\n";
 }
 
+}  // namespace headless
+
+namespace headless {
+
 void report(std::ostream& err, const std::vector<AscMessage>& messages) {
   for (const auto& message : messages) err << messageLines(message.text) << "\n";
 }
+
+}  // namespace headless
+
+namespace headless {
 
 // Writes the result to standard output and makes sure it arrived: a full disk or a closed
 // output must not pass for success.
@@ -379,6 +388,10 @@ bool writeResult(std::ostream& out, std::ostream& err, std::string_view command,
       << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
   return false;
 }
+
+}  // namespace headless
+
+namespace {
 
 // Loads the symbol library into the document as the editor would, or from the file named on
 // the command line. Returns false when no library can be had; `reported` is set when it said
@@ -406,6 +419,10 @@ bool loadSymbols(const RenderOptions& options, Document& document, std::ostream&
   return true;
 }
 
+}  // namespace
+
+namespace headless {
+
 // Loads the MagLine table and the symbol library. Returns false when a named file cannot be
 // used; `reported` is set when either said anything.
 bool loadData(const RenderOptions& options, Document& document, std::ostream& err, bool& reported) {
@@ -417,12 +434,20 @@ bool loadData(const RenderOptions& options, Document& document, std::ostream& er
   return loadSymbols(options, document, err, reported);
 }
 
+}  // namespace headless
+
+namespace headless {
+
 bool isAscFile(std::string_view file) {
   if (file.size() < 4) return false;
   std::string extension(file.substr(file.size() - 4));
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension == ".asc";
 }
+
+}  // namespace headless
+
+namespace headless {
 
 // The commands of an LTspice schematic for the loaded library, from the exact import or the
 // fitted one. The fitted import sets the active size it chose. Returns false when the file
@@ -452,6 +477,10 @@ bool importAsc(const RenderOptions& options, Document& document, std::ostream& e
   document.grid.setActiveSize(fitted.columns, fitted.rows);
   return true;
 }
+
+}  // namespace headless
+
+namespace {
 
 int render(int argc, char** argv, std::ostream& out, std::ostream& err, const PngRenderer& png) {
   RenderOptions options;
@@ -553,212 +582,6 @@ bool isUnknownSubcommand(std::string_view word) {
 int unknownSubcommand(std::string_view word, std::ostream& err) {
   err << "ombrex: " << word << ": no such subcommand, and no file of that name\n\n" << kUsage;
   return 2;
-}
-
-// --- check
-
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-constexpr std::string_view kFindingNames[] = {
-    "loose-wire-end",        "wire-into-body",    "wire-at-box",         "pin-without-wire",
-    "no-reference",          "no-value",          "duplicate-reference", "no-ground",
-    "drawing-without-parts", "default-reference", "renamed-reference",   "left-out",
-    "model-not-defined",     "value-not-number",
-};
-static_assert(std::size(kFindingNames) == std::size(kFindingTexts));
-
-bool hasExtension(std::string_view file, std::string_view extension) {
-  if (file.size() < extension.size()) return false;
-  std::string tail(file.substr(file.size() - extension.size()));
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == extension;
-}
-
-// The drawing of FILE for check and netlist: a circuit (.obx), an LTspice schematic (.asc, through
-// the fitted import) or any other file as ASCII text. False when it cannot be read.
-bool loadDrawing(std::string_view command, const RenderOptions& options, Document& document,
-                 std::ostream& err, bool& reported) {
-  if (isAscFile(options.file)) {
-    return loadData(options, document, err, reported) &&
-           importAsc(options, document, err, reported);
-  }
-  if (hasExtension(options.file, ".obx")) {
-    CircuitRead circuit = readCircuitFile(options.file);
-    if (!circuit.ok) {
-      err << "ombrex " << command << ": cannot read " << messageLines(circuit.error) << "\n";
-      return false;
-    }
-    if (!loadData(options, document, err, reported)) return false;
-    document.commands = std::move(circuit.commands);
-    return true;
-  }
-  const FileRead read = readFile(options.file);
-  if (!read.ok) {
-    err << "ombrex " << command << ": cannot read " << messageLines(read.error) << "\n";
-    return false;
-  }
-  if (!loadData(options, document, err, reported)) return false;
-  for (const std::string& line : pasteCommands(pasteBufferFromFile(read.bytes).lines, 0, 0)) {
-    document.commands.push_back(line);
-  }
-  return true;
-}
-
-// The circuit of the loaded drawing. A list the model could not read to its end, or with an
-// unreadable part, is replayed once more for the replay's own messages; a sound list is not
-// replayed twice. `reported` is set when the pins or the replay said anything.
-Circuit readDrawnCircuit(Document& document, std::ostream& err, bool& reported) {
-  const PinTableLoad pins = loadPinTable(programDataFolders());
-  report(err, pins.messages);
-  Circuit circuit = readCircuit(document, pins.table);
-  bool badComp = false;
-  for (std::size_t i = 0; i < document.commands.size() && !badComp; ++i) {
-    badComp = document.commands.command(i).status == ParseStatus::BadComp;
-  }
-  if (!circuit.complete || badComp) {
-    const ReplayResult result = replay(document);
-    report(err, result.messages);
-    reported = reported || !result.messages.empty();
-  }
-  reported = reported || !pins.messages.empty();
-  return circuit;
-}
-
-int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  RenderOptions options;
-  bool json = false;
-  std::optional<std::string> problem;
-  for (int i = 2; i < argc && !problem; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--json") {
-      json = true;
-    } else if (arg == "--library") {
-      if (i + 1 >= argc) {
-        problem = "--library needs a file";
-      } else {
-        options.library = std::string(argv[++i]);
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      problem = "unknown option " + std::string(arg);
-    } else if (options.file.empty()) {
-      options.file = std::string(arg);
-    } else {
-      problem = "only one FILE can be checked";
-    }
-  }
-  if (!problem && options.file.empty()) problem = "check needs a FILE";
-  if (problem) {
-    err << "ombrex check: " << *problem << "\n\n" << kUsage;
-    return 2;
-  }
-
-  Document document;
-  bool reported = false;
-  if (!loadDrawing("check", options, document, err, reported)) return 2;
-  const Circuit circuit = readDrawnCircuit(document, err, reported);
-  const Language language = terminalLanguage();
-  std::string text;
-  if (json) {
-    text = "{\"file\": " + jsonString(options.file) +
-           ", \"parts\": " + std::to_string(circuit.parts.size()) +
-           ", \"nets\": " + std::to_string(circuit.nets.size()) + ", \"findings\": [";
-    for (std::size_t i = 0; i < circuit.findings.size(); ++i) {
-      const Finding& finding = circuit.findings[i];
-      text += std::string(i ? ",\n  " : "\n  ") + "{\"x\": " + std::to_string(finding.cell.column) +
-              ", \"y\": " + std::to_string(finding.cell.row) + ", \"kind\": \"" +
-              std::string(kFindingNames[static_cast<std::size_t>(finding.kind)]) +
-              "\", \"message\": " + jsonString(oneLanguage(findingMessage(finding), language)) +
-              "}";
-    }
-    text += circuit.findings.empty() ? "]}\n" : "\n]}\n";
-  } else {
-    for (const Finding& finding : circuit.findings) {
-      text += std::to_string(finding.cell.column) + "," + std::to_string(finding.cell.row) + ": " +
-              oneLanguage(findingMessage(finding), language) + "\n";
-    }
-  }
-  if (!writeResult(out, err, "check", text)) return 2;
-  return circuit.findings.empty() && !reported ? 0 : 1;
-}
-
-// --- netlist
-
-std::string findingLines(const std::vector<Finding>& findings) {
-  const Language language = terminalLanguage();
-  std::string text;
-  for (const Finding& finding : findings) {
-    text += std::to_string(finding.cell.column) + "," + std::to_string(finding.cell.row) + ": " +
-            oneLanguage(findingMessage(finding), language) + "\n";
-  }
-  return text;
-}
-
-int netlistCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  RenderOptions options;
-  std::optional<std::string> problem;
-  bool optionsEnded = false;
-  for (int i = 2; i < argc && !problem; ++i) {
-    const std::string_view arg = argv[i];
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (arg == "--library" || arg == "--out")) {
-      if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
-        problem = std::string(arg) + " needs a file";
-      } else {
-        (arg == "--out" ? options.out : options.library) = std::string(argv[++i]);
-      }
-    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      problem = "unknown option " + std::string(arg);
-    } else if (options.file.empty()) {
-      options.file = std::string(arg);
-    } else {
-      problem = "only one FILE can be written as a netlist";
-    }
-  }
-  if (!problem && options.file.empty()) problem = "netlist needs a FILE";
-  if (problem) {
-    err << "ombrex netlist: " << *problem << "\n\n" << kUsage;
-    return 2;
-  }
-  Document document;
-  bool reported = false;
-  if (!loadDrawing("netlist", options, document, err, reported)) return 2;
-  const Circuit circuit = readDrawnCircuit(document, err, reported);
-  const ElementTableLoad elements = loadElementTable(programDataFolders());
-  report(err, elements.messages);
-  const std::filesystem::path file(options.file);
-  const Netlist netlist =
-      writeNetlist(circuit, loadPinTable(programDataFolders()).table, elements.table,
-                   {file.filename().string(), file.parent_path()});
-  err << findingLines(netlist.findings);
-  if (options.out) {
-    const auto error = isStream(*options.out) ? writeStream(*options.out, netlist.text)
-                                              : writeFileAtomically(*options.out, netlist.text);
-    if (error) {
-      err << "ombrex netlist: cannot write " << messageLines(*error) << "\n";
-      return 2;
-    }
-  } else if (!writeResult(out, err, "netlist", netlist.text)) {
-    return 2;
-  }
-  return netlist.missingValue || reported || !elements.messages.empty() ? 1 : 0;
 }
 
 }  // namespace
