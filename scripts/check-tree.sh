@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks what a compiler does not: every C++ file formatted as .clang-format says, with the
 # clang-format of Debian 12; no include in src/ that climbs out of its folder by a relative path
-# (it would step past the folder views the build compiles against); and src/README.md's folder
-# table saying what CMakeLists.txt builds. Prints what differs and fails when anything does.
+# (it would step past the folder views the build compiles against); src/README.md's folder
+# table saying what CMakeLists.txt builds; and no file in src/ over 800 lines or function over
+# 100 (scripts/check_sizes.py), so the rooms stay small. Prints what differs and fails when anything does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 format=$(command -v clang-format-14 || command -v clang-format)
@@ -28,4 +29,5 @@ if relative=$(git grep --untracked -nE '^\s*#\s*include\s*[<"]([^">]*/)?\.\.?/' 
 fi
 
 python3 scripts/check_layers.py || failed=1
+python3 scripts/check_sizes.py || failed=1
 exit $failed

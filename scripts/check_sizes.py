@@ -2,7 +2,9 @@
 """Keeps src/ in small rooms: no file over 800 lines, no function over 100 lines.
 
 A function is a body that opens at the end of a line closing a parameter list and ends where its
-braces balance; control statements, lambdas and tables (brace initialisers) are not counted. Run from anywhere; prints what is too large and exits 1 when anything is.
+braces balance; control statements, lambdas and tables (brace initialisers) are not counted.
+scripts/check-tree.sh runs it. Run from anywhere; prints what is too large and exits 1 when
+anything is.
 """
 import pathlib
 import re
