@@ -3,24 +3,13 @@
 #include <charconv>
 #include <optional>
 
+#include "base/fields.h"
 #include "base/file_io.h"
 #include "base/windows1252.h"
 #include "symbols/symbol_table.h"
 
 namespace ombrex {
 namespace {
-
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ') ++i;
-    if (i > start) out.push_back(line.substr(start, i - start));
-  }
-  return out;
-}
 
 std::optional<SymbolRole> roleNamed(std::string_view word) {
   constexpr std::pair<std::string_view, SymbolRole> kRoles[] = {

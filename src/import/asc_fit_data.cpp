@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "base/fields.h"
 #include "base/file_io.h"
-#include "import/fields.h"
 #include "symbols/symbol_table.h"
 
 namespace ombrex {

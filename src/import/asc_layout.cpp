@@ -7,9 +7,9 @@
 #include <set>
 #include <unordered_set>
 
+#include "base/fields.h"
 #include "import/asc_import.h"
 #include "import/asc_part_lookup.h"
-#include "import/fields.h"
 
 namespace ombrex::ascfit {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/fields.h"
 #include "import/asc_import.h"
-#include "import/fields.h"
 
 namespace ombrex::ascfit {
 namespace {

@@ -1,7 +1,7 @@
 #include "import/asc_schematic.h"
 
+#include "base/fields.h"
 #include "import/asc_reader.h"
-#include "import/fields.h"
 
 namespace ombrex::ascfit {
 namespace {

@@ -19,21 +19,17 @@ bool SelectionTool::cancel(ToolContext& context) {
 }
 
 void SelectionTool::preview(ToolContext& context, Cell c) {
-  Grid& grid = context.grid();
-  Screen& screen = context.screen();
-  const Cell p = context.previewCell();
+  // The old frame or block goes first.
+  erase(context);
   if (const auto* dragging = std::get_if<Dragging>(&phase)) {
     const Cell a = dragging->firstCorner;
-    screen.repaintOutline(grid, a.column, a.row, p.column, p.row);
-    screen.setInk(Ink::Green);
+    context.screen().setInk(Ink::Green);
     Canvas canvas = context.canvas();
     DrawRectangle(canvas, a.column, a.row, c.column, c.row, Write::No);
-  } else if (const auto* fixed = std::get_if<Fixed>(&phase)) {
+  } else if (std::holds_alternative<Fixed>(phase)) {
     // The floating block of a move or copy waiting for its target.
-    const CellRect& r = fixed->rect;
-    screen.repaintRange(grid, p.column, p.row, p.column + r.right - r.left,
-                        p.row + r.bottom - r.top);
-    drawPasteBufferPreview(screen, grid, context.pasteBuffer(), c.column, c.row);
+    drawPasteBufferPreview(context.screen(), context.grid(), context.pasteBuffer(), c.column,
+                           c.row);
   }
 }
 

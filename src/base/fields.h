@@ -6,7 +6,7 @@
 
 namespace ombrex {
 
-// Cutting the lines of the import's text files into fields.
+// Cutting the lines of the data files (the import's, the pin and element tables) into fields.
 
 // The text with A to Z lowercased; other bytes stay.
 std::string lowerAscii(std::string_view text);

@@ -1,4 +1,4 @@
-#include "import/fields.h"
+#include "base/fields.h"
 
 namespace ombrex {
 
