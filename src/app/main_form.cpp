@@ -365,6 +365,21 @@ void TmainForm::paintEvent(QPaintEvent* event) {
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && isTextBox(qobject_cast<QWidget*>(watched))) {
+    // Undo, redo, copy and paste act on the drawing wherever the focus is: after a label is
+    // typed and placed, Ctrl+Z takes the label back, not the typing. Left unaccepted, the
+    // override lets the window's shortcut run; the box keeps its context menu for its own text.
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    static const QKeySequence kDrawingShortcuts[] = {
+        QKeySequence("Ctrl+Z"), QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z"),
+        QKeySequence("Ctrl+C"), QKeySequence("Ctrl+V")};
+    if (std::find(std::begin(kDrawingShortcuts), std::end(kDrawingShortcuts), pressed) !=
+        std::end(kDrawingShortcuts)) {
+      event->ignore();
+      return true;
+    }
+    return false;
+  }
   if ((watched == scrollBox_ || watched == surface_) && event->type() == QEvent::Leave) {
     editor_->mouseLeftSurface();
     return false;

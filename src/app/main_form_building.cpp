@@ -108,6 +108,7 @@ QWidget* TmainForm::buildTopPanel(QWidget* parent) {
   textButton->setFocusPolicy(Qt::NoFocus);
   connect(textButton, &QPushButton::clicked, this, [this] { takeTextFromBox(); });
   textEdit_ = new QLineEdit(toQString(kTextEditStartText), top);
+  textEdit_->installEventFilter(this);
   textEdit_->setObjectName("textedit");
   // Return in the box takes its text as "Text:" does.
   connect(textEdit_, &QLineEdit::returnPressed, this, [this] { takeTextFromBox(); });
@@ -248,6 +249,7 @@ QWidget* TmainForm::buildRightPanel(QWidget* parent) {
   auto* listColumn = new QVBoxLayout;
   listColumn->setSpacing(2);
   symbolFilter_ = new QLineEdit(right);
+  symbolFilter_->installEventFilter(this);
   symbolFilter_->setObjectName("symbolFilter");
   connect(symbolFilter_, &QLineEdit::textChanged, this, &TmainForm::filterSymbolList);
   connect(symbolFilter_, &QLineEdit::returnPressed, this, &TmainForm::chooseFirstFilteredSymbol);

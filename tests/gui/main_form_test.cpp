@@ -538,6 +538,26 @@ TEST_F(WindowInputTest, ReturnInTheTextBoxArmsTheTextTool) {
   EXPECT_EQ(commands(), (CommandList{"text:Q1,5,5"}));
 }
 
+TEST_F(WindowInputTest, UndoCopyAndPasteActOnTheDrawingWhileATextBoxHasTheFocus) {
+  // A label typed, armed with Return and placed: the focus stays in the box.
+  textEdit()->setFocus();
+  textEdit()->setText("R5");
+  QTest::keyClick(textEdit(), Qt::Key_Return);
+  click(5, 5);
+  ASSERT_EQ(commands(), (CommandList{"text:R5,5,5"}));
+  ASSERT_TRUE(textEdit()->hasFocus());
+  QGuiApplication::clipboard()->setText("x");
+  QTest::keyClick(textEdit(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("\r\n")) << "the drawing's copy";
+  QTest::keyClick(textEdit(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(commands().empty()) << "the label is taken back";
+  EXPECT_EQ(textEdit()->text(), "R5") << "the box's text stays";
+  QTest::keyClick(textEdit(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(commands(), (CommandList{"text:R5,5,5"}));
+  QTest::keyClick(form_->findChild<QLineEdit*>("symbolFilter"), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form_->editor().tool(), Tool::Paste) << "paste mode with the clipboard's text";
+}
+
 TEST_F(MainFormTest, EveryButtonOfTheHintListGetsItsHint) {
   std::vector<std::string> menu = {"language=1", "<1=Deutsch>"};
   for (int i = 0; i < kCaptionLines; ++i) menu.push_back("c" + std::to_string(i));
