@@ -23,7 +23,6 @@ class TcommandF : public QDialog {
   void showCommands();
   // Hands an edit not yet applied to `apply`; nothing when the box holds none.
   void applyEdit();
-  bool hasEdit() const { return edited_; }
 
  signals:
   void closed();

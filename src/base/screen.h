@@ -43,7 +43,7 @@ using CursorBox = Cell;
 
 // What the drawing surface shows, cell by cell. Drawing routines always draw here; with the
 // write flag they also store into the grid. The widget paints this model and nothing else: it
-// takes the rectangle changed since the last paint and redraws those cells with their grid lines.
+// takes the cells changed since the last paint and redraws them with their grid lines.
 class Screen {
  public:
   ScreenCell cell(int column, int row) const {
@@ -80,7 +80,8 @@ class Screen {
   const std::optional<CursorBox>& cursorBox() const { return cursorBox_; }
   void setCursorBox(std::optional<CursorBox> box);
 
-  // The rectangle changed since the last call; the widget paints it and the model forgets it.
+  // The bounding rectangle of the change since the last take; taking it forgets the change (the
+  // widget does so when it repaints everything).
   CellRect takeDirty();
   // The same change cell by cell, as runs of changed cells within a row, so that a row band and
   // a column band stay two thin stripes instead of their bounding box. Taking them forgets the
@@ -104,6 +105,7 @@ class Screen {
 
   std::array<ScreenCell, kGridColumns * kGridRows> cells_{};
   Ink ink_ = Ink::Normal;
+  // Bounds the rows that hold bits, so a take looks at only those.
   CellRect dirty_;
   // One bit per cell, row by row: 200 columns in four words.
   std::array<std::array<std::uint64_t, 4>, kGridRows> dirtyBits_{};

@@ -162,8 +162,6 @@ class Editor {
     unsaved_ = false;
     savedRevision_ = document_.revision;
   }
-  // The drawing came back from a recovery file: it is not saved anywhere.
-  void markUnsaved() { unsaved_ = true; }
 
   // --- What the window shows.
   Tool tool() const;
@@ -175,9 +173,7 @@ class Editor {
   int symbolListIndex() const { return symbol_.number - 1; }
   std::uint8_t endMark() const { return endMark_; }
   const PasteBuffer& pasteBuffer() const { return pasteBuffer_; }
-  Cell currentCell() const { return current_; }
   Cell previewCell() const { return preview_; }
-  std::uint8_t toolCharacter() const { return toolCharacter_; }
   const std::string& toolText() const { return toolText_; }
   // Where the next typed character goes in editor mode.
   Cell textCursor() const { return textCursor_; }

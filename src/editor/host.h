@@ -28,8 +28,9 @@ enum class SelectionAction : std::uint8_t {
 enum class TimerState : std::uint8_t { Stopped, Running };
 
 // What the editor asks of the person: messages and questions. The window answers with real
-// dialogs (`DialogHost`); tests answer from a script, so no modal dialog ever blocks a test. All
-// text is Windows-1252 bytes; the window converts it.
+// dialogs (`DialogHost`); tests answer from a script, so no modal dialog ever blocks a test.
+// Messages, captions and report texts are UTF-8, with "\r" as their line break; the chooser's
+// entries are Windows-1252 bytes, as they quote the drawing.
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -84,7 +85,8 @@ class Host : public Dialogs {
   // running the list's click handler).
   virtual void toolChanged() = 0;
 
-  // The text box `textedit` receives this text (a picked text goes back into the box).
+  // The text box `textedit` receives this text, Windows-1252 bytes (a picked text goes back
+  // into the box).
   virtual void setTextEditText(std::string_view text) { static_cast<void>(text); }
 
   // Starts or stops the `Blink` timer. Running starts it afresh, with a full 300 ms interval
