@@ -12,29 +12,67 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// The length of the character a UTF-8 lead byte starts, 0 for a byte that starts none.
-int utf8Length(std::uint8_t lead) {
-  return lead < 0x80             ? 1
-         : (lead & 0xE0) == 0xC0 ? 2
-         : (lead & 0xF0) == 0xE0 ? 3
-         : (lead & 0xF8) == 0xF0 ? 4
-                                 : 0;
+// One character of UTF-8 at the start of `text` (which is not empty): its code point and
+// length, or, when it is ill-formed, the length of its maximal ill-formed part (the longest start
+// of a well-formed character, or the one byte that starts none) and whether that part runs to
+// the end of `text` (a character the end of a piece may have cut).
+struct Utf8Character {
+  std::optional<char32_t> codePoint;
+  std::size_t length = 1;
+  bool cutShort = false;
+};
+
+Utf8Character readUtf8Character(std::string_view text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  if (lead < 0x80) return {lead, 1, false};
+  // The well-formed sequences: how many bytes follow the lead, and the range of the first of
+  // them, which keeps out overlong forms, surrogates and code points past U+10FFFF.
+  std::size_t following = 0;
+  std::uint8_t low = 0x80;
+  std::uint8_t high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    following = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    following = 2;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    following = 3;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {std::nullopt, 1, false};
+  }
+  char32_t cp = lead & (0x3F >> following);
+  for (std::size_t k = 1; k <= following; ++k) {
+    if (k == text.size()) return {std::nullopt, k, true};
+    const auto next = static_cast<std::uint8_t>(text[k]);
+    if (next < low || next > high) return {std::nullopt, k, false};
+    cp = (cp << 6) | (next & 0x3F);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return {cp, following + 1, false};
 }
 
-// The code point of one whole character of that length, or nothing when it is no UTF-8.
-std::optional<char32_t> utf8Character(std::string_view bytes) {
-  const int length = static_cast<int>(bytes.size());
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    const auto next = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(k)]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (next & 0x3F);
+// Appends the bytes for UTF-8 text, "?" for each ill-formed part and each character the code
+// page lacks; false when the text held an ill-formed part.
+bool appendAsWindows1252(std::string_view text, std::string& out) {
+  bool wellFormed = true;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    const Utf8Character c = readUtf8Character(text.substr(i));
+    const auto byte = c.codePoint ? unicodeToWindows1252(*c.codePoint) : std::nullopt;
+    out += byte ? static_cast<char>(*byte) : '?';
+    wellFormed = wellFormed && c.codePoint.has_value();
+    i += c.length;
   }
-  // Overlong forms are not UTF-8 either.
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[length] || cp > 0x10FFFF) return std::nullopt;
-  return cp;
+  return wellFormed;
 }
 
 }  // namespace
@@ -81,15 +119,13 @@ std::string windows1252ToUtf8(std::string_view bytes, bool carriageReturnToNewli
 std::string utf8ToWindows1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const int length = utf8Length(static_cast<std::uint8_t>(text[i]));
-    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return std::string(text);
-    const auto cp = utf8Character(text.substr(i, static_cast<std::size_t>(length)));
-    if (!cp) return std::string(text);
-    const auto byte = unicodeToWindows1252(*cp);
-    out += byte ? static_cast<char>(*byte) : '?';
-    i += static_cast<std::size_t>(length);
-  }
+  return appendAsWindows1252(text, out) ? out : std::string(text);
+}
+
+std::string utf8ToWindows1252Lossy(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  appendAsWindows1252(text, out);
   return out;
 }
 
@@ -98,27 +134,26 @@ void Utf8Check::add(std::string_view piece) {
   // First the character the last piece began.
   while (!bad_ && !partial_.empty() && i < piece.size()) {
     partial_ += piece[i++];
-    if (partial_.size() ==
-        static_cast<std::size_t>(utf8Length(static_cast<std::uint8_t>(partial_[0])))) {
-      bad_ = !utf8Character(partial_);
+    const Utf8Character c = readUtf8Character(partial_);
+    if (c.codePoint) {
       partial_.clear();
+    } else if (!c.cutShort) {
+      bad_ = true;
     }
   }
   while (!bad_ && i < piece.size()) {
-    const auto lead = static_cast<std::uint8_t>(piece[i]);
-    if (lead < 0x80) {
+    if (static_cast<std::uint8_t>(piece[i]) < 0x80) {
       ++i;
       continue;
     }
-    const std::size_t length = static_cast<std::size_t>(utf8Length(lead));
-    if (length == 0) {
-      bad_ = true;
-    } else if (i + length > piece.size()) {
+    const Utf8Character c = readUtf8Character(piece.substr(i));
+    if (c.codePoint) {
+      i += c.length;
+    } else if (c.cutShort) {
       partial_.assign(piece.substr(i));
       return;
     } else {
-      bad_ = !utf8Character(piece.substr(i, length));
-      i += length;
+      bad_ = true;
     }
   }
 }

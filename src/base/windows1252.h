@@ -20,6 +20,9 @@ std::string windows1252ToUtf8(std::string_view bytes, bool carriageReturnToNewli
 // UTF-8 text to bytes, "?" for a character the code page lacks. Text that is not valid UTF-8 is
 // taken as Windows-1252 already and returned as it is.
 std::string utf8ToWindows1252(std::string_view text);
+// The same for text known to be UTF-8 even where it is broken: each maximal ill-formed part
+// (the longest start of a well-formed character, or one byte that starts none) becomes one "?".
+std::string utf8ToWindows1252Lossy(std::string_view text);
 
 // Tells whether text that arrives in pieces is UTF-8 as utf8ToWindows1252 takes it, holding no
 // more than the one character a piece may cut.

@@ -31,27 +31,6 @@ std::string fromUtf16(std::string_view bytes, bool littleEndian) {
   return text;
 }
 
-std::string fromUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
-    const int length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (length == 1 || i + length > bytes.size()) {
-      text += b < 0x80 ? static_cast<char>(b) : '?';
-      ++i;
-      continue;
-    }
-    char32_t codePoint = b & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      codePoint = (codePoint << 6) | (static_cast<std::uint8_t>(bytes[i + k]) & 0x3F);
-    }
-    text += toWindows1252(codePoint);
-    i += static_cast<std::size_t>(length);
-  }
-  return text;
-}
-
 }  // namespace
 
 bool isWindows1252AscText(std::string_view bytes) {
@@ -63,7 +42,7 @@ bool isWindows1252AscText(std::string_view bytes) {
 std::string decodeAscText(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return fromUtf16(bytes.substr(2), true);
   if (bytes.starts_with("\xFE\xFF")) return fromUtf16(bytes.substr(2), false);
-  if (bytes.starts_with("\xEF\xBB\xBF")) return fromUtf8(bytes.substr(3));
+  if (bytes.starts_with("\xEF\xBB\xBF")) return utf8ToWindows1252Lossy(bytes.substr(3));
   if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0') return fromUtf16(bytes, true);
   return std::string(bytes);
 }
