@@ -527,16 +527,4 @@ std::vector<std::string> splitLines(std::string_view text) {
   return lines;
 }
 
-std::string joinLinesCrLf(const std::vector<std::string>& lines) {
-  std::size_t size = 0;
-  for (const auto& line : lines) size += line.size() + 2;
-  std::string out;
-  out.reserve(size);
-  for (const auto& line : lines) {
-    out += line;
-    out += "\r\n";
-  }
-  return out;
-}
-
 }  // namespace ombrex

@@ -122,8 +122,20 @@ void forEachLine(std::string_view text, Line&& line) {
 // Splits text into lines (see forEachLine).
 std::vector<std::string> splitLines(std::string_view text);
 
-// The lines as a file: every line, the last included, ends with CR LF.
-std::string joinLinesCrLf(const std::vector<std::string>& lines);
+// The lines as a file: every line, the last included, ends with CR LF. Any range of lines will
+// do (a vector of strings, the command list).
+template <typename Lines>
+std::string joinLinesCrLf(const Lines& lines) {
+  std::size_t size = 0;
+  for (const auto& line : lines) size += std::string_view(line).size() + 2;
+  std::string out;
+  out.reserve(size);
+  for (const auto& line : lines) {
+    out += std::string_view(line);
+    out += "\r\n";
+  }
+  return out;
+}
 
 // A path as text for messages (UTF-8 as the file system gives it).
 std::string pathText(const std::filesystem::path& path);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/file_io.h"
+
 namespace ombrex {
 
 namespace {
@@ -176,15 +178,7 @@ void CommandList::compactIfWasteful() {
 }
 
 std::string CommandList::toText() const {
-  std::size_t size = 0;
-  for (const Span& span : spans_) size += span.length + 2;
-  std::string out;
-  out.reserve(size);
-  for (const auto line : *this) {
-    out += line;
-    out += "\r\n";
-  }
-  return out;
+  return joinLinesCrLf(*this);
 }
 
 bool operator==(const CommandList& a, const CommandList& b) {
