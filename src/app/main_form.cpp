@@ -697,6 +697,7 @@ void TmainForm::offerRecovery() {
       [this](const RecoveryFile::Found& found) {
         if (confirm(RecoveryFile::question(found), kDatedName, MessageIcon::Question) ==
             Answer::Yes) {
+          fitActiveSize(found.commands);
           editor_->restoreDrawing(found.commands);
         }
       },

@@ -230,6 +230,9 @@ class TmainForm : public QMainWindow {
   // Says in the status bar how many control bytes of a paste or a text file became "?".
   void showReplacedControlBytes(std::size_t count);
   void openCircuitFile(const QString& name);
+  // A drawing that reaches beyond the active size gets the smallest size that holds it (said
+  // in the status bar), or a message when not even the largest does.
+  void fitActiveSize(const CommandList& commands);
   void importAsc(const QString& name);
   // Shows import messages; "Couldn't find" boxes offer to stay silent for the rest of it.
   // `file` names the schematic in the report.

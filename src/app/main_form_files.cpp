@@ -21,6 +21,7 @@
 #include "circuit/element_table.h"
 #include "circuit/netlist.h"
 #include "document/circuit_file.h"
+#include "document/drawing_extent.h"
 #include "qtutil/qt_text.h"
 #include "textio/ascii_text.h"
 #include "textio/paste_buffer.h"
@@ -57,8 +58,30 @@ void TmainForm::openCircuitFile(const QString& name) {
       showMessage(read.error);
     }
   }
+  const bool opened = commands.has_value();
+  if (opened) fitActiveSize(*commands);
   editor_->openCircuit(std::move(commands));
-  if (commands || !editor_->hasUnsavedChanges()) recovery_.remove();
+  if (opened || !editor_->hasUnsavedChanges()) recovery_.remove();
+}
+
+void TmainForm::fitActiveSize(const CommandList& commands) {
+  const DrawingExtent extent = drawingExtent(commands);
+  const Grid& grid = document_.grid;
+  if (extent.columns <= grid.columns() && extent.rows <= grid.rows()) return;
+  const std::optional<std::size_t> size = smallestSizeHolding(extent);
+  if (!size) {
+    showMessage(bilingual(messages::kDrawingTooLarge));
+    return;
+  }
+  sizeActions_[*size]->setChecked(true);
+  chooseSize(static_cast<SizeChoice>(*size));
+  const ActiveSize chosen = kActiveSizes[*size];
+  const QString note = QString::fromUtf8(messages::kSizeSwitched.german.data(),
+                                         messages::kSizeSwitched.german.size()) +
+                       " / " +
+                       QString::fromUtf8(messages::kSizeSwitched.english.data(),
+                                         messages::kSizeSwitched.english.size());
+  statusBar()->showMessage(note.arg(chosen.columns).arg(chosen.rows), 10000);
 }
 
 void TmainForm::openFile(const QString& name) {

@@ -87,6 +87,12 @@ inline constexpr Bilingual kRecoveryUnreadable{
     "The recovery file an earlier run left cannot be read. It is kept:"};
 inline constexpr Bilingual kRecoveryNotWritten{"Keine Wiederherstellungsdatei möglich",
                                                "No recovery file can be written"};
+// Opening a drawing that reaches beyond the active size: %1 x %2 is the size chosen.
+inline constexpr Bilingual kSizeSwitched{"Die Zeichnung braucht %1 x %2: Größe umgestellt",
+                                         "The drawing needs %1 x %2: size switched"};
+inline constexpr Bilingual kDrawingTooLarge{
+    "Die Zeichnung reicht über 200 x 70 hinaus: was außerhalb liegt, wird nicht gezeigt.",
+    "The drawing reaches beyond 200 x 70: what lies outside is not shown."};
 inline constexpr Bilingual kPrintFailed{"Druckauftrag konnte nicht gestartet werden.",
                                         "The print job could not be started."};
 

@@ -61,6 +61,29 @@ TEST(Render, SizesAndArguments) {
   EXPECT_EQ(render("").status, 2);
 }
 
+TEST(Render, ACircuitWithoutASizeGetsTheSmallestThatHoldsIt) {
+  const auto rows = [](const std::string& out) {
+    int lines = 0;
+    for (std::size_t i = out.find("\r\n"); i != std::string::npos; i = out.find("\r\n", i + 2))
+      ++lines;
+    return lines - 1;  // the trailer
+  };
+  const std::string file = ::testing::TempDir() + "ombrex-render-size.obx";
+  writeFileAtomically(file, "text:far,97,48\r\n");
+  BinaryRun run = render(kData + file);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(rows(run.out), 49);
+  EXPECT_NE(run.out.find("far"), std::string::npos) << "drawn, not cut away";
+  EXPECT_EQ(rows(render(kData + "--size 1 " + file).out), 36) << "a given size holds";
+
+  // Beyond the largest size: drawn at 200 x 70, said, status 1.
+  writeFileAtomically(file, "text:x,5,70\r\n");
+  run = render(kData + file);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(rows(run.out), 70);
+  std::remove(file.c_str());
+}
+
 TEST(CommandLine, VersionIsTheBuildsOwn) {
   const BinaryRun run = testing_support::runOmbrex("--version");
   EXPECT_EQ(run.status, 0);

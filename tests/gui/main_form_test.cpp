@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -874,6 +875,25 @@ TEST_F(MainFormTest, OpensAFileNamedOnTheCommandLineByItsKind) {
   form_->openFile(QString::fromStdString((folder_ / "absent.obx").string()));
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(commands(), (CommandList{"text:x,0,0", "text:y,2,0"})) << "nothing read, nothing lost";
+}
+
+TEST_F(MainFormTest, ADrawingLargerThanTheActiveSizeOpensAtTheSizeThatHoldsIt) {
+  // A part at (85,40), drawn at 100 x 49, opened at 72 x 36.
+  const fs::path obx = folder_ / "wide.obx";
+  writeFileAtomically(obx, "comp:1,1,85,40,n,Resistor\r\n");
+  form_->openFile(QString::fromStdString(obx.string()));
+  const Grid& grid = form_->document().grid;
+  EXPECT_EQ(grid.columns(), 100);
+  EXPECT_EQ(grid.rows(), 49);
+  EXPECT_TRUE(form_->findChild<QAction*>("size3")->isChecked());
+  EXPECT_TRUE(form_->statusBar()->currentMessage().contains("100 x 49"));
+  EXPECT_TRUE(host_.messages.empty());
+
+  // One that does not fit even 200 x 70 is said.
+  writeFileAtomically(obx, "text:x,5,70\r\n");
+  form_->openFile(QString::fromStdString(obx.string()));
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("200 x 70"), std::string::npos);
 }
 
 TEST_F(MainFormTest, OpeningSaysWhatItCannotTakeAndWhatItChanged) {

@@ -24,6 +24,7 @@
 #include "circuit/pin_table.h"
 #include "document/circuit_file.h"
 #include "document/document.h"
+#include "document/drawing_extent.h"
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "lines/magline_table.h"
@@ -96,9 +97,11 @@ const std::string_view kUsage =
     "  --exact        the exact import of the menu command \"Import *.asc  (LTSpice)\":\n"
     "                 4 LTspice units per cell, parts placed by their pick points; render\n"
     "                 then uses 200x70 unless --size is given\n"
-    "  --size S       the active size: 1 = 72x36 (default), 2 = 72x49, 3 = 100x49,\n"
-    "                 4 = 200x70, or columns x rows such as 120x40 (at most 200x70); for an\n"
-    "                 .asc file the fitted import fits the schematic into this size\n"
+    "  --size S       the active size: 1 = 72x36, 2 = 72x49, 3 = 100x49, 4 = 200x70,\n"
+    "                 or columns x rows such as 120x40 (at most 200x70); without it a\n"
+    "                 circuit gets the smallest of 1 to 4 that holds every command (status 1\n"
+    "                 when not even 4 does); for an .asc file the fitted import fits the\n"
+    "                 schematic into this size\n"
     "  --cell WxH     cell width and height in pixels used by direction lines and by the SVG\n"
     "                 picture (default 7x13; the editor measures its own from its font)\n"
     "  --library F    the symbol library to use (default: component<n>.ini of the data\n"
@@ -508,6 +511,16 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
     }
     if (!loadData(options, document, err, reported)) return 2;
     document.commands = std::move(circuit.commands);
+    // Circuit files carry no size: without --size the drawing gets the smallest that holds it.
+    if (!options.sizeGiven) {
+      const std::optional<std::size_t> size = smallestSizeHolding(drawingExtent(document.commands));
+      const ActiveSize chosen = kActiveSizes[size.value_or(kActiveSizes.size() - 1)];
+      document.grid.setActiveSize(chosen.columns, chosen.rows);
+      if (!size) {
+        report(err, {std::string(messages::kDrawingTooLarge.english)});
+        reported = true;
+      }
+    }
   }
   const ReplayResult result = replay(document);
   report(err, result.messages);
