@@ -86,12 +86,12 @@ done
 sleep 1
 xdotool windowfocus "$window" 2>/dev/null || true
 sleep 0.3
-# The language menu is the sixth (File, Clipboard, Edit, View, Symbol, Language): open the
-# first with its key and walk right: its first language (German) is highlighted. Take it and
-# confirm the restart message.
+# The language menu is the seventh (File, Clipboard, Edit, View, Symbol, Circuit, Language):
+# open the first with its key and walk right: its first language (German) is highlighted. Take
+# it and confirm the restart message.
 xdotool key alt+f
 sleep 0.4
-xdotool key Right Right Right Right Right
+xdotool key Right Right Right Right Right Right
 sleep 0.4
 [ -n "$screenshot" ] && import -window root "${screenshot%.png}-menu.png"
 xdotool key Return
