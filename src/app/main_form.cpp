@@ -366,17 +366,15 @@ void TmainForm::paintEvent(QPaintEvent* event) {
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride && isTextBox(qobject_cast<QWidget*>(watched))) {
-    // Undo, redo, copy and paste act on the drawing wherever the focus is: after a label is
-    // typed and placed, Ctrl+Z takes the label back, not the typing. Left unaccepted, the
-    // override lets the window's shortcut run; the box keeps its context menu for its own text.
+    // The window's shortcuts act on the drawing wherever the focus is: after a label is typed
+    // and placed, Ctrl+Z takes the label back, not the typing. Left unaccepted, the override
+    // lets the window's shortcut run; the box keeps its context menu for its own text.
     const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-    static const QKeySequence kDrawingShortcuts[] = {
-        QKeySequence("Ctrl+Z"), QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z"),
-        QKeySequence("Ctrl+C"), QKeySequence("Ctrl+V")};
-    if (std::find(std::begin(kDrawingShortcuts), std::end(kDrawingShortcuts), pressed) !=
-        std::end(kDrawingShortcuts)) {
-      event->ignore();
-      return true;
+    for (const QAction* action : findChildren<QAction*>()) {
+      if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+        event->ignore();
+        return true;
+      }
     }
     return false;
   }

@@ -76,12 +76,10 @@ void TmainForm::fitActiveSize(const CommandList& commands) {
   sizeActions_[*size]->setChecked(true);
   chooseSize(static_cast<SizeChoice>(*size));
   const ActiveSize chosen = kActiveSizes[*size];
-  const QString note = QString::fromUtf8(messages::kSizeSwitched.german.data(),
-                                         messages::kSizeSwitched.german.size()) +
-                       " / " +
-                       QString::fromUtf8(messages::kSizeSwitched.english.data(),
-                                         messages::kSizeSwitched.english.size());
-  statusBar()->showMessage(note.arg(chosen.columns).arg(chosen.rows), 10000);
+  statusBar()->showMessage(QString::fromStdString(statusNote(messages::kSizeSwitched))
+                               .arg(chosen.columns)
+                               .arg(chosen.rows),
+                           10000);
 }
 
 void TmainForm::openFile(const QString& name) {

@@ -183,8 +183,7 @@ void RecoveryFile::write() {
   }
   // The drawing itself is still in the window; the person should know it has no copy.
   if (!written && !failureTold_ && statusReport_) {
-    statusReport_(QString::fromUtf8(messages::kRecoveryNotWritten.german) + " / " +
-                  QString::fromUtf8(messages::kRecoveryNotWritten.english) + ": " + why);
+    statusReport_(QString::fromStdString(statusNote(messages::kRecoveryNotWritten)) + ": " + why);
   }
   failureTold_ = !written;
 }

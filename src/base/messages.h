@@ -27,6 +27,10 @@ inline std::string bilingual(std::string_view german, std::string_view english) 
 inline std::string bilingual(const Bilingual& text) {
   return bilingual(text.german, text.english);
 }
+// Both languages on one line, as the status bar shows a note: "German / English".
+inline std::string statusNote(const Bilingual& text) {
+  return std::string(text.german) + " / " + std::string(text.english);
+}
 
 // A message as `bilingual` makes it, cut at its first line break; nothing for a message of one
 // line.

@@ -105,8 +105,8 @@ bool loadDrawing(std::string_view command, const RenderOptions& options, Documen
 // The circuit of the loaded drawing. A list the model could not read to its end, or with an
 // unreadable part, is replayed once more for the replay's own messages; a sound list is not
 // replayed twice. `reported` is set when the pins or the replay said anything.
-Circuit readDrawnCircuit(Document& document, std::ostream& err, bool& reported) {
-  const PinTableLoad pins = loadPinTable(programDataFolders());
+Circuit readDrawnCircuit(Document& document, const PinTableLoad& pins, std::ostream& err,
+                         bool& reported) {
   report(err, pins.messages);
   Circuit circuit = readCircuit(document, pins.table);
   bool badComp = false;
@@ -120,6 +120,17 @@ Circuit readDrawnCircuit(Document& document, std::ostream& err, bool& reported) 
   }
   reported = reported || !pins.messages.empty();
   return circuit;
+}
+
+// One finding a line, "x,y: message", in the terminal's language.
+std::string findingLines(const std::vector<Finding>& findings) {
+  const Language language = terminalLanguage();
+  std::string text;
+  for (const Finding& finding : findings) {
+    text += std::to_string(finding.cell.column) + "," + std::to_string(finding.cell.row) + ": " +
+            oneLanguage(findingMessage(finding), language) + "\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -155,7 +166,8 @@ int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Document document;
   bool reported = false;
   if (!loadDrawing("check", options, document, err, reported)) return 2;
-  const Circuit circuit = readDrawnCircuit(document, err, reported);
+  const Circuit circuit =
+      readDrawnCircuit(document, loadPinTable(programDataFolders()), err, reported);
   const Language language = terminalLanguage();
   std::string text;
   if (json) {
@@ -172,30 +184,11 @@ int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     text += circuit.findings.empty() ? "]}\n" : "\n]}\n";
   } else {
-    for (const Finding& finding : circuit.findings) {
-      text += std::to_string(finding.cell.column) + "," + std::to_string(finding.cell.row) + ": " +
-              oneLanguage(findingMessage(finding), language) + "\n";
-    }
+    text = findingLines(circuit.findings);
   }
   if (!writeResult(out, err, "check", text)) return 2;
   return circuit.findings.empty() && !reported ? 0 : 1;
 }
-
-namespace {
-
-// --- netlist
-
-std::string findingLines(const std::vector<Finding>& findings) {
-  const Language language = terminalLanguage();
-  std::string text;
-  for (const Finding& finding : findings) {
-    text += std::to_string(finding.cell.column) + "," + std::to_string(finding.cell.row) + ": " +
-            oneLanguage(findingMessage(finding), language) + "\n";
-  }
-  return text;
-}
-
-}  // namespace
 
 int netlistCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   RenderOptions options;
@@ -227,13 +220,13 @@ int netlistCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
   Document document;
   bool reported = false;
   if (!loadDrawing("netlist", options, document, err, reported)) return 2;
-  const Circuit circuit = readDrawnCircuit(document, err, reported);
+  const PinTableLoad pins = loadPinTable(programDataFolders());
+  const Circuit circuit = readDrawnCircuit(document, pins, err, reported);
   const ElementTableLoad elements = loadElementTable(programDataFolders());
   report(err, elements.messages);
   const std::filesystem::path file(options.file);
-  const Netlist netlist =
-      writeNetlist(circuit, loadPinTable(programDataFolders()).table, elements.table,
-                   {file.filename().string(), file.parent_path()});
+  const Netlist netlist = writeNetlist(circuit, pins.table, elements.table,
+                                       {file.filename().string(), file.parent_path()});
   err << findingLines(netlist.findings);
   if (options.out) {
     const auto error = isStream(*options.out) ? writeStream(*options.out, netlist.text)
