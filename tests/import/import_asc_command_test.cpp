@@ -122,6 +122,28 @@ TEST(ImportAscCommand, MessagesGoToStandardErrorWithStatusOne) {
   EXPECT_EQ(run("render --library " + library + " " + kFixtures + "lowpass.asc").status, 1);
 }
 
+TEST(ImportAscCommand, NetlistOfTheSchematicItself) {
+  // Nets named by flags (ground 0), the others numbered; values as UTF-8; parts of unknown
+  // pins named on standard error and left out.
+  EXPECT_EQ(run("netlist --schematic " + kFixtures + "lowpass-utf16.asc").out,
+            "* lowpass-utf16.asc\n"
+            "V1 N001 0 AC 1\n"
+            "R1 out N001 1k\n"
+            "C1 out 0 10\xC2\xB5\n"
+            ".end\n");
+  const std::filesystem::path err =
+      std::filesystem::temp_directory_path() / "ombrex-netlist-schematic-test.err";
+  const Outcome unfound = run("netlist --schematic " + kFixtures + "schematics/unfound.asc", err);
+  EXPECT_EQ(unfound.status, 0);
+  EXPECT_NE(unfound.out.find("* left out, their pins unknown: U1 (LT1001) Y1 (xtal) U2 (LT1001)\n"),
+            std::string::npos);
+  EXPECT_NE(readFile(err).bytes.find("Y1 (xtal): pins unknown, left out of the netlist\n"),
+            std::string::npos);
+  std::filesystem::remove(err);
+  EXPECT_EQ(run("netlist --schematic " + kFixtures + "schematics/unfound.obx").status, 2);
+  EXPECT_EQ(run("netlist --schematic " + kFixtures + "no-such.asc").status, 2);
+}
+
 TEST(ImportAscCommand, BadArgumentsAndUnreadableFilesGiveStatusTwo) {
   EXPECT_EQ(run("import-asc").status, 2);
   EXPECT_EQ(run("import-asc --cell 7x13 " + kFixtures + "lowpass.asc").status, 2);

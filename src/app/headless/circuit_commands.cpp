@@ -13,6 +13,7 @@
 
 #include "base/file_io.h"
 #include "base/grid.h"
+#include "base/messages.h"
 #include "base/terminal_language.h"
 #include "base/version.h"
 #include "base/windows1252.h"
@@ -24,6 +25,7 @@
 #include "document/document.h"
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
+#include "import/asc_netlist.h"
 #include "lines/magline_table.h"
 #include "startup/data_files.h"
 #include "symbols/library_file.h"
@@ -190,14 +192,56 @@ int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   return circuit.findings.empty() && !reported ? 0 : 1;
 }
 
+namespace {
+
+// The netlist an LTspice schematic has itself, by the pins of its stock symbols; parts whose
+// pins are unknown are left out and named on standard error.
+int schematicNetlistCommand(const RenderOptions& options, std::ostream& out, std::ostream& err) {
+  const AscFileRead read = readAscFile(options.file);
+  if (read.refusal) {
+    err << "ombrex netlist: " << messageLines(read.refusal->text);
+    return 2;
+  }
+  const LtspicePinLoad pins = loadLtspicePins(programDataFolders());
+  report(err, pins.messages);
+  const SchematicNetlist netlist = schematicNetlist(read.bytes, pins.table);
+  for (const LeftOutPart& part : netlist.leftOut) {
+    err << oneLanguage(
+               bilingual((part.reference.empty() ? std::string("?") : part.reference) + " (" +
+                             part.symbol + "): Anschlüsse unbekannt, nicht in der Netzliste",
+                         (part.reference.empty() ? std::string("?") : part.reference) + " (" +
+                             part.symbol + "): pins unknown, left out of the netlist"),
+               terminalLanguage())
+        << "\n";
+  }
+  const std::string text =
+      schematicNetlistText(netlist, std::filesystem::path(options.file).filename().string());
+  if (options.out) {
+    const auto error = isStream(*options.out) ? writeStream(*options.out, text)
+                                              : writeFileAtomically(*options.out, text);
+    if (error) {
+      err << "ombrex netlist: cannot write " << messageLines(*error) << "\n";
+      return 2;
+    }
+  } else if (!writeResult(out, err, "netlist", text)) {
+    return 2;
+  }
+  return pins.messages.empty() ? 0 : 1;
+}
+
+}  // namespace
+
 int netlistCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   RenderOptions options;
   std::optional<std::string> problem;
   bool optionsEnded = false;
+  bool schematic = false;
   for (int i = 2; i < argc && !problem; ++i) {
     const std::string_view arg = argv[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
+    } else if (!optionsEnded && arg == "--schematic") {
+      schematic = true;
     } else if (!optionsEnded && (arg == "--library" || arg == "--out")) {
       if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
         problem = std::string(arg) + " needs a file";
@@ -213,10 +257,15 @@ int netlistCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
     }
   }
   if (!problem && options.file.empty()) problem = "netlist needs a FILE";
+  if (!problem && schematic && !isAscFile(options.file)) {
+    problem = "--schematic needs an LTspice schematic (FILE.asc)";
+  }
+  if (!problem && schematic && options.library) problem = "--schematic draws nothing: no --library";
   if (problem) {
     err << "ombrex netlist: " << *problem << "\n\n" << kUsage;
     return 2;
   }
+  if (schematic) return schematicNetlistCommand(options, out, err);
   Document document;
   bool reported = false;
   if (!loadDrawing("netlist", options, document, err, reported)) return 2;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/data_folders.h"
+#include "circuit/part_netlist.h"
+
+namespace ombrex {
+
+// The netlist of an LTspice schematic itself, from the pins of its stock symbols
+// ("ltspice-pins.ini"): what the drawing the fitted import makes of it is measured against.
+
+// One pin of an LTspice symbol: its name, its place from the symbol's origin at R0 in LTspice
+// units, and the pin of the library symbol it is drawn as (empty: it has no lead there).
+struct LtspicePin {
+  std::string name;
+  int x = 0;
+  int y = 0;
+  std::string drawnAs;
+};
+
+struct LtspiceSymbol {
+  std::string name;  // lowercased, without folders
+  std::string prefix;
+  std::vector<LtspicePin> pins;  // in LTspice's pin order
+};
+
+struct LtspicePinTable {
+  std::vector<LtspiceSymbol> symbols;
+  // The entry of an LTspice symbol name as a schematic writes it (folders and case ignored).
+  const LtspiceSymbol* find(std::string_view symbolName) const;
+};
+
+struct LtspicePinLoad {
+  LtspicePinTable table;
+  std::vector<std::string> messages;  // lines that could not be read
+};
+LtspicePinLoad parseLtspicePins(std::string_view bytes);
+LtspicePinLoad loadLtspicePins(const DataFolders& folders);
+
+// A part of the schematic whose pins are unknown, left out of its netlist.
+struct LeftOutPart {
+  std::string reference;
+  std::string symbol;
+};
+
+struct SchematicNetlist {
+  // Pins under LTspice's names. LTspice joins a wire end, a pin or a flag to every wire that
+  // passes through its point, wires that merely cross do not join, and flags of one name are
+  // one net ("0" is ground).
+  PartNetlist netlist;
+  std::vector<std::string> values;                // of each part, "" for none
+  std::vector<std::vector<std::string>> drawnAs;  // of each part's pins, as LtspicePin has it
+  std::vector<LeftOutPart> leftOut;
+};
+
+// The netlist of the text of an `.asc` file (Windows-1252 or UTF-16).
+SchematicNetlist schematicNetlist(std::string_view bytes, const LtspicePinTable& pins);
+
+// As SPICE lines: a title, one line per part (reference, nets in pin order, value) in file
+// order, then a comment naming the parts left out. Nets are named by their flags, the others
+// N001, N002... in the order they first appear.
+std::string schematicNetlistText(const SchematicNetlist& netlist, std::string_view title);
+
+// The netlist with every pin under the name of the library pin it is drawn as, pins without
+// one left out: what the drawing of the schematic must equal up to net names.
+PartNetlist asDrawn(const SchematicNetlist& netlist);
+
+// The drawing's netlist without the parts the schematic's netlist leaves out (by reference).
+PartNetlist withoutLeftOut(PartNetlist drawing, const SchematicNetlist& schematic);
+
+}  // namespace ombrex
