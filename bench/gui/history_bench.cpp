@@ -11,7 +11,7 @@
 #include "app/main_form.h"
 #include "bench_window.h"
 #include "document/command.h"
-#include "startup/language_file.h"
+#include "base/language_file.h"
 
 namespace ombrex {
 std::unique_ptr<TmainForm> form;

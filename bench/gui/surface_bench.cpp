@@ -10,7 +10,7 @@
 #include "app/main_form.h"
 #include "base/windows1252.h"
 #include "bench_window.h"
-#include "startup/language_file.h"
+#include "base/language_file.h"
 
 namespace ombrex {
 std::unique_ptr<TmainForm> form;

@@ -15,7 +15,7 @@
 #include "app/drawing_surface.h"
 #include "base/messages.h"
 #include "base/terminal_language.h"
-#include "startup/language_file.h"
+#include "base/language_file.h"
 
 namespace ombrex {
 

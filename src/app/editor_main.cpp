@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/drawing_surface.h"
-#include "app/headless/command_line.h"
+#include "cli/command_line.h"
 #include "app/main_form.h"
 #include "base/version.h"
 #include "qtutil/qt_text.h"
-#include "startup/language_file.h"
+#include "base/language_file.h"
 
 namespace ombrex {
 namespace {

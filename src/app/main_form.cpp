@@ -39,14 +39,14 @@
 
 #include <algorithm>
 
-#include "app/about_box.h"
-#include "app/ascii_preview.h"
+#include "dialogs/about_box.h"
+#include "dialogs/ascii_preview.h"
 #include "app/circuit_tools.h"
-#include "app/command_window.h"
+#include "dialogs/command_window.h"
 #include "app/cursors.h"
 #include "app/drawing_surface.h"
-#include "app/export_dialog.h"
-#include "app/pick_dialogs.h"
+#include "dialogs/export_dialog.h"
+#include "dialogs/pick_dialogs.h"
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/version.h"
@@ -57,12 +57,11 @@
 #include "qtutil/key_router.h"
 #include "qtutil/qt_keys.h"
 #include "qtutil/qt_text.h"
-#include "startup/data_files.h"
-#include "startup/language_file.h"
+#include "base/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/paste_buffer.h"
-#include "textio/qt/printing.h"
+#include "print/printing.h"
 
 namespace ombrex {
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialog_host.h"
+#include "dialogs/dialog_host.h"
 #include "app/recovery_file.h"
 #include "base/data_folders.h"
 #include "document/document.h"

@@ -22,7 +22,7 @@
 #include "app/main_form.h"
 #include "qtutil/key_router.h"
 #include "qtutil/qt_text.h"
-#include "startup/language_file.h"
+#include "base/language_file.h"
 
 namespace ombrex {
 namespace {

@@ -10,10 +10,10 @@
 #include <QSettings>
 #include <QStatusBar>
 
-#include "app/ascii_preview.h"
+#include "dialogs/ascii_preview.h"
 #include "app/circuit_tools.h"
 #include "app/drawing_surface.h"
-#include "app/export_dialog.h"
+#include "dialogs/export_dialog.h"
 #include "app/main_form.h"
 #include "base/file_io.h"
 #include "base/messages.h"
@@ -25,7 +25,7 @@
 #include "qtutil/qt_text.h"
 #include "textio/ascii_text.h"
 #include "textio/paste_buffer.h"
-#include "textio/qt/printing.h"
+#include "print/printing.h"
 
 namespace ombrex {
 

@@ -115,4 +115,9 @@ std::optional<MagLineMatch> MatchMagLineEntry(const Grid& grid, const MagLineTab
   return MagLineMatch{entry.startDirection, entry.startChar};
 }
 
+AutolineLoad loadMagLineTable(const DataFolders& folders,
+                              const std::optional<std::filesystem::path>& named) {
+  return named ? loadAutolineFile(*named) : LoadAutoline(folders);
+}
+
 }  // namespace ombrex

@@ -50,6 +50,10 @@ AutolineLoad LoadAutoline(const DataFolders& folders);
 // Reads an explicit file (for `ombrex render --autoline`); a missing one gives the missing-file
 // message naming the file.
 AutolineLoad loadAutolineFile(const std::filesystem::path& file);
+// The table as both programs load it at start: the file named on the command line, or else the
+// first "autoline.ini" the data folders hold.
+AutolineLoad loadMagLineTable(const DataFolders& folders,
+                              const std::optional<std::filesystem::path>& named = std::nullopt);
 
 // The entry lines as the program writes them, each ending with CR LF; nothing else. An empty
 // table gives no bytes at all.

@@ -306,4 +306,9 @@ std::string formatLibrary(const SymbolTable& table) {
   return out;
 }
 
+LibraryLoad loadSymbolLibrary(const DataFolders& folders, int languageNumber,
+                              const std::optional<std::filesystem::path>& named) {
+  return named ? loadLibraryFile(*named) : loadLibrary(folders, languageNumber);
+}
+
 }  // namespace ombrex

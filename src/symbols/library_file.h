@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ LibraryLoad loadLibrary(const DataFolders& folders, int languageNumber);
 // Loads a library from an explicit file, without fallback (for `ombrex render --library`).
 // A file that cannot be read sets `fatal`.
 LibraryLoad loadLibraryFile(const std::filesystem::path& file);
+
+// The library as both programs load it at start: the file named on the command line, or else
+// the library of the language from the data folders, with the German fallback.
+LibraryLoad loadSymbolLibrary(const DataFolders& folders, int languageNumber,
+                              const std::optional<std::filesystem::path>& named = std::nullopt);
 
 // The library file text as the symbol editor writes it (six 9-character block lines per
 // orientation, NUL bytes for empty cells, pick-point suffixes, CR LF). A space is written as a

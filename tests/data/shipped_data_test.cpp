@@ -20,7 +20,7 @@
 #include "import/asc_fit.h"
 #include "lines/magline.h"
 #include "lines/magline_table.h"
-#include "startup/language_file.h"
+#include "base/language_file.h"
 #include "symbols/current_symbol.h"
 #include "symbols/library_file.h"
 

@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "app/drawing_surface.h"
-#include "app/export_dialog.h"
+#include "dialogs/export_dialog.h"
 #include "base/file_io.h"
 #include "qtutil/qt_text.h"
 #include "textio/ascii_text.h"

@@ -38,15 +38,15 @@
 
 #include "../support/scripted_host.h"
 #include "../support/test_form.h"
-#include "app/command_window.h"
+#include "dialogs/command_window.h"
 #include "app/drawing_surface.h"
-#include "app/export_dialog.h"
+#include "dialogs/export_dialog.h"
 #include "app/main_form.h"
 #include "base/file_io.h"
-#include "startup/language_file.h"
+#include "base/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
-#include "textio/qt/printing.h"
+#include "print/printing.h"
 
 // Failures show texts as text.
 void PrintTo(const QString& text, std::ostream* out) {

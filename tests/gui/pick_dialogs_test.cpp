@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/pick_dialogs.h"
+#include "dialogs/pick_dialogs.h"
 
 namespace ombrex {
 namespace {

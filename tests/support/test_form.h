@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "app/dialog_host.h"
-#include "app/export_dialog.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/export_dialog.h"
 #include "app/main_form.h"
 
 namespace ombrex::testing_support {

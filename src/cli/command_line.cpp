@@ -1,6 +1,6 @@
-#include "app/headless/command_line.h"
+#include "cli/command_line.h"
 
-#include "app/headless/command_support.h"
+#include "cli/command_support.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,7 +28,7 @@
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "lines/magline_table.h"
-#include "startup/data_files.h"
+#include "base/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/export_options.h"

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/editor_main.h"
-#include "app/headless/command_line.h"
+#include "cli/command_line.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && ombrex::isHeadlessCommand(argv[1])) {

@@ -1,4 +1,4 @@
-#include "app/command_window.h"
+#include "dialogs/command_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "app/ascii_preview.h"
+#include "dialogs/ascii_preview.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/headless/command_line.h"
+#include "cli/command_line.h"
 
 namespace {
 

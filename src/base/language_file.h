@@ -91,6 +91,15 @@ std::string withLanguageNumber(std::string_view bytes, int number);
 // The text of the message shown when no data folder holds "menu.ini"; it names them all.
 std::string missingLanguageFileMessage(const DataFolders& folders);
 
+// "menu.ini" as both programs load it at start: the first copy the data folders hold.
+struct LanguageLoad {
+  std::optional<LanguageFile> file;  // nothing when no data folder holds a readable copy
+  std::string missingMessage;        // set when there is no file: names the folders searched
+  // The language the file names; German without a file.
+  int languageNumber() const { return file ? file->language.number : 1; }
+};
+LanguageLoad loadLanguageFile(const DataFolders& folders);
+
 // The message shown when a language switch cannot be written: the reason, and that the choice
 // holds only for this run.
 std::string languageNotSavedMessage(std::string_view reason);

@@ -1,4 +1,4 @@
-#include "app/export_dialog.h"
+#include "dialogs/export_dialog.h"
 
 #include <QApplication>
 #include <QBuffer>

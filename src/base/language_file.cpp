@@ -1,4 +1,4 @@
-#include "startup/language_file.h"
+#include "base/language_file.h"
 
 #include <algorithm>
 #include <array>
@@ -196,6 +196,18 @@ std::string languageNotSavedMessage(std::string_view reason) {
                        "Sie gilt nur bis zum Programmende.",
                        "The language choice could not be saved: " + why,
                        "It holds only until the program ends."});
+}
+
+LanguageLoad loadLanguageFile(const DataFolders& folders) {
+  LanguageLoad load;
+  const std::optional<std::filesystem::path> found = folders.find("menu.ini");
+  const FileRead read = found ? readFile(*found) : FileRead{};
+  if (read.ok) {
+    load.file = parseLanguageFile(read.bytes);
+  } else {
+    load.missingMessage = missingLanguageFileMessage(folders);
+  }
+  return load;
 }
 
 }  // namespace ombrex

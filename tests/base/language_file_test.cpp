@@ -1,4 +1,4 @@
-#include "startup/language_file.h"
+#include "base/language_file.h"
 
 #include <gtest/gtest.h>
 

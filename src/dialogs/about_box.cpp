@@ -1,4 +1,4 @@
-#include "app/about_box.h"
+#include "dialogs/about_box.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "app/dialog_host.h"
+#include "dialogs/dialog_host.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -11,8 +11,8 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
-#include "app/export_dialog.h"
-#include "app/pick_dialogs.h"
+#include "dialogs/export_dialog.h"
+#include "dialogs/pick_dialogs.h"
 #include "base/version.h"
 #include "qtutil/qt_text.h"
 

@@ -1,4 +1,4 @@
-#include "textio/qt/printing.h"
+#include "print/printing.h"
 
 #include <QLocale>
 #include <QPainter>

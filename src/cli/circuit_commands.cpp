@@ -1,4 +1,4 @@
-#include "app/headless/command_support.h"
+#include "cli/command_support.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,7 +27,7 @@
 #include "import/asc_import.h"
 #include "import/asc_netlist.h"
 #include "lines/magline_table.h"
-#include "startup/data_files.h"
+#include "base/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/export_options.h"

@@ -1,4 +1,4 @@
-#include "app/pick_dialogs.h"
+#include "dialogs/pick_dialogs.h"
 
 #include <QGridLayout>
 #include <QLabel>
