@@ -11,12 +11,12 @@
 
 #include "app/circuit_tools.h"
 #include "app/drawing_surface.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "bench_window.h"
 #include "document/document.h"
 
 namespace ombrex {
-std::unique_ptr<TmainForm> form;
+std::unique_ptr<MainWindow> form;
 namespace {
 
 // Two combs whose teeth take turns down the whole drawing: net A's rows joined on the left,
@@ -54,7 +54,7 @@ CommandList parts() {
   return list;
 }
 
-TmainForm& window() {
+MainWindow& window() {
   if (!form) {
     form = openLargeWindow();
     form->circuitTools()->setNetShown(true);
@@ -62,12 +62,12 @@ TmainForm& window() {
   return *form;
 }
 
-void draw(TmainForm& f, CommandList lines) {
+void draw(MainWindow& f, CommandList lines) {
   replaceCommands(f.document(), std::move(lines));
   QApplication::processEvents();
 }
 
-void moveTo(TmainForm& f, Cell cell) {
+void moveTo(MainWindow& f, Cell cell) {
   const CellMetrics m = f.surface()->zoomedCell();
   const QPointF at(cell.column * m.width + m.width / 2, cell.row * m.height + m.height / 2);
   QMouseEvent move(QEvent::MouseMove, at, f.surface()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -80,7 +80,7 @@ void moveTo(TmainForm& f, Cell cell) {
 enum class Through { OurPaint, QtRepaint };
 
 void moveBetween(benchmark::State& state, CommandList lines, Cell a, Cell b, Through through) {
-  TmainForm& f = window();
+  MainWindow& f = window();
   draw(f, std::move(lines));
   moveTo(f, a);
   QApplication::processEvents();
@@ -126,7 +126,7 @@ BENCHMARK_CAPTURE(BM_NetUnderTheMouseParts, QtRepaint, Through::QtRepaint)
 
 // The first move after a change: the model of the whole drawing is read again.
 void BM_ModelAfterAChange(benchmark::State& state) {
-  TmainForm& f = window();
+  MainWindow& f = window();
   draw(f, parts());
   CircuitTools& tools = *f.circuitTools();
   for (auto _ : state) {

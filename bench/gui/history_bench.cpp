@@ -8,13 +8,13 @@
 #include <random>
 
 #include "app/drawing_surface.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
+#include "base/language_file.h"
 #include "bench_window.h"
 #include "document/command.h"
-#include "base/language_file.h"
 
 namespace ombrex {
-std::unique_ptr<TmainForm> form;
+std::unique_ptr<MainWindow> form;
 namespace {
 
 // A mixed list like a large drawing, one line short of the limit; the benchmark's own action is
@@ -49,7 +49,7 @@ CommandList largeList() {
   return lines;
 }
 
-TmainForm& window() {
+MainWindow& window() {
   if (!form)
     form = [] {
       auto f = openLargeWindow();
@@ -61,7 +61,7 @@ TmainForm& window() {
 }
 
 // One stamp at the end of the list: the step undo and redo work on.
-void stampOnce(TmainForm& form) {
+void stampOnce(MainWindow& form) {
   const CellMetrics m = form.document().metrics;
   form.editor().chooseSymbolFromList(0);
   form.surfacePressed(Qt::LeftButton, 100 * m.width + 1, 30 * m.height + 1);
@@ -69,7 +69,7 @@ void stampOnce(TmainForm& form) {
 }
 
 void BM_UndoThroughWindow(benchmark::State& state) {
-  TmainForm& form = window();
+  MainWindow& form = window();
   stampOnce(form);
   for (auto _ : state) {
     form.undo();
@@ -85,7 +85,7 @@ void BM_UndoThroughWindow(benchmark::State& state) {
 BENCHMARK(BM_UndoThroughWindow)->Unit(benchmark::kMillisecond);
 
 void BM_RedoThroughWindow(benchmark::State& state) {
-  TmainForm& form = window();
+  MainWindow& form = window();
   stampOnce(form);
   for (auto _ : state) {
     state.PauseTiming();
@@ -101,7 +101,7 @@ BENCHMARK(BM_RedoThroughWindow)->Unit(benchmark::kMillisecond);
 
 // The baseline: remove the last line and replay the whole list, painted the same way.
 void BM_UndoByFullReplayBaseline(benchmark::State& state) {
-  TmainForm& form = window();
+  MainWindow& form = window();
   stampOnce(form);
   Document& document = form.document();
   const std::string last(document.commands.back());

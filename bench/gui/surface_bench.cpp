@@ -7,17 +7,17 @@
 #include <memory>
 
 #include "app/drawing_surface.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
+#include "base/language_file.h"
 #include "base/windows1252.h"
 #include "bench_window.h"
-#include "base/language_file.h"
 
 namespace ombrex {
-std::unique_ptr<TmainForm> form;
+std::unique_ptr<MainWindow> form;
 namespace {
 
 // A window on the shipped data, at 200 x 70, with every cell holding a character.
-TmainForm& window() {
+MainWindow& window() {
   if (!form)
     form = [] {
       auto f = openLargeWindow();
@@ -36,7 +36,7 @@ TmainForm& window() {
 
 // The baseline: one drawText per cell onto an image, then the grid lines.
 void BM_DrawTextPerCellBaseline(benchmark::State& state) {
-  TmainForm& form = window();
+  MainWindow& form = window();
   const CellMetrics m = form.document().metrics;
   QImage image(kGridColumns * m.width + 2, kGridRows * m.height + 2, QImage::Format_RGB32);
   QFont font("Courier");
@@ -68,7 +68,7 @@ BENCHMARK(BM_DrawTextPerCellBaseline)->Unit(benchmark::kMillisecond);
 // (a) The whole 200 x 70 image rebuilt after a replay, at the zoom given in percent (the glyphs
 // are rendered at that size once, before the timing).
 void BM_RebuildSurface(benchmark::State& state) {
-  TmainForm& form = window();
+  MainWindow& form = window();
   form.setZoom(static_cast<int>(state.range(0)));
   form.surface()->rebuild();
   for (auto _ : state) {
@@ -81,7 +81,7 @@ BENCHMARK(BM_RebuildSurface)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // (b) A full paint event of the surface.
 void BM_FullPaintEvent(benchmark::State& state) {
-  TmainForm& form = window();
+  MainWindow& form = window();
   for (auto _ : state) form.surface()->repaint();
 }
 BENCHMARK(BM_FullPaintEvent)->Unit(benchmark::kMicrosecond);
@@ -91,7 +91,7 @@ BENCHMARK(BM_FullPaintEvent)->Unit(benchmark::kMicrosecond);
 // paintEvent does) and through Qt's repaint machinery and the platform's flush.
 enum class Through { OurPaint, QtRepaint };
 
-void moveWithPreview(benchmark::State& state, TmainForm& form, Through through) {
+void moveWithPreview(benchmark::State& state, MainWindow& form, Through through) {
   const CellMetrics m = form.document().metrics;
   QImage window(form.surface()->size(), QImage::Format_RGB32);
   int step = 0;
@@ -110,7 +110,7 @@ void moveWithPreview(benchmark::State& state, TmainForm& form, Through through) 
 }
 
 void BM_MouseMoveSymbolPreview(benchmark::State& state, Through through) {
-  TmainForm& form = window();
+  MainWindow& form = window();
   form.editor().chooseSymbolFromList(14);
   moveWithPreview(state, form, through);
 }
@@ -120,7 +120,7 @@ BENCHMARK_CAPTURE(BM_MouseMoveSymbolPreview, QtRepaint, Through::QtRepaint)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_MouseMoveMagLinePreview(benchmark::State& state, Through through) {
-  TmainForm& form = window();
+  MainWindow& form = window();
   const CellMetrics m = form.document().metrics;
   form.editor().selectMagLineTool();
   form.surfacePressed(Qt::LeftButton, 150 * m.width + 1, 5 * m.height + 1);

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/drawing_surface.h"
-#include "cli/command_line.h"
-#include "app/main_form.h"
-#include "base/version.h"
-#include "qtutil/qt_text.h"
+#include "app/main_window.h"
 #include "base/language_file.h"
+#include "base/version.h"
+#include "cli/command_line.h"
+#include "qtutil/qt_text.h"
 
 namespace ombrex {
 namespace {
@@ -81,7 +81,7 @@ int runEditor(int argc, char** argv) {
   QApplication& app = *application;
   QApplication::setApplicationName(toQString(kApplicationTitle));
   QApplication::setApplicationDisplayName(toQString(kApplicationTitle));
-  TmainForm window(programDataFolders());
+  MainWindow window(programDataFolders());
   if (window.startupFailed()) return 1;
   QuitAfterFirstPaint quit(window);
   if (qEnvironmentVariableIsSet("OMBREX_QUIT_AFTER_FIRST_PAINT"))

@@ -10,7 +10,7 @@
 
 namespace ombrex {
 
-TsplashF::TsplashF(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
   setObjectName("splashF");
   setWindowTitle(QString());
   setFixedSize(513, 487);

@@ -4,11 +4,11 @@
 
 namespace ombrex {
 
-// The about box: version, credits and licence.
-class TsplashF : public QDialog {
+// The about box (`TsplashF`): version, credits and licence.
+class AboutBox : public QDialog {
   Q_OBJECT
  public:
-  explicit TsplashF(QWidget* parent = nullptr);
+  explicit AboutBox(QWidget* parent = nullptr);
 };
 
 }  // namespace ombrex

@@ -10,8 +10,8 @@
 
 namespace ombrex {
 
-TcommandF::TcommandF(const CommandList& commands, std::function<void(CommandList)> apply,
-                     QWidget* parent)
+CommandWindow::CommandWindow(const CommandList& commands, std::function<void(CommandList)> apply,
+                             QWidget* parent)
     : QDialog(parent), commands_(commands), apply_(std::move(apply)) {
   setObjectName("commandF");
   setWindowTitle("Draw-Commands");
@@ -27,14 +27,14 @@ TcommandF::TcommandF(const CommandList& commands, std::function<void(CommandList
   layout->addWidget(memo_, 1);
   editManually_ = new QCheckBox("Edit the draw commands manually. Use carefully !!!", this);
   editManually_->setObjectName("EditManually");
-  connect(editManually_, &QCheckBox::toggled, this, [this] { EditManuallyClick(); });
+  connect(editManually_, &QCheckBox::toggled, this, [this] { toggleManualEditing(); });
   layout->addWidget(editManually_);
   connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
     if (!memo_->isReadOnly()) edited_ = true;
   });
 }
 
-void TcommandF::showCommands() {
+void CommandWindow::showCommands() {
   if (edited_) return;
   QString text;
   for (const auto& line : commands_) {
@@ -44,11 +44,11 @@ void TcommandF::showCommands() {
   if (memo_->toPlainText() != text) memo_->setPlainText(text);
 }
 
-void TcommandF::EditManuallyClick() {
+void CommandWindow::toggleManualEditing() {
   memo_->setReadOnly(!editManually_->isChecked());
 }
 
-void TcommandF::applyEdit() {
+void CommandWindow::applyEdit() {
   if (!edited_) return;
   edited_ = false;
   apply_(CommandList::fromText(toBytes(memo_->toPlainText())));
@@ -56,13 +56,13 @@ void TcommandF::applyEdit() {
   showCommands();
 }
 
-void TcommandF::closeEvent(QCloseEvent* event) {
+void CommandWindow::closeEvent(QCloseEvent* event) {
   applyEdit();
   event->accept();
   emit closed();
 }
 
-void TcommandF::reject() {
+void CommandWindow::reject() {
   // Escape closes the window as the close box does.
   applyEdit();
   QDialog::reject();

@@ -10,15 +10,16 @@ class QPlainTextEdit;
 
 namespace ombrex {
 
-// `TcommandF`, "Draw-Commands": the command list, read-only until "Edit the draw commands
-// manually" is ticked. Closing it in any way (Escape too) hands the edited text to `apply`, and
-// so does applyEdit, which the main window calls before anything else changes the drawing.
-class TcommandF : public QDialog {
+// The command window (`TcommandF`), "Draw-Commands": the command list, read-only until "Edit the
+// draw commands manually" is ticked. Closing it in any way (Escape too) hands the edited text to
+// `apply`, and so does applyEdit, which the main window calls before anything else changes the
+// drawing.
+class CommandWindow : public QDialog {
   Q_OBJECT
 
  public:
-  TcommandF(const CommandList& commands, std::function<void(CommandList)> apply,
-            QWidget* parent = nullptr);
+  CommandWindow(const CommandList& commands, std::function<void(CommandList)> apply,
+                QWidget* parent = nullptr);
   // Shows the current list unless the person is editing it.
   void showCommands();
   // Hands an edit not yet applied to `apply`; nothing when the box holds none.
@@ -32,7 +33,7 @@ class TcommandF : public QDialog {
   void reject() override;
 
  private:
-  void EditManuallyClick();
+  void toggleManualEditing();
 
   const CommandList& commands_;
   std::function<void(CommandList)> apply_;

@@ -11,9 +11,9 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
+#include "base/version.h"
 #include "dialogs/export_dialog.h"
 #include "dialogs/pick_dialogs.h"
-#include "base/version.h"
 #include "qtutil/qt_text.h"
 
 namespace ombrex {
@@ -43,7 +43,7 @@ Answer DialogHost::confirm(std::string_view text, std::string_view caption, Mess
 std::optional<std::size_t> DialogHost::chooseOverlappingItem(
     const std::vector<std::string>& entries) {
   if (beforeQuestion_) beforeQuestion_();  // the red marks are on the screen while choosing
-  Tsresult chooser(window_);
+  PickChooser chooser(window_);
   return chooser.choose(entries);
 }
 

@@ -59,8 +59,8 @@ QIcon magLinePicture() {
 
 }  // namespace
 
-TmaglineF::TmaglineF(Document& document, DataFolders folders,
-                     std::function<void(std::string_view)> showMessage, QWidget* parent)
+MagLineSettings::MagLineSettings(Document& document, DataFolders folders,
+                                 std::function<void(std::string_view)> showMessage, QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       document_(document),
@@ -73,14 +73,14 @@ TmaglineF::TmaglineF(Document& document, DataFolders folders,
   buildControls();
   // The window sees every key before its controls: while the typing flag is set, characters go
   // into the matrix wherever the focus is.
-  KeyRouter::route(this, [this](QKeyEvent& key) { return FormKeyPress(key.text(), key.key()); });
+  KeyRouter::route(this, [this](QKeyEvent& key) { return typeKey(key.text(), key.key()); });
 }
 
-TmaglineF::~TmaglineF() {
+MagLineSettings::~MagLineSettings() {
   KeyRouter::unroute(this);
 }
 
-void TmaglineF::buildControls() {
+void MagLineSettings::buildControls() {
   auto* outer = new QVBoxLayout(this);
   outer->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -120,7 +120,7 @@ void TmaglineF::buildControls() {
   upDown->setObjectName("udindex");
   upDown->setMinimum(0);
   upDown->setMaximum(0);
-  upDown->onStep = [this] { udindexClick(); };
+  upDown->onStep = [this] { indexStepped(); };
   connect(upDown, &QSpinBox::valueChanged, this, [this](int value) { model_.setIndex(value); });
   index_ = upDown;
   auto* startLabel = new QLabel("start char:", group);
@@ -130,7 +130,7 @@ void TmaglineF::buildControls() {
   startChar_->installEventFilter(this);
   startChar_->setObjectName("startedit");
   startChar_->setMaximumWidth(60);
-  connect(startChar_, &QLineEdit::textEdited, this, &TmaglineF::starteditChange);
+  connect(startChar_, &QLineEdit::textEdited, this, &MagLineSettings::startCharEdited);
   grid->addWidget(nr, 0, 0);
   grid->addWidget(index_, 0, 1);
   grid->addWidget(startLabel, 1, 0);
@@ -147,7 +147,7 @@ void TmaglineF::buildControls() {
     directionButtons_->addButton(radio, i);
     radios->addWidget(radio);
   }
-  connect(directionButtons_, &QButtonGroup::idClicked, this, &TmaglineF::RGClick);
+  connect(directionButtons_, &QButtonGroup::idClicked, this, &MagLineSettings::directionChosen);
   grid->addWidget(directions_, 2, 0, 1, 2);
 
   matrixGroup_ = new QGroupBox(" decision matrix ", group);
@@ -157,7 +157,7 @@ void TmaglineF::buildControls() {
   matrix_ = new CellBox("MLBox", matrixGroup_);
   matrix_->reset(QSize(kMatrixBoxSize, kMatrixBoxSize), document_.metrics, kMatrixBackground);
   connect(matrix_, &CellBox::pressed, this,
-          [this](Qt::MouseButton, QPoint position) { MLBoxMouseDown(position); });
+          [this](Qt::MouseButton, QPoint position) { pressMatrix(position); });
   matrixLayout->addWidget(matrix_, 0, Qt::AlignCenter);
   grid->addWidget(matrixGroup_, 0, 2, 3, 1);
   outer->addWidget(group);
@@ -165,13 +165,13 @@ void TmaglineF::buildControls() {
   auto* buttons = new QHBoxLayout;
   refresh_ = new QPushButton("refresh", this);
   refresh_->setObjectName("Button2");
-  connect(refresh_, &QPushButton::clicked, this, &TmaglineF::Button2Click);
+  connect(refresh_, &QPushButton::clicked, this, &MagLineSettings::selectTypedIndex);
   auto* create = new QPushButton("create new d-matrix entry", this);
   create->setObjectName("Button3");
-  connect(create, &QPushButton::clicked, this, &TmaglineF::Button3Click);
+  connect(create, &QPushButton::clicked, this, &MagLineSettings::addEntry);
   auto* save = new QPushButton("save autoline.ini", this);
   save->setObjectName("Button1");
-  connect(save, &QPushButton::clicked, this, &TmaglineF::Button1Click);
+  connect(save, &QPushButton::clicked, this, &MagLineSettings::saveTable);
   for (QPushButton* button : {refresh_, create, save}) {
     // Return is not a matrix character; it must not press a button by surprise either.
     button->setAutoDefault(false);
@@ -180,12 +180,12 @@ void TmaglineF::buildControls() {
   outer->addLayout(buttons);
 }
 
-void TmaglineF::showEvent(QShowEvent* event) {
+void MagLineSettings::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  if (!event->spontaneous()) refreshOnShow();
 }
 
-void TmaglineF::applyUpDownRange() {
+void MagLineSettings::applyUpDownRange() {
   const QSignalBlocker block(index_);
   // An empty table has no entry to select: the up-down stays at 0 and shows nothing.
   index_->setRange(0, std::max(0, model_.maximum()));
@@ -193,7 +193,7 @@ void TmaglineF::applyUpDownRange() {
   index_->setEnabled(model_.maximum() >= 0);
 }
 
-void TmaglineF::FormShow() {
+void MagLineSettings::refreshOnShow() {
   // The matrix grows with the drawing's font.
   const CellMetrics m = document_.metrics;
   matrix_->reset(
@@ -205,11 +205,11 @@ void TmaglineF::FormShow() {
   matrixGroup_->setFocus();
 }
 
-void TmaglineF::showSelectedEntry() {
+void MagLineSettings::showSelectedEntry() {
   renderEntry(model_.showEntry());
 }
 
-void TmaglineF::renderEntry(const MagLineEntryView& view) {
+void MagLineSettings::renderEntry(const MagLineEntryView& view) {
   const CellMetrics m = matrix_->metrics();
   // One pixel more than the nine cells, so no cursor frame is left standing at the right or
   // bottom edge.
@@ -229,24 +229,24 @@ void TmaglineF::renderEntry(const MagLineEntryView& view) {
   directionButtons_->setExclusive(true);
 }
 
-void TmaglineF::drawMatrixCursor(const QColor& colour) {
+void MagLineSettings::drawMatrixCursor(const QColor& colour) {
   const CellMetrics m = matrix_->metrics();
   const int c = model_.cursorColumn(), r = model_.cursorRow();
   matrix_->drawFrame(c * m.width, r * m.height, (c + 1) * m.width + 1, (r + 1) * m.height + 1,
                      colour);
 }
 
-void TmaglineF::udindexClick() {
+void MagLineSettings::indexStepped() {
   showSelectedEntry();
 }
 
-void TmaglineF::Button2Click() {
+void MagLineSettings::selectTypedIndex() {
   model_.setIndex(index_->value());
   showSelectedEntry();
   matrixGroup_->setFocus();
 }
 
-void TmaglineF::MLBoxMouseDown(QPoint position) {
+void MagLineSettings::pressMatrix(QPoint position) {
   const CellMetrics m = matrix_->metrics();
   const int oldColumn = model_.cursorColumn(), oldRow = model_.cursorRow();
   if (!model_.pressMatrix(position.x(), position.y(), m)) return;
@@ -256,7 +256,7 @@ void TmaglineF::MLBoxMouseDown(QPoint position) {
   drawMatrixCursor(kBlue);
 }
 
-bool TmaglineF::FormKeyPress(const QString& text, int qtKey) {
+bool MagLineSettings::typeKey(const QString& text, int qtKey) {
   if (!model_.typing() || !model_.entry()) return false;
   std::optional<std::uint8_t> byte;
   if (keyOf(qtKey) == Key::Backspace) {
@@ -276,19 +276,19 @@ bool TmaglineF::FormKeyPress(const QString& text, int qtKey) {
   return true;
 }
 
-void TmaglineF::starteditChange(const QString& text) {
+void MagLineSettings::startCharEdited(const QString& text) {
   model_.startCharEdited(toBytes(text));
 }
 
-void TmaglineF::starteditClick() {
+void MagLineSettings::startCharClicked() {
   model_.startCharClicked();
 }
 
-void TmaglineF::RGClick(int item) {
+void MagLineSettings::directionChosen(int item) {
   model_.directionChosen(item);
 }
 
-void TmaglineF::Button3Click() {
+void MagLineSettings::addEntry() {
   if (model_.createEntry()) {
     applyUpDownRange();
     refresh_->setFocus();
@@ -296,14 +296,14 @@ void TmaglineF::Button3Click() {
   renderEntry(model_.shown());
 }
 
-void TmaglineF::Button1Click() {
+void MagLineSettings::saveTable() {
   if (auto error = model_.save(folders_.writableFolder())) {
     if (showMessage_) showMessage_(*error);
   }
 }
 
-bool TmaglineF::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == startChar_ && event->type() == QEvent::MouseButtonPress) starteditClick();
+bool MagLineSettings::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == startChar_ && event->type() == QEvent::MouseButtonPress) startCharClicked();
   return false;
 }
 

@@ -19,29 +19,30 @@ namespace ombrex {
 
 class CellBox;
 
-// `TmaglineF`, "MagLine Settings": shows and edits the live MagLine table entry by entry, adds
-// entries and writes "autoline.ini". Modal, without OK or Cancel; one instance lives as long as
-// the main window, so the matrix cursor and the typing flag keep their values between openings.
-class TmaglineF : public QDialog {
+// The MagLine settings (`TmaglineF`), "MagLine Settings": shows and edits the live MagLine table
+// entry by entry, adds entries and writes "autoline.ini". Modal, without OK or Cancel; one instance
+// lives as long as the main window, so the matrix cursor and the typing flag keep their values
+// between openings.
+class MagLineSettings : public QDialog {
   Q_OBJECT
 
  public:
-  TmaglineF(Document& document, DataFolders folders,
-            std::function<void(std::string_view)> showMessage, QWidget* parent = nullptr);
-  ~TmaglineF() override;
+  MagLineSettings(Document& document, DataFolders folders,
+                  std::function<void(std::string_view)> showMessage, QWidget* parent = nullptr);
+  ~MagLineSettings() override;
 
   const MagLineEditorModel& model() const { return model_; }
 
-  // Handlers, named after their controls.
-  void FormShow();
-  void udindexClick();
-  void Button2Click();
-  void MLBoxMouseDown(QPoint position);
-  void starteditChange(const QString& text);
-  void starteditClick();
-  void RGClick(int item);
-  void Button3Click();
-  void Button1Click();
+  // Handlers, named for what they do.
+  void refreshOnShow();
+  void indexStepped();
+  void selectTypedIndex();
+  void pressMatrix(QPoint position);
+  void startCharEdited(const QString& text);
+  void startCharClicked();
+  void directionChosen(int item);
+  void addEntry();
+  void saveTable();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -54,8 +55,8 @@ class TmaglineF : public QDialog {
   void renderEntry(const MagLineEntryView& view);
   void drawMatrixCursor(const QColor& colour);
   void applyUpDownRange();
-  // `FormKeyPress`; whether the key was consumed.
-  bool FormKeyPress(const QString& text, int qtKey);
+  // `typeKey`; whether the key was consumed.
+  bool typeKey(const QString& text, int qtKey);
 
   Document& document_;
   DataFolders folders_;

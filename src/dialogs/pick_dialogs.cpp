@@ -10,7 +10,7 @@
 
 namespace ombrex {
 
-Tsresult::Tsresult(QWidget* parent) : QDialog(parent) {
+PickChooser::PickChooser(QWidget* parent) : QDialog(parent) {
   setObjectName("sresult");
   setWindowTitle(QString::fromUtf8("Mehrere Symbole überlagert, bitte auswählen..."));
   setFixedSize(387, 243);
@@ -20,12 +20,12 @@ Tsresult::Tsresult(QWidget* parent) : QDialog(parent) {
   connect(list_, &QListWidget::itemClicked, this, [this] { accept(); });  // `LBClick`
 }
 
-void Tsresult::showEvent(QShowEvent* event) {
+void PickChooser::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   list_->clearSelection();  // no entry preselected: only a click chooses
 }
 
-std::optional<std::size_t> Tsresult::choose(const std::vector<std::string>& entries) {
+std::optional<std::size_t> PickChooser::choose(const std::vector<std::string>& entries) {
   list_->clear();
   for (const auto& entry : entries) list_->addItem(toQString(entry));
   list_->setCurrentRow(-1);

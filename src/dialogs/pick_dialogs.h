@@ -11,11 +11,12 @@ class QListWidget;
 
 namespace ombrex {
 
-// `Tsresult`: the chooser for items anchored at the same cell. A click on an entry closes it.
-class Tsresult : public QDialog {
+// The pick chooser (`Tsresult`): the chooser for items anchored at the same cell. A click on an
+// entry closes it.
+class PickChooser : public QDialog {
   Q_OBJECT
  public:
-  explicit Tsresult(QWidget* parent = nullptr);
+  explicit PickChooser(QWidget* parent = nullptr);
   // Shows the entries with none preselected; the clicked entry, or nothing when closed otherwise.
   std::optional<std::size_t> choose(const std::vector<std::string>& entries);
   QListWidget* list() const { return list_; }

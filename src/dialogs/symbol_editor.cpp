@@ -43,8 +43,8 @@ QColor rowLineColour(int row) {
 
 }  // namespace
 
-TSeditform::TSeditform(Document& document, DataFolders folders, SymbolEditorLinks links,
-                       QWidget* parent)
+SymbolEditor::SymbolEditor(Document& document, DataFolders folders, SymbolEditorLinks links,
+                           QWidget* parent)
     : QWidget(parent, Qt::Window),
       document_(document),
       folders_(std::move(folders)),
@@ -57,13 +57,13 @@ TSeditform::TSeditform(Document& document, DataFolders folders, SymbolEditorLink
   KeyRouter::route(this, [this](QKeyEvent& key) { return cellKey(key.key(), key.text()); });
 }
 
-TSeditform::~TSeditform() {
+SymbolEditor::~SymbolEditor() {
   KeyRouter::unroute(this);
 }
 
 // Four columns: the symbol list, the cells to edit, the preview, the pick points. Built from
 // left to right, which is also the order Tab walks.
-void TSeditform::buildControls() {
+void SymbolEditor::buildControls() {
   auto* outer = new QHBoxLayout(this);
   outer->addLayout(buildListColumn());
   outer->addWidget(buildEditGroup());
@@ -77,44 +77,44 @@ void TSeditform::buildControls() {
   }
 }
 
-QVBoxLayout* TSeditform::buildListColumn() {
+QVBoxLayout* SymbolEditor::buildListColumn() {
   auto* left = new QVBoxLayout;
   list_ = new QListWidget(this);
   list_->setObjectName("ListBox1");
   list_->setMinimumWidth(170);
-  connect(list_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
-  connect(list_, &QListWidget::currentRowChanged, this, [this](int) { ListBox1Click(); });
+  connect(list_, &QListWidget::itemClicked, this, [this] { chooseListedSymbol(); });
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int) { chooseListedSymbol(); });
   left->addWidget(list_, 1);
   name_ = new QLineEdit("Symbolname", this);
   name_->installEventFilter(this);
   name_->setObjectName("Edit1");
-  connect(name_, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+  connect(name_, &QLineEdit::textChanged, this, [this] { nameEdited(); });
   left->addWidget(name_);
   newSymbol_ = new QPushButton("neues Symbol", this);
   newSymbol_->setObjectName("NewSymbolB");
-  connect(newSymbol_, &QPushButton::clicked, this, [this] { NewSymbolBClick(); });
+  connect(newSymbol_, &QPushButton::clicked, this, [this] { addSymbol(); });
   left->addWidget(newSymbol_);
   save_ = new QPushButton("Symbole speichern", this);
   save_->setObjectName("Symbolsave");
-  connect(save_, &QPushButton::clicked, this, [this] { SymbolsaveClick(); });
+  connect(save_, &QPushButton::clicked, this, [this] { saveLibrary(); });
   left->addWidget(save_);
   return left;
 }
 
-QGroupBox* TSeditform::buildEditGroup() {
+QGroupBox* SymbolEditor::buildEditGroup() {
   auto* editGroup = new QGroupBox(" edit here ", this);
   editGroup->setObjectName("editGroup");
   auto* editLayout = new QVBoxLayout(editGroup);
   edit_ = new CellBox("PB", editGroup);
   edit_->setCursor(Qt::CrossCursor);
   edit_->setFocusPolicy(Qt::ClickFocus);
-  connect(edit_, &CellBox::pressed, this, [this](Qt::MouseButton, QPoint p) { PBMouseDown(p); });
+  connect(edit_, &CellBox::pressed, this, [this](Qt::MouseButton, QPoint p) { pressEditBox(p); });
   editLayout->addWidget(edit_, 0, Qt::AlignTop | Qt::AlignHCenter);
   editLayout->addStretch(1);
   return editGroup;
 }
 
-QVBoxLayout* TSeditform::buildPreviewColumn() {
+QVBoxLayout* SymbolEditor::buildPreviewColumn() {
   auto* previewColumn = new QVBoxLayout;
   auto* previewGroup = new QGroupBox(" preview ", this);
   previewGroup->setObjectName("previewGroup");
@@ -124,18 +124,18 @@ QVBoxLayout* TSeditform::buildPreviewColumn() {
   previewGroup->installEventFilter(this);
   auto* previewLayout = new QVBoxLayout(previewGroup);
   preview_ = new CellBox("preview", previewGroup);
-  connect(preview_, &CellBox::pressed, this, [this] { refreshBClick(); });
+  connect(preview_, &CellBox::pressed, this, [this] { refreshBoxes(); });
   previewLayout->addWidget(preview_, 0, Qt::AlignTop | Qt::AlignHCenter);
   previewLayout->addStretch(1);
   previewColumn->addWidget(previewGroup, 1);
   auto* refresh = new QPushButton("refresh preview", this);
   refresh->setObjectName("refreshB");
-  connect(refresh, &QPushButton::clicked, this, [this] { refreshBClick(); });
+  connect(refresh, &QPushButton::clicked, this, [this] { refreshBoxes(); });
   previewColumn->addWidget(refresh);
   return previewColumn;
 }
 
-QVBoxLayout* TSeditform::buildPickPointColumn() {
+QVBoxLayout* SymbolEditor::buildPickPointColumn() {
   auto* right = new QVBoxLayout;
   auto* pickGroup = new QGroupBox(" PickPoints ", this);
   pickGroup->setObjectName("PickPoints");
@@ -145,13 +145,13 @@ QVBoxLayout* TSeditform::buildPickPointColumn() {
   pickNormal_->setText("set X");
   pickNormal_->setToolTip("PickPoint setzen\nset pick point");
   pickNormal_->setCheckable(true);
-  connect(pickNormal_, &QToolButton::clicked, this, [this] { SBClick(); });
+  connect(pickNormal_, &QToolButton::clicked, this, [this] { choosePickNormal(); });
   pickMirrored_ = new QToolButton(pickGroup);
   pickMirrored_->setObjectName("SBM");
   pickMirrored_->setText("set M");
   pickMirrored_->setToolTip("PickPoint gespiegelt setzen\nset mirrored pick point");
   pickMirrored_->setCheckable(true);
-  connect(pickMirrored_, &QToolButton::clicked, this, [this] { SBMClick(); });
+  connect(pickMirrored_, &QToolButton::clicked, this, [this] { choosePickMirrored(); });
   pickLayout->addWidget(pickNormal_, 0, 1, 1, 2);
   pickLayout->addWidget(pickMirrored_, 0, 3, 1, 2);
   pickLayout->addWidget(new QLabel("normal", pickGroup), 1, 1, 1, 2);
@@ -173,13 +173,13 @@ QVBoxLayout* TSeditform::buildPickPointColumn() {
   }
   auto* showPP = new QPushButton("show PP", pickGroup);
   showPP->setObjectName("Button1");
-  connect(showPP, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(showPP, &QPushButton::clicked, this, [this] { showPickPointsAgain(); });
   pickLayout->addWidget(showPP, 6, 1, 1, 4);
   right->addWidget(pickGroup);
   right->addStretch(1);
   auto* reimport = new QPushButton("Re-Import shown *.asc file", this);
   reimport->setObjectName("BitBtn2");
-  connect(reimport, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  connect(reimport, &QPushButton::clicked, this, [this] { reimportSchematic(); });
   if (!links_.reimport) {
     reimport->setEnabled(false);
     reimport->setToolTip(
@@ -189,13 +189,13 @@ QVBoxLayout* TSeditform::buildPickPointColumn() {
   return right;
 }
 
-void TSeditform::showEvent(QShowEvent* event) {
+void SymbolEditor::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A window coming back from the task bar keeps what it showed.
-  if (!event->spontaneous()) FormShow();
+  if (!event->spontaneous()) refreshOnShow();
 }
 
-void TSeditform::FormShow() {
+void SymbolEditor::refreshOnShow() {
   // Only English has its own captions for these two; every other language keeps the German.
   const bool english = languageOf(document_.languageNumber) == Language::English;
   newSymbol_->setText(english ? "new symbol" : "neues Symbol");
@@ -209,21 +209,21 @@ void TSeditform::FormShow() {
   redrawBoxes();
 }
 
-void TSeditform::fillList() {
+void SymbolEditor::fillList() {
   const QSignalBlocker block(list_);
   list_->clear();
   for (const std::string& name : model_.names()) list_->addItem(toQString(name));
   list_->setCurrentRow(model_.selectedIndex());
 }
 
-void TSeditform::ListBox1Click() {
+void SymbolEditor::chooseListedSymbol() {
   if (list_->currentRow() < 0) return;
   model_.selectSymbol(list_->currentRow());
   showPickMode();
   redrawBoxes();
 }
 
-void TSeditform::redrawBoxes() {
+void SymbolEditor::redrawBoxes() {
   const CellMetrics m = edit_->metrics();
   for (CellBox* box : {edit_, preview_}) {
     box->fill(box->rect(), kWhite);
@@ -242,7 +242,7 @@ void TSeditform::redrawBoxes() {
 }
 
 // One cell of the edit area drawn again, with its grid lines.
-void TSeditform::paintEditCell(int column, int row) {
+void SymbolEditor::paintEditCell(int column, int row) {
   const CellMetrics m = edit_->metrics();
   const int x = column * m.width, y = row * m.height;
   edit_->fill(QRect(x, y, m.width + 1, m.height + 1), kWhite);
@@ -252,7 +252,7 @@ void TSeditform::paintEditCell(int column, int row) {
 
 // The edit cursor is a blue frame on the cell's grid lines; taking it away draws those grid
 // lines again in their own colours.
-void TSeditform::drawCursor(int column, int row, bool shown) {
+void SymbolEditor::drawCursor(int column, int row, bool shown) {
   const CellMetrics m = edit_->metrics();
   const int x = column * m.width, y = row * m.height;
   if (shown) {
@@ -265,7 +265,7 @@ void TSeditform::drawCursor(int column, int row, bool shown) {
   edit_->drawLine(x, y + m.height, x + m.width, y + m.height, rowLineColour(row + 1));
 }
 
-void TSeditform::showPickPoints() {
+void SymbolEditor::showPickPoints() {
   model_.showPickPoints();
   const Symbol* symbol = model_.selectedSymbol();
   if (!symbol) return;
@@ -285,14 +285,14 @@ void TSeditform::showPickPoints() {
   }
 }
 
-void TSeditform::showPickMode() {
+void SymbolEditor::showPickMode() {
   const PickMode mode = model_.pickMode();
   pickNormal_->setChecked(mode == PickMode::Normal);
   pickMirrored_->setChecked(mode == PickMode::Mirrored);
   edit_->setCursor(mode == PickMode::None ? Qt::CrossCursor : Qt::PointingHandCursor);
 }
 
-void TSeditform::PBMouseDown(QPoint position) {
+void SymbolEditor::pressEditBox(QPoint position) {
   const int oldColumn = model_.cursorColumn(), oldRow = model_.cursorRow();
   if (!model_.press(position.x(), position.y(), edit_->metrics())) return;
   drawCursor(oldColumn, oldRow, false);
@@ -303,7 +303,7 @@ void TSeditform::PBMouseDown(QPoint position) {
   drawCursor(model_.cursorColumn(), model_.cursorRow(), true);
 }
 
-bool TSeditform::cellKey(int qtKey, const QString& text) {
+bool SymbolEditor::cellKey(int qtKey, const QString& text) {
   if (!model_.cellEditing()) return false;
   const int oldColumn = model_.cursorColumn(), oldRow = model_.cursorRow();
   const Key key = keyOf(qtKey);
@@ -319,11 +319,11 @@ bool TSeditform::cellKey(int qtKey, const QString& text) {
   return true;
 }
 
-void TSeditform::Edit1Change() {
+void SymbolEditor::nameEdited() {
   model_.endCellEditing();
 }
 
-void TSeditform::NewSymbolBClick() {
+void SymbolEditor::addSymbol() {
   if (const auto refusal = model_.newSymbol(toBytes(name_->text()))) {
     if (links_.showMessage) links_.showMessage(*refusal);
     return;
@@ -336,7 +336,7 @@ void TSeditform::NewSymbolBClick() {
   showPickMode();
 }
 
-void TSeditform::SymbolsaveClick() {
+void SymbolEditor::saveLibrary() {
   const LibrarySave saved = model_.save(folders_.writableFolder(), document_.languageNumber);
   if (links_.showMessage) links_.showMessage(saved.message);
   if (!saved.ok) return;
@@ -347,44 +347,44 @@ void TSeditform::SymbolsaveClick() {
   redrawBoxes();
 }
 
-void TSeditform::refreshBClick() {
+void SymbolEditor::refreshBoxes() {
   redrawBoxes();
 }
 
-void TSeditform::Button1Click() {
+void SymbolEditor::showPickPointsAgain() {
   redrawBoxes();
   showPickPoints();
 }
 
-void TSeditform::SBClick() {
+void SymbolEditor::choosePickNormal() {
   model_.setPickMode(PickMode::Normal);
   showPickMode();
 }
 
-void TSeditform::SBMClick() {
+void SymbolEditor::choosePickMirrored() {
   model_.setPickMode(PickMode::Mirrored);
   showPickMode();
 }
 
-void TSeditform::PPLabel(int label) {
+void SymbolEditor::togglePickPointSign(int label) {
   model_.toggleSign(label);
   showPickPoints();
 }
 
-void TSeditform::BitBtn2Click() {
+void SymbolEditor::reimportSchematic() {
   if (links_.reimport) links_.reimport();
 }
 
-bool TSeditform::eventFilter(QObject* watched, QEvent* event) {
+bool SymbolEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::MouseButtonPress) return false;
   if (watched == name_) {
     // Typing into the name field must not land in the symbol.
     model_.endCellEditing();
   } else if (watched == previewGroup_) {
-    refreshBClick();
+    refreshBoxes();
   } else {
     for (int label = 0; label < kPickPointLabels; ++label) {
-      if (watched == labels_[label]) PPLabel(label);
+      if (watched == labels_[label]) togglePickPointSign(label);
     }
   }
   return false;

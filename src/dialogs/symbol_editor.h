@@ -36,32 +36,32 @@ struct SymbolEditorLinks {
   std::function<void()> reimport;
 };
 
-// `TSeditform`, "Symbole bearbeiten": edits the symbols of the loaded library cell by cell, their
-// pick points, adds symbols and writes the library file. Not modal; it works on the live symbol
-// table, so the drawing tools see every change at once.
-class TSeditform : public QWidget {
+// The symbol editor (`TSeditform`), "Symbole bearbeiten": edits the symbols of the loaded library
+// cell by cell, their pick points, adds symbols and writes the library file. Not modal; it works on
+// the live symbol table, so the drawing tools see every change at once.
+class SymbolEditor : public QWidget {
   Q_OBJECT
 
  public:
-  TSeditform(Document& document, DataFolders folders, SymbolEditorLinks links,
-             QWidget* parent = nullptr);
-  ~TSeditform() override;
+  SymbolEditor(Document& document, DataFolders folders, SymbolEditorLinks links,
+               QWidget* parent = nullptr);
+  ~SymbolEditor() override;
 
   const SymbolEditorModel& model() const { return model_; }
 
-  // Handlers, named after their controls.
-  void FormShow();
-  void ListBox1Click();
-  void PBMouseDown(QPoint position);
-  void NewSymbolBClick();
-  void Edit1Change();
-  void SymbolsaveClick();
-  void refreshBClick();
-  void Button1Click();
-  void SBClick();
-  void SBMClick();
-  void PPLabel(int label);
-  void BitBtn2Click();
+  // Handlers, named for what they do.
+  void refreshOnShow();
+  void chooseListedSymbol();
+  void pressEditBox(QPoint position);
+  void addSymbol();
+  void nameEdited();
+  void saveLibrary();
+  void refreshBoxes();
+  void showPickPointsAgain();
+  void choosePickNormal();
+  void choosePickMirrored();
+  void togglePickPointSign(int label);
+  void reimportSchematic();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -79,7 +79,7 @@ class TSeditform : public QWidget {
   void paintEditCell(int column, int row);
   void drawCursor(int column, int row, bool shown);
   void showPickMode();
-  // `FormKeyPress` and `FormKeyDown` for one key; whether the key was consumed.
+  // `typeKey` and `FormKeyDown` for one key; whether the key was consumed.
   bool cellKey(int qtKey, const QString& text);
 
   Document& document_;

@@ -15,7 +15,7 @@
 #include "../support/circuit_lines.h"
 #include "../support/scripted_host.h"
 #include "../support/temp_folder.h"
-#include "../support/test_form.h"
+#include "../support/test_window.h"
 #include "app/circuit_tools.h"
 #include "app/drawing_surface.h"
 #include "base/file_io.h"
@@ -24,13 +24,13 @@ namespace ombrex {
 namespace {
 
 using testing_support::ScriptedHost;
-using testing_support::TestForm;
+using testing_support::TestWindow;
 
 class CircuitToolsTest : public testing::Test {
  protected:
   void SetUp() override {
     QSettings(QSettings::IniFormat, QSettings::UserScope, "ombrex", "ombrex").clear();
-    form_ = std::make_unique<TestForm>(DataFolders(std::filesystem::path(OMBREX_DATA)));
+    form_ = std::make_unique<TestWindow>(DataFolders(std::filesystem::path(OMBREX_DATA)));
     form_->setScriptedHost(&host_);
     form_->resize(900, 600);
     form_->show();
@@ -84,7 +84,7 @@ class CircuitToolsTest : public testing::Test {
   }
 
   ScriptedHost host_;
-  std::unique_ptr<TestForm> form_;
+  std::unique_ptr<TestWindow> form_;
 };
 
 TEST_F(CircuitToolsTest, CheckRingsEachFindingUntilAnEditOrEscape) {

@@ -19,7 +19,7 @@
 
 #include "../support/scripted_host.h"
 #include "app/drawing_surface.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "base/file_io.h"
 #include "dialogs/cell_box.h"
 #include "dialogs/magline_settings.h"
@@ -81,7 +81,7 @@ class DialogsTest : public testing::Test {
     writeFileAtomically(installed_ / "autoline.ini",
                         "xxxxxxxxx0+\r\nxxxxxxxxx1+\r\nxxxxxxxxx0*\r\n");
     writeFileAtomically(installed_ / "menu.ini", "language=1\r\n<1=Deutsch>\r\n");
-    form_ = std::make_unique<TmainForm>(DataFolders(user_, {user_, installed_}));
+    form_ = std::make_unique<MainWindow>(DataFolders(user_, {user_, installed_}));
     form_->setScriptedHost(&log_);
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -113,7 +113,7 @@ class DialogsTest : public testing::Test {
   fs::path installed_;
   fs::path user_;
   MessageLog log_;
-  std::unique_ptr<TmainForm> form_;
+  std::unique_ptr<MainWindow> form_;
   CellMetrics metrics_;
 };
 
@@ -122,7 +122,7 @@ TEST_F(DialogsTest, SymbolEditorEditsCellsAndPickPointsAndSavesTheLibrary) {
   ASSERT_NE(open, nullptr);
   ASSERT_TRUE(open->isEnabled());
   open->trigger();
-  auto* editor = form_->findChild<TSeditform*>();
+  auto* editor = form_->findChild<SymbolEditor*>();
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->windowTitle(), "Symbole bearbeiten");
@@ -213,7 +213,7 @@ TEST_F(DialogsTest, MagLineSettingsEditTheLiveTable) {
   bool ran = false;
   // The dialog is modal: the checks run inside its event loop and close it.
   QTimer::singleShot(0, [&] {
-    auto* dialog = form_->findChild<TmaglineF*>();
+    auto* dialog = form_->findChild<MagLineSettings*>();
     if (!dialog) return;
     ran = true;
     EXPECT_TRUE(dialog->isModal());
@@ -283,7 +283,7 @@ TEST_F(DialogsTest, MagLineSettingsEditTheLiveTable) {
 
 TEST(MagLineSettings, AnEmptyTableAndAnOddDirectionShowWithoutWriting) {
   Document document;
-  TmaglineF dialog(document, fs::temp_directory_path() / "ombrex-no-such-folder", {});
+  MagLineSettings dialog(document, fs::temp_directory_path() / "ombrex-no-such-folder", {});
   dialog.show();
   auto* upDown = dialog.findChild<QSpinBox*>("udindex");
   auto* box = dialog.findChild<CellBox*>("MLBox");

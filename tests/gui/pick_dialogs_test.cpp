@@ -21,7 +21,7 @@ void whenShown(QDialog& dialog, std::function<void()> act) {
 }
 
 TEST(PickDialogs, ChooserShowsEntriesWithNonePreselectedAndReturnsTheClickedOne) {
-  Tsresult chooser;
+  PickChooser chooser;
   std::vector<std::string> seen;
   whenShown(chooser, [&] {
     QListWidget* list = chooser.list();

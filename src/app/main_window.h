@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/dialog_host.h"
 #include "app/recovery_file.h"
 #include "base/data_folders.h"
+#include "dialogs/dialog_host.h"
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/host.h"
@@ -44,20 +44,20 @@ namespace ombrex {
 class CircuitTools;
 class DrawingSurface;
 class ExportDialog;
-class TcommandF;
-class TSeditform;
-class TmaglineF;
+class CommandWindow;
+class SymbolEditor;
+class MagLineSettings;
 
-// The main window: menus, tool buttons, the symbol list, the drawing surface and the status
-// bar. It turns Qt events into calls on the editor and shows what the core's models say. The
+// The main window (`TmainForm`): menus, tool buttons, the symbol list, the drawing surface and the
+// status bar. It turns Qt events into calls on the editor and shows what the core's models say. The
 // editor's host is the window's link (tool buttons, text box, blink timer, system clipboard);
 // the person's answers come from the dialogs, real ones (`DialogHost`) unless others are given.
-class TmainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TmainForm(DataFolders folders, QWidget* parent = nullptr);
-  ~TmainForm() override;
+  explicit MainWindow(DataFolders folders, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Start-up ended with a missing mandatory data file: the program must end.
   bool startupFailed() const { return startupFailed_; }
@@ -116,21 +116,6 @@ class TmainForm : public QMainWindow {
   void surfacePressed(Qt::MouseButton button, int x, int y);  // `PaintBox1MouseDown`
   void surfaceMoved(int x, int y);                            // `PaintBox1MouseMove`
 
-  // The old names the window's tests call.
-  void Circuitffnen1Click() { openCircuit(); }
-  void Circuitspeichernunter1Click() { saveCircuitAs(); }
-  void CommandsExpertsonly1Click() { showCommandWindow(); }
-  void CopytoClipClick() { copyDrawing(); }
-  void IMPORTascFitted1Click() { importSchematicFitted(); }
-  void IMPORTascLTSpice1Click() { importSchematic(); }
-  void Speichernunter1Click() { saveAsciiAs(); }
-  void UnDo1Click() { undo(); }
-  void comploadClick() { reloadLibrary(); }
-  void ffnen1Click() { openAscii(); }
-  void loadpasteBClick() { loadAndPaste(); }
-  void neuzeichnen1Click() { redraw(); }
-  void spracheclick(int number) { chooseLanguage(number); }
-
   // View: the zoom of the drawing surface (a view scale only) and its grid lines; both are
   // remembered between runs, as is the window's geometry.
   void zoomIn() { zoomBy(1); }
@@ -169,7 +154,7 @@ class TmainForm : public QMainWindow {
   }
   // Shows which tool button is down and the current symbol in the list.
   void showTool();
-  // The window's building (main_form_building.cpp).
+  // The window's building (main_window_building.cpp).
   struct MenuItem {
     const char* caption;  // "-" for a separator
     QKeySequence shortcut;
@@ -191,7 +176,7 @@ class TmainForm : public QMainWindow {
   // A menu on the menu bar with its entries; numbered captions are counted in `menuEntries_`.
   QMenu* addMenu(const char* caption, const std::vector<MenuItem>& items);
   // A menu entry's handler: an edit waiting in the command window is applied first.
-  std::function<void()> menuHandler(void (TmainForm::*handler)());
+  std::function<void()> menuHandler(void (MainWindow::*handler)());
   // The settings that are not data files: window geometry, zoom, grid lines. The language file
   // stays the only place for the language.
   static std::unique_ptr<QSettings> openSettings();
@@ -240,7 +225,7 @@ class TmainForm : public QMainWindow {
                           const std::filesystem::path& file);
   void showStatus();
   QToolButton* toolButton(const char* name, const QString& glyph, const QString& hint,
-                          void (TmainForm::*handler)());
+                          void (MainWindow::*handler)());
   void chooseSize(SizeChoice size);
   // Asks for a file to write, and whether to overwrite it when it exists.
   QString chooseFileToWrite(const QString& filter, const QString& suggested, const QString& suffix);
@@ -299,9 +284,9 @@ class TmainForm : public QMainWindow {
   std::array<QAction*, kActiveSizes.size()> sizeActions_{};
   std::vector<std::pair<Tool, QToolButton*>> toolButtons_;
   std::array<QToolButton*, kEndMarks.size()> lineButtons_{};
-  QPointer<TcommandF> commandWindow_;
-  QPointer<TSeditform> symbolEditor_;
-  QPointer<TmaglineF> maglineSettings_;
+  QPointer<CommandWindow> commandWindow_;
+  QPointer<SymbolEditor> symbolEditor_;
+  QPointer<MagLineSettings> maglineSettings_;
   // Remembers the last imported file for the symbol editor's re-import.
   AscImporter ascImporter_;
   QTimer* blink_ = nullptr;

@@ -10,41 +10,41 @@
 #include <QSettings>
 #include <QStatusBar>
 
-#include "dialogs/ascii_preview.h"
 #include "app/circuit_tools.h"
 #include "app/drawing_surface.h"
-#include "dialogs/export_dialog.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "base/file_io.h"
 #include "base/messages.h"
 #include "base/terminal_language.h"
 #include "circuit/element_table.h"
 #include "circuit/netlist.h"
+#include "dialogs/ascii_preview.h"
+#include "dialogs/export_dialog.h"
 #include "document/circuit_file.h"
 #include "document/drawing_extent.h"
+#include "print/printing.h"
 #include "qtutil/qt_text.h"
 #include "textio/ascii_text.h"
 #include "textio/paste_buffer.h"
-#include "print/printing.h"
 
 namespace ombrex {
 
-bool TmainForm::mayDiscardDrawing() {
+bool MainWindow::mayDiscardDrawing() {
   return !editor_->hasUnsavedChanges() || confirm(bilingual(messages::kDiscardQuestion), kDatedName,
                                                   MessageIcon::Question) == Answer::Yes;
 }
 
-void TmainForm::newDrawing() {
+void MainWindow::newDrawing() {
   editor_->clearDrawing();
 }
 
-void TmainForm::openCircuit() {
+void MainWindow::openCircuit() {
   const QString name = files_->askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder_);
   if (!name.isEmpty() && !mayDiscardDrawing()) return;
   openCircuitFile(name);
 }
 
-void TmainForm::openCircuitFile(const QString& name) {
+void MainWindow::openCircuitFile(const QString& name) {
   std::optional<CommandList> commands;
   if (!name.isEmpty()) {
     CircuitRead read = readCircuitFile(name.toStdString());
@@ -64,7 +64,7 @@ void TmainForm::openCircuitFile(const QString& name) {
   if (opened || !editor_->hasUnsavedChanges()) recovery_.remove();
 }
 
-void TmainForm::fitActiveSize(const CommandList& commands) {
+void MainWindow::fitActiveSize(const CommandList& commands) {
   const DrawingExtent extent = drawingExtent(commands);
   const Grid& grid = document_.grid;
   if (extent.columns <= grid.columns() && extent.rows <= grid.rows()) return;
@@ -82,7 +82,7 @@ void TmainForm::fitActiveSize(const CommandList& commands) {
                            10000);
 }
 
-void TmainForm::openFile(const QString& name) {
+void MainWindow::openFile(const QString& name) {
   // Opened once first, so a file that cannot be read (a pipe or a device included) gives the
   // usual message whatever its kind. A text file is read as far as its preview keeps.
   const QString suffix = QFileInfo(name).suffix().toLower();
@@ -106,8 +106,8 @@ void TmainForm::openFile(const QString& name) {
   }
 }
 
-QString TmainForm::chooseFileToWrite(const QString& filter, const QString& suggested,
-                                     const QString& suffix) {
+QString MainWindow::chooseFileToWrite(const QString& filter, const QString& suggested,
+                                      const QString& suffix) {
   const QString name = files_->askSaveFile(filter, QDir(dialogFolder_).filePath(suggested), suffix);
   if (name.isEmpty()) return {};
   if (QFileInfo::exists(name) &&
@@ -118,7 +118,7 @@ QString TmainForm::chooseFileToWrite(const QString& filter, const QString& sugge
   return name;
 }
 
-void TmainForm::saveCircuitAs() {
+void MainWindow::saveCircuitAs() {
   const QString name = chooseFileToWrite("Ombrex (*.obx)", circuitName_, "obx");
   if (name.isEmpty()) return;
   dialogFolder_ = QFileInfo(name).absolutePath();
@@ -132,7 +132,7 @@ void TmainForm::saveCircuitAs() {
   recovery_.remove();
 }
 
-void TmainForm::saveAsciiAs() {
+void MainWindow::saveAsciiAs() {
   const QString name = chooseFileToWrite(
       "Textfile *.txt (*.txt);;all files , alle  Dateien *.* (*)", asciiName_, "txt");
   if (name.isEmpty()) return;
@@ -145,7 +145,7 @@ void TmainForm::saveAsciiAs() {
   recovery_.remove();
 }
 
-void TmainForm::exportNetlist() {
+void MainWindow::exportNetlist() {
   const QString name =
       chooseFileToWrite("SPICE netlist *.cir (*.cir);;all files , alle  Dateien *.* (*)",
                         QFileInfo(circuitName_).completeBaseName() + ".cir", "cir");
@@ -175,7 +175,7 @@ void TmainForm::exportNetlist() {
   showMessage(text);
 }
 
-void TmainForm::exportDrawing() {
+void MainWindow::exportDrawing() {
   const auto settings = openSettings();
   ExportDialog::Services services;
   services.chooseFile = [this](const QString& filter, const QString& suggested,
@@ -193,7 +193,7 @@ void TmainForm::exportDrawing() {
   files_->runExportDialog(dialog);
 }
 
-void TmainForm::importSchematic() {
+void MainWindow::importSchematic() {
   if (!importNoticeShown_) {
     importNoticeShown_ = true;
     showMessage(messages::kAscImportNotice);
@@ -203,7 +203,7 @@ void TmainForm::importSchematic() {
   importAsc(name);
 }
 
-void TmainForm::importAsc(const QString& name) {
+void MainWindow::importAsc(const QString& name) {
   const AscFileImport result = ascImporter_.importFile(document_, name.toStdString());
   showImportMessages(result.messages, name.toStdString());
   for (const std::string& message : result.replay.messages) showMessage(message);
@@ -211,7 +211,7 @@ void TmainForm::importAsc(const QString& name) {
 
 // The fitted import: scaled to fit, in the smallest size that holds it, which the size menu then
 // shows. It reads its tables anew each time, so edits to the alias file count at once.
-void TmainForm::importSchematicFitted() {
+void MainWindow::importSchematicFitted() {
   const QString name = files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
   if (name.isEmpty() || !mayDiscardDrawing()) return;
   const AscFittedFileImport result =
@@ -225,8 +225,8 @@ void TmainForm::importSchematicFitted() {
   for (const std::string& message : result.replay.messages) showMessage(message);
 }
 
-void TmainForm::showImportMessages(const std::vector<AscMessage>& messages,
-                                   const std::filesystem::path& file) {
+void MainWindow::showImportMessages(const std::vector<AscMessage>& messages,
+                                    const std::filesystem::path& file) {
   // The silence covers the parts not found only: a file that cannot be imported, or lines the
   // import could not read, are always told.
   std::vector<const AscMessage*> shown;
@@ -257,7 +257,7 @@ void TmainForm::showImportMessages(const std::vector<AscMessage>& messages,
   if (dialogs_->showReport(header, list, missingSymbols)) missingSymbolsSilenced_ = true;
 }
 
-bool TmainForm::printTo(QPrinter& printer) {
+bool MainWindow::printTo(QPrinter& printer) {
   const QString header = printHeader(QDateTime::currentDateTime(), circuitPath_);
   if (!printDrawing(printer, printFont_, document_.grid, header)) {
     showMessage(bilingual(messages::kPrintFailed));
@@ -266,25 +266,25 @@ bool TmainForm::printTo(QPrinter& printer) {
   return true;
 }
 
-void TmainForm::print() {
+void MainWindow::print() {
   QPrinter printer(QPrinter::HighResolution);
   if (!files_->askPrinter(printer)) return;
   printTo(printer);
 }
 
-void TmainForm::choosePrintFont() {
+void MainWindow::choosePrintFont() {
   bool ok = false;
   const QFont font = QFontDialog::getFont(&ok, printFont_, this);
   if (ok) printFont_ = font;
 }
 
-void TmainForm::copyDrawing() {
+void MainWindow::copyDrawing() {
   editor_->copyDrawingToClipboard();
 }
-void TmainForm::pasteClipboard() {
+void MainWindow::pasteClipboard() {
   showReplacedControlBytes(editor_->pasteFromClipboard());
 }
-std::optional<PasteBuffer> TmainForm::previewTextFile() {
+std::optional<PasteBuffer> MainWindow::previewTextFile() {
   // The file dialog starts in "Big_Sym".
   const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
   TclipbForm preview([this, filter] { return files_->askOpenFile(filter, bigSymbolFolder_); },
@@ -295,16 +295,16 @@ std::optional<PasteBuffer> TmainForm::previewTextFile() {
   return lines;
 }
 
-void TmainForm::showReplacedControlBytes(std::size_t count) {
+void MainWindow::showReplacedControlBytes(std::size_t count) {
   if (count > 0)
     statusBar()->showMessage(QString::fromStdString(replacedControlBytesNote(count)), 10000);
 }
 
-void TmainForm::loadAndPaste() {
+void MainWindow::loadAndPaste() {
   if (auto lines = previewTextFile()) editor_->startPasteMode(std::move(*lines));
 }
 
-void TmainForm::openAscii() {
+void MainWindow::openAscii() {
   auto lines = previewTextFile();
   if (lines && mayDiscardDrawing()) editor_->openAscii(std::move(*lines));
 }

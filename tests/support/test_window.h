@@ -4,18 +4,18 @@
 #include <QString>
 #include <functional>
 
+#include "app/main_window.h"
 #include "dialogs/dialog_host.h"
 #include "dialogs/export_dialog.h"
-#include "app/main_form.h"
 
 namespace ombrex::testing_support {
 
 // A main window whose file dialogs answer with prepared names (empty: cancelled), whose print
 // dialog is cancelled and whose export dialog the test drives instead of running it.
-class TestForm : public TmainForm, private FileDialogs {
+class TestWindow : public MainWindow, private FileDialogs {
  public:
-  explicit TestForm(DataFolders folders, QWidget* parent = nullptr)
-      : TmainForm(std::move(folders), parent) {
+  explicit TestWindow(DataFolders folders, QWidget* parent = nullptr)
+      : MainWindow(std::move(folders), parent) {
     setFileDialogs(this);
   }
 

@@ -1,4 +1,4 @@
-#include "app/main_form.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -39,29 +39,29 @@
 
 #include <algorithm>
 
-#include "dialogs/about_box.h"
-#include "dialogs/ascii_preview.h"
 #include "app/circuit_tools.h"
-#include "dialogs/command_window.h"
 #include "app/cursors.h"
 #include "app/drawing_surface.h"
-#include "dialogs/export_dialog.h"
-#include "dialogs/pick_dialogs.h"
 #include "base/file_io.h"
+#include "base/language_file.h"
 #include "base/messages.h"
 #include "base/version.h"
+#include "dialogs/about_box.h"
+#include "dialogs/ascii_preview.h"
+#include "dialogs/command_window.h"
+#include "dialogs/export_dialog.h"
 #include "dialogs/magline_settings.h"
+#include "dialogs/pick_dialogs.h"
 #include "dialogs/symbol_editor.h"
 #include "document/circuit_file.h"
 #include "lines/magline_table.h"
+#include "print/printing.h"
 #include "qtutil/key_router.h"
 #include "qtutil/qt_keys.h"
 #include "qtutil/qt_text.h"
-#include "base/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/paste_buffer.h"
-#include "print/printing.h"
 
 namespace ombrex {
 namespace {
@@ -74,16 +74,16 @@ const QString kWindowCaption =
 
 }  // namespace
 
-std::unique_ptr<QSettings> TmainForm::openSettings() {
+std::unique_ptr<QSettings> MainWindow::openSettings() {
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "ombrex",
                                      "ombrex");
 }
 
 // The editor's host: what the editor tells the window it shows, and the system clipboard; the
 // person's answers come from the window's dialogs.
-class TmainForm::EditorLink : public Host {
+class MainWindow::EditorLink : public Host {
  public:
-  explicit EditorLink(TmainForm& window) : window_(window) {}
+  explicit EditorLink(MainWindow& window) : window_(window) {}
 
   void showMessage(std::string_view text) override { window_.dialogs_->showMessage(text); }
   Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) override {
@@ -111,10 +111,10 @@ class TmainForm::EditorLink : public Host {
   }
 
  private:
-  TmainForm& window_;
+  MainWindow& window_;
 };
 
-TmainForm::TmainForm(DataFolders folders, QWidget* parent)
+MainWindow::MainWindow(DataFolders folders, QWidget* parent)
     : QMainWindow(parent),
       folders_(std::move(folders)),
       dialogHost_(std::make_unique<DialogHost>(this, [this] { surface_->sync(); })),
@@ -196,11 +196,11 @@ TmainForm::TmainForm(DataFolders folders, QWidget* parent)
   restoreSettings();
 }
 
-TmainForm::~TmainForm() {
+MainWindow::~MainWindow() {
   KeyRouter::unroute(this);
 }
 
-void TmainForm::loadLibrary() {
+void MainWindow::loadLibrary() {
   LibraryLoad library = loadSymbolLibrary(folders_, document_.languageNumber);
   for (const auto& message : library.messages) showMessage(message);
   if (library.fatal) {
@@ -216,7 +216,7 @@ void TmainForm::loadLibrary() {
   if (document_.symbols.count() > 0) editor_->chooseSymbolFromList(0);
 }
 
-void TmainForm::fillSymbolList() {
+void MainWindow::fillSymbolList() {
   if (startupPending_) return;
   listBox_->clear();
   for (const auto& symbol : document_.symbols.symbols()) listBox_->addItem(toQString(symbol.name));
@@ -229,12 +229,12 @@ void TmainForm::fillSymbolList() {
   }
 }
 
-void TmainForm::timerEvent(QTimerEvent* event) {
+void MainWindow::timerEvent(QTimerEvent* event) {
   if (event->timerId() != startupTimer_.timerId()) return QMainWindow::timerEvent(event);
   finishStartup();
 }
 
-void TmainForm::finishStartup() {
+void MainWindow::finishStartup() {
   startupTimer_.stop();
   if (!startupPending_) return;
   startupPending_ = false;
@@ -244,7 +244,7 @@ void TmainForm::finishStartup() {
   fillSymbolList();
 }
 
-void TmainForm::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (firstShown_ || startupFailed_) return;
   firstShown_ = true;
@@ -267,20 +267,20 @@ void TmainForm::showEvent(QShowEvent* event) {
   listBox_->setFocus();
 }
 
-void TmainForm::scheduleRefresh() {
+void MainWindow::scheduleRefresh() {
   if (refreshPending_) return;
   refreshPending_ = true;
   QMetaObject::invokeMethod(
       this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
-void TmainForm::refresh() {
+void MainWindow::refresh() {
   refreshPending_ = false;
   surface_->sync();
   showStatus();
 }
 
-void TmainForm::documentChanged() {
+void MainWindow::documentChanged() {
   // A change is shown at once, so what follows in the same handler (a dialog, a test) sees it.
   refresh();
   if (commandWindow_ && commandWindow_->isVisible()) commandWindow_->showCommands();
@@ -289,11 +289,11 @@ void TmainForm::documentChanged() {
   recovery_.drawingChanged(unsaved);
 }
 
-void TmainForm::commitHandEdit() {
+void MainWindow::commitHandEdit() {
   if (commandWindow_) commandWindow_->applyEdit();
 }
 
-void TmainForm::showStatus() {
+void MainWindow::showStatus() {
   // Only panels whose text changed are touched: every label change costs a repaint.
   for (int i = 0; i < StatusPanels::kCount; ++i) {
     const std::string_view text = document_.status.panelText(i);
@@ -309,7 +309,7 @@ void TmainForm::showStatus() {
   }
 }
 
-void TmainForm::showTool() {
+void MainWindow::showTool() {
   for (auto& [tool, button] : toolButtons_) {
     button->setCheckable(true);
     button->setChecked(editor_->tool() == tool);
@@ -325,7 +325,7 @@ void TmainForm::showTool() {
   }
 }
 
-void TmainForm::surfacePressed(Qt::MouseButton button, int x, int y) {
+void MainWindow::surfacePressed(Qt::MouseButton button, int x, int y) {
   MouseButton b = MouseButton::Left;
   switch (button) {
     case Qt::LeftButton:
@@ -344,15 +344,15 @@ void TmainForm::surfacePressed(Qt::MouseButton button, int x, int y) {
   editor_->mouseDown(b, x, y);
 }
 
-void TmainForm::surfaceMoved(int x, int y) {
+void MainWindow::surfaceMoved(int x, int y) {
   editor_->mouseMove(x, y);
 }
 
-bool TmainForm::isTextBox(const QWidget* widget) const {
+bool MainWindow::isTextBox(const QWidget* widget) const {
   return widget && (widget == textEdit_ || widget == symbolFilter_);
 }
 
-void TmainForm::paintEvent(QPaintEvent* event) {
+void MainWindow::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
   if (!startupPending_ || startupQueued_) return;
   // The window's first paint, which paints the drawing too, whether or not the drawing shows.
@@ -363,7 +363,7 @@ void TmainForm::paintEvent(QPaintEvent* event) {
       this, [this] { startupTimer_.start(0, this); }, Qt::QueuedConnection);
 }
 
-bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride && isTextBox(qobject_cast<QWidget*>(watched))) {
     // The window's shortcuts act on the drawing wherever the focus is: after a label is typed
     // and placed, Ctrl+Z takes the label back, not the typing. Left unaccepted, the override
@@ -397,7 +397,7 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-bool TmainForm::keyInWindow(QKeyEvent& keyEvent) {
+bool MainWindow::keyInWindow(QKeyEvent& keyEvent) {
   if (!isActiveWindow()) return false;
   const bool inTextBox = isTextBox(QApplication::focusWidget());
   // In editor mode the typing goes to the drawing, unless the person clicked into a text box:
@@ -427,7 +427,7 @@ bool TmainForm::keyInWindow(QKeyEvent& keyEvent) {
   return eaten;
 }
 
-void TmainForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   commitHandEdit();
   if (editor_->hasUnsavedChanges() && confirm(bilingual(messages::kQuitQuestion), kDatedName,
                                               MessageIcon::Question) != Answer::Yes) {
@@ -440,30 +440,30 @@ void TmainForm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TmainForm::quit() {
+void MainWindow::quit() {
   close();
 }
-void TmainForm::undo() {
+void MainWindow::undo() {
   editor_->undo();
 }
-void TmainForm::redo() {
+void MainWindow::redo() {
   editor_->redo();
 }
-void TmainForm::redraw() {
+void MainWindow::redraw() {
   editor_->redraw();
 }
-void TmainForm::rotateSymbol() {
+void MainWindow::rotateSymbol() {
   editor_->rotateSymbol();
 }
-void TmainForm::mirrorSymbol() {
+void MainWindow::mirrorSymbol() {
   editor_->mirrorSymbol();
 }
 
-void TmainForm::reloadLibrary() {
+void MainWindow::reloadLibrary() {
   loadLibrary();
 }
 
-void TmainForm::editLibrary() {
+void MainWindow::editLibrary() {
   if (!symbolEditor_) {
     SymbolEditorLinks links;
     links.mainListNames = [this] {
@@ -480,68 +480,68 @@ void TmainForm::editLibrary() {
                          ascImporter_.lastFile().value_or(std::filesystem::path()));
       for (const std::string& message : result.replay.messages) showMessage(message);
     };
-    symbolEditor_ = new TSeditform(document_, folders_, std::move(links), this);
+    symbolEditor_ = new SymbolEditor(document_, folders_, std::move(links), this);
   }
   symbolEditor_->show();
   symbolEditor_->raise();
   symbolEditor_->activateWindow();
 }
 
-void TmainForm::configureMagLines() {
+void MainWindow::configureMagLines() {
   if (!maglineSettings_) {
-    maglineSettings_ = new TmaglineF(
+    maglineSettings_ = new MagLineSettings(
         document_, folders_, [this](std::string_view text) { showMessage(text); }, this);
   }
   maglineSettings_->exec();
 }
 
-void TmainForm::chooseCharacterButton(int button) {
+void MainWindow::chooseCharacterButton(int button) {
   editor_->selectCharacterTool(kCharacterButtons[button].ch);
 }
 
-void TmainForm::takeTextFromBox() {
+void MainWindow::takeTextFromBox() {
   editor_->selectTextTool(toBytes(textEdit_->text()));
 }
 
-void TmainForm::startEditorMode() {
+void MainWindow::startEditorMode() {
   // The keys go to the window, not the text box, while typing into the drawing.
   listBox_->setFocus();
   editor_->selectTool(Tool::EditorMode);
 }
 
-void TmainForm::chooseEraser(int orientation) {
+void MainWindow::chooseEraser(int orientation) {
   editor_->selectEraser(orientation);
 }
 
-void TmainForm::chooseMoveDelete() {
+void MainWindow::chooseMoveDelete() {
   editor_->selectTool(Tool::MoveDelete);
 }
-void TmainForm::chooseSelection() {
+void MainWindow::chooseSelection() {
   editor_->selectTool(Tool::Selection);
 }
 
-void TmainForm::chooseListedSymbol() {
+void MainWindow::chooseListedSymbol() {
   editor_->chooseSymbolFromList(listBox_->currentRow());
 }
 
-void TmainForm::chooseSize(SizeChoice size) {
+void MainWindow::chooseSize(SizeChoice size) {
   editor_->setActiveSize(size);
   surface_->applyActiveSize();
 }
 
-void TmainForm::showCommandWindow() {
+void MainWindow::showCommandWindow() {
   if (!commandWindow_) {
-    commandWindow_ = new TcommandF(
+    commandWindow_ = new CommandWindow(
         document_.commands, [this](CommandList lines) { editor_->applyHandEdit(std::move(lines)); },
         this);
-    connect(commandWindow_, &TcommandF::closed, this, [this] { editor_->redraw(); });
+    connect(commandWindow_, &CommandWindow::closed, this, [this] { editor_->redraw(); });
   }
   commandWindow_->showCommands();
   commandWindow_->show();
   commandWindow_->raise();
 }
 
-void TmainForm::chooseLanguage(int number) {
+void MainWindow::chooseLanguage(int number) {
   const std::optional<std::filesystem::path> found = folders_.find("menu.ini");
   const FileRead file = found ? readFile(*found) : FileRead{};
   if (!file.ok) {
@@ -573,7 +573,7 @@ void TmainForm::chooseLanguage(int number) {
   showMessage(bilingual(messages::kRestartForLanguage));
 }
 
-void TmainForm::zoomBy(int steps, std::optional<QPoint> anchor) {
+void MainWindow::zoomBy(int steps, std::optional<QPoint> anchor) {
   const int current = surface_->zoom();
   const int count = static_cast<int>(std::size(kZoomSteps));
   // The step at or just below the current zoom, so a zoom between steps lands on one.
@@ -584,7 +584,7 @@ void TmainForm::zoomBy(int steps, std::optional<QPoint> anchor) {
   setZoom(kZoomSteps[index], anchor);
 }
 
-void TmainForm::setZoom(int percent, std::optional<QPoint> anchor) {
+void MainWindow::setZoom(int percent, std::optional<QPoint> anchor) {
   QScrollBar* h = scrollBox_->horizontalScrollBar();
   QScrollBar* v = scrollBox_->verticalScrollBar();
   // The point of the drawing under the anchor (or the viewport's centre), in unzoomed pixels.
@@ -598,13 +598,13 @@ void TmainForm::setZoom(int percent, std::optional<QPoint> anchor) {
   if (firstShown_) openSettings()->setValue("view/zoom", surface_->zoom());
 }
 
-void TmainForm::setGridLinesShown(bool shown) {
+void MainWindow::setGridLinesShown(bool shown) {
   surface_->setGridLinesShown(shown);
   if (gridAction_->isChecked() != shown) gridAction_->setChecked(shown);
   if (firstShown_) openSettings()->setValue("view/gridLines", shown);
 }
 
-void TmainForm::restoreSettings() {
+void MainWindow::restoreSettings() {
   const auto settings = openSettings();
   setGridLinesShown(settings->value("view/gridLines", true).toBool());
   setZoom(settings->value("view/zoom", 100).toInt());
@@ -617,14 +617,14 @@ void TmainForm::restoreSettings() {
   }
 }
 
-void TmainForm::saveSettings() const {
+void MainWindow::saveSettings() const {
   const auto settings = openSettings();
   settings->setValue("window/geometry", saveGeometry());
   settings->setValue("view/zoom", surface_->zoom());
   settings->setValue("view/gridLines", surface_->gridLinesShown());
 }
 
-QSize TmainForm::initialSize() const {
+QSize MainWindow::initialSize() const {
   // The surface at the current zoom, plus everything around the scroll box.
   const CellMetrics cell = surface_->zoomedCell();
   const QSize drawing(document_.grid.columns() * cell.width + 2,
@@ -641,7 +641,7 @@ QSize TmainForm::initialSize() const {
   return wanted;
 }
 
-void TmainForm::filterSymbolList(const QString& text) {
+void MainWindow::filterSymbolList(const QString& text) {
   finishStartup();
   const QString wanted = text.trimmed();
   for (int i = 0; i < listBox_->count(); ++i) {
@@ -650,7 +650,7 @@ void TmainForm::filterSymbolList(const QString& text) {
   }
 }
 
-void TmainForm::chooseFirstFilteredSymbol() {
+void MainWindow::chooseFirstFilteredSymbol() {
   finishStartup();
   for (int i = 0; i < listBox_->count(); ++i) {
     if (listBox_->item(i)->isHidden()) continue;
@@ -665,7 +665,7 @@ void TmainForm::chooseFirstFilteredSymbol() {
   }
 }
 
-void TmainForm::showHelp() {
+void MainWindow::showHelp() {
   const std::optional<std::filesystem::path> found = folders_.find("help/index.html");
   if (!found) {
     showMessage(missingFileMessage(
@@ -680,16 +680,16 @@ void TmainForm::showHelp() {
   }
 }
 
-void TmainForm::visitHomepage() {
+void MainWindow::visitHomepage() {
   QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebAddress.data(), kWebAddress.size())));
 }
 
-void TmainForm::showAbout() {
-  TsplashF about(this);
+void MainWindow::showAbout() {
+  AboutBox about(this);
   about.exec();
 }
 
-void TmainForm::offerRecovery() {
+void MainWindow::offerRecovery() {
   recovery_.offer(
       [this](const RecoveryFile::Found& found) {
         if (confirm(RecoveryFile::question(found), kDatedName, MessageIcon::Question) ==

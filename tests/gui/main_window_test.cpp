@@ -37,16 +37,16 @@
 #include <set>
 
 #include "../support/scripted_host.h"
-#include "../support/test_form.h"
-#include "dialogs/command_window.h"
+#include "../support/test_window.h"
 #include "app/drawing_surface.h"
-#include "dialogs/export_dialog.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "base/file_io.h"
 #include "base/language_file.h"
+#include "dialogs/command_window.h"
+#include "dialogs/export_dialog.h"
+#include "print/printing.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
-#include "print/printing.h"
 
 // Failures show texts as text.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -59,14 +59,14 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing_support::ScriptedHost;
-using testing_support::TestForm;
+using testing_support::TestWindow;
 
 // The first argument that makes this program the run the recovery test kills: a window on a
 // data folder that opens a file and keeps its recovery file after a short delay.
 const QString kRecoveryRun = "--recovery-run";
 
 int runWindowToKill(const QString& dataFolder, const QString& file) {
-  TestForm form(fs::path(dataFolder.toStdString()));
+  TestWindow form(fs::path(dataFolder.toStdString()));
   form.recoveryFile().setDelay(std::chrono::milliseconds(100));
   form.show();
   form.openFile(file);
@@ -96,7 +96,7 @@ class MainFormTest : public testing::Test {
     writeFileAtomically(folder_ / "menu.ini", joinLinesCrLf(menu));
     // Every test starts at 100 % with the grid shown, whatever an earlier one remembered.
     QSettings(QSettings::IniFormat, QSettings::UserScope, "ombrex", "ombrex").clear();
-    form_ = std::make_unique<TestForm>(folder_);
+    form_ = std::make_unique<TestWindow>(folder_);
     form_->setScriptedHost(&host_);
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -124,7 +124,7 @@ class MainFormTest : public testing::Test {
 
   fs::path folder_;
   ScriptedHost host_;
-  std::unique_ptr<TestForm> form_;
+  std::unique_ptr<TestWindow> form_;
 };
 
 TEST_F(MainFormTest, StartsWithTheSymbolToolAndStampsOnAPress) {
@@ -178,7 +178,7 @@ TEST_F(MainFormTest, RowToolAppendsItsCommand) {
 TEST_F(MainFormTest, ExportWritesTheRowsAndTheTrailer) {
   click(3, 1);  // "[]" at (3, 1)
   form_->saveName = QString::fromStdString((folder_ / "drawing.txt").string());
-  form_->Speichernunter1Click();
+  form_->saveAsciiAs();
   std::string expected = "\r\n   []\r\n";
   for (int r = 2; r < 36; ++r) expected += "\r\n";
   expected += trailerLine() + "\r\n";
@@ -216,30 +216,30 @@ TEST_F(MainFormTest, CircuitSaveAndOpenRoundTrip) {
   click(8, 5);
   const CommandList drawn = commands();
   form_->saveName = QString::fromStdString((folder_ / "c.obx").string());
-  form_->Circuitspeichernunter1Click();
+  form_->saveCircuitAs();
   EXPECT_FALSE(form_->editor().hasUnsavedChanges());
   // Saving over it asks; No leaves the file as it was.
   click(9, 9);
-  form_->Circuitspeichernunter1Click();
+  form_->saveCircuitAs();
   ASSERT_EQ(host_.questions.size(), 1u);
   EXPECT_EQ(readFile(folder_ / "c.obx").bytes, drawn.toText());
   form_->openName = form_->saveName;
   host_.answer = Answer::Yes;  // the unsaved press at (9, 9) is discarded
-  form_->Circuitffnen1Click();
+  form_->openCircuit();
   EXPECT_EQ(commands(), drawn);
   EXPECT_EQ(form_->document().grid.at(9, 9), 0);
 }
 
 TEST_F(MainFormTest, CopyPutsTheDrawingOnTheClipboard) {
   click(3, 1);
-  form_->CopytoClipClick();
+  form_->copyDrawing();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QString::fromStdString("\r\n   []\r\n" + trailerLine() + "\r\n"));
 }
 
 TEST_F(MainFormTest, LanguageSwitchRewritesLineOneAndKeepsABackup) {
   const std::string before = readFile(folder_ / "menu.ini").bytes;
-  form_->spracheclick(2);
+  form_->chooseLanguage(2);
   EXPECT_EQ(readFile(folder_ / "menu.bak").bytes, before);
   std::string after = before;
   after.replace(0, 10, "language=2");
@@ -249,7 +249,7 @@ TEST_F(MainFormTest, LanguageSwitchRewritesLineOneAndKeepsABackup) {
 
 TEST_F(MainFormTest, LanguageSwitchWritesTheUsersCopyAndLeavesTheInstalledFile) {
   const fs::path user = folder_ / "user" / "ombrex";
-  form_ = std::make_unique<TestForm>(DataFolders(user, {user, folder_}));
+  form_ = std::make_unique<TestWindow>(DataFolders(user, {user, folder_}));
   form_->setScriptedHost(&host_);
   const std::string installed = readFile(folder_ / "menu.ini").bytes;
   std::string second = installed;
@@ -257,10 +257,10 @@ TEST_F(MainFormTest, LanguageSwitchWritesTheUsersCopyAndLeavesTheInstalledFile) 
   std::string third = installed;
   third.replace(0, 10, "language=3");
 
-  form_->spracheclick(2);
+  form_->chooseLanguage(2);
   EXPECT_EQ(readFile(user / "menu.bak").bytes, installed);
   EXPECT_EQ(readFile(user / "menu.ini").bytes, second);
-  form_->spracheclick(3);  // now the user's copy is the one read
+  form_->chooseLanguage(3);  // now the user's copy is the one read
   EXPECT_EQ(readFile(user / "menu.bak").bytes, second);
   EXPECT_EQ(readFile(user / "menu.ini").bytes, third);
   EXPECT_EQ(readFile(folder_ / "menu.ini").bytes, installed);
@@ -272,7 +272,7 @@ TEST_F(MainFormTest, ALanguageSwitchThatCannotBeSavedKeepsTheProgramAndTheDrawin
   fs::remove(folder_ / "menu.ini");
   bool quit = false;
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&quit] { quit = true; });
-  form_->spracheclick(2);
+  form_->chooseLanguage(2);
   QCoreApplication::processEvents();
   EXPECT_FALSE(quit);
   EXPECT_TRUE(form_->isVisible());
@@ -287,7 +287,7 @@ TEST_F(MainFormTest, AnImportOfManyBadLinesGivesOneReportWithTheCount) {
   for (int i = 0; i < 10000; ++i) asc += "WIRE 0 0 x 0\n";
   writeFileAtomically(folder_ / "bad.asc", asc);
   form_->openName = QString::fromStdString((folder_ / "bad.asc").string());
-  form_->IMPORTascLTSpice1Click();
+  form_->importSchematic();
   ASSERT_EQ(host_.messages.size(), 2u);  // the notice of the first import, then the report
   const std::string& report = host_.messages[1];
   EXPECT_EQ(report.rfind("bad.asc: 10000 Meldungen", 0), 0u) << report.substr(0, 80);
@@ -304,14 +304,14 @@ TEST_F(MainFormTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothing
   form_->openName = QString::fromStdString((folder_ / "missing.asc").string());
   host_.tickDontShowAgain = true;
   host_.answer = Answer::Yes;
-  form_->IMPORTascLTSpice1Click();
+  form_->importSchematic();
   ASSERT_EQ(host_.silenceOffered, std::vector<bool>{true});
   EXPECT_NE(host_.messages.back().find("Couldn't find nosuch"), std::string::npos);
 
   // A drawing of its own, from a circuit file, with an unsaved change.
   writeFileAtomically(folder_ / "mine.obx", "text:mine,0,0\r\n");
   form_->openName = QString::fromStdString((folder_ / "mine.obx").string());
-  form_->Circuitffnen1Click();
+  form_->openCircuit();
   click(10, 4);
   const CommandList before = commands();
   const Grid grid = form_->document().grid;
@@ -332,7 +332,7 @@ TEST_F(MainFormTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothing
       SCOPED_TRACE(std::string(c.file) + (fitted ? " fitted" : " exact"));
       host_.messages.clear();
       form_->openName = QString::fromStdString((folder_ / c.file).string());
-      fitted ? form_->IMPORTascFitted1Click() : form_->IMPORTascLTSpice1Click();
+      fitted ? form_->importSchematicFitted() : form_->importSchematic();
       ASSERT_EQ(host_.messages.size(), 1u);
       EXPECT_NE(host_.messages[0].find(c.said), std::string::npos) << host_.messages[0];
       EXPECT_EQ(commands(), before);
@@ -340,7 +340,7 @@ TEST_F(MainFormTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothing
       EXPECT_TRUE(form_->editor().hasUnsavedChanges());
       EXPECT_TRUE(form_->findChild<QAction*>("size1")->isChecked());
       form_->saveName.clear();
-      form_->Circuitspeichernunter1Click();
+      form_->saveCircuitAs();
       EXPECT_TRUE(form_->suggestedName.endsWith("mine.obx")) << form_->suggestedName.toStdString();
     }
   }
@@ -349,7 +349,7 @@ TEST_F(MainFormTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothing
   writeFileAtomically(folder_ / "bad.asc", missing + "WIRE 0 0 x 0\n");
   host_.messages.clear();
   form_->openName = QString::fromStdString((folder_ / "bad.asc").string());
-  form_->IMPORTascLTSpice1Click();
+  form_->importSchematic();
   ASSERT_FALSE(host_.messages.empty());
   for (const std::string& message : host_.messages) {
     EXPECT_EQ(message.find("Couldn't find"), std::string::npos) << message;
@@ -447,14 +447,14 @@ TEST_F(MainFormTest, ImportsAnLTspiceFileAndReplaysIt) {
       asc,
       "Version 4\nSHEET 1 880 680\nWIRE 32 64 96 64\nWIRE 96 64 96 128\nSYMBOL res 80 48 R0\n");
   form_->openName = QString::fromStdString(asc.string());
-  form_->IMPORTascLTSpice1Click();
+  form_->importSchematic();
   ASSERT_GE(commands().size(), 3u);
   EXPECT_EQ(commands()[0].substr(0, 9), "line:0,6,");  // the leftmost wire end lands in column 6
   ASSERT_FALSE(host_.messages.empty());
   EXPECT_NE(host_.messages[0].find("This feature is new"), std::string::npos);
   // The notice comes once per run.
   const std::size_t shown = host_.messages.size();
-  form_->IMPORTascLTSpice1Click();
+  form_->importSchematic();
   EXPECT_EQ(host_.messages.size(), shown);
 }
 
@@ -565,7 +565,7 @@ TEST_F(MainFormTest, EveryButtonOfTheHintListGetsItsHint) {
   menu.push_back("<SpeedButton.hints>");
   for (int i = 0; i < 17; ++i) menu.push_back("hint " + std::to_string(i));
   writeFileAtomically(folder_ / "menu.ini", joinLinesCrLf(menu));
-  TestForm form(folder_);
+  TestWindow form(folder_);
   std::set<QString> hints;
   for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
     if (button->toolTip().startsWith("hint ")) hints.insert(button->toolTip());
@@ -621,7 +621,7 @@ TEST_F(MainFormTest, LanguageFilesOfEveryReleaseGiveEveryMenuItsCaption) {
       SCOPED_TRACE(file.filename().string() + " language " + std::to_string(e.language));
       writeFileAtomically(folder_ / "menu.ini",
                           withLanguageNumber(readFile(file).bytes, e.language));
-      TestForm form(folder_);
+      TestWindow form(folder_);
       const std::vector<QString> menus = menuCaptions(form);
       ASSERT_GE(menus.size(), 3u);
       EXPECT_EQ(menus[0], e.file.join(" | "));
@@ -678,7 +678,7 @@ TEST_F(MainFormTest, ZoomScalesTheViewOnlyAndStaysWithinItsRange) {
   zoomedClick(41, 25);
   ASSERT_EQ(commands(), (CommandList{"comp:1,1,10,4,n,Box (res)", "DirL:0,30,20,41,25"}));
   const Grid drawn = form_->document().grid;
-  form_->neuzeichnen1Click();
+  form_->redraw();
   for (int c = 0; c < 72; ++c) {
     for (int r = 0; r < 36; ++r)
       ASSERT_EQ(form_->document().grid.at(c, r), drawn.at(c, r)) << c << "," << r;
@@ -690,7 +690,7 @@ TEST_F(MainFormTest, ZoomGridLinesAndGeometryAreRememberedBetweenRuns) {
   form_->setGridLinesShown(false);
   form_->resize(900, 640);
   ASSERT_TRUE(form_->close());
-  form_ = std::make_unique<TestForm>(folder_);
+  form_ = std::make_unique<TestWindow>(folder_);
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
   EXPECT_EQ(form_->surface()->zoom(), 200);
@@ -705,7 +705,7 @@ TEST_F(MainFormTest, FitsASmallScreen) {
 }
 
 TEST_F(MainFormTest, TheSymbolListAndToolGlyphsArriveRightAfterTheFirstPaint) {
-  TestForm window(folder_);
+  TestWindow window(folder_);
   window.setScriptedHost(&host_);
   auto* list = window.findChild<QListWidget*>("ListBox1");
   window.show();
@@ -730,7 +730,7 @@ TEST_F(MainFormTest, SymbolFilterHidesOtherNamesAndEnterChoosesTheFirstMatch) {
     table.append(symbol);
   }
   writeFileAtomically(folder_ / "component1.ini", formatLibrary(table));
-  form_->comploadClick();
+  form_->reloadLibrary();
   auto* filter = form_->findChild<QLineEdit*>("symbolFilter");
   auto* list = form_->findChild<QListWidget*>("ListBox1");
   filter->setFocus();
@@ -750,7 +750,7 @@ TEST_F(MainFormTest, FittedImportSwitchesToTheSizeThatHoldsTheSchematic) {
   const fs::path asc = folder_ / "wide.asc";
   writeFileAtomically(asc, "Version 4\nWIRE 0 64 700 64\nSYMBOL res 80 48 R90\n");
   form_->openName = QString::fromStdString(asc.string());
-  form_->IMPORTascFitted1Click();
+  form_->importSchematicFitted();
   EXPECT_EQ(form_->document().grid.columns(), 100);
   EXPECT_EQ(form_->document().grid.rows(), 49);
   auto* size3 = form_->findChild<QAction*>("size3");
@@ -781,7 +781,7 @@ TEST_F(MainFormTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
   const fs::path asc = folder_ / "one.asc";
   writeFileAtomically(asc, "Version 4\nSHEET 1 880 680\nWIRE 32 64 96 64\n");
   form_->openName = QString::fromStdString(asc.string());
-  form_->IMPORTascLTSpice1Click();
+  form_->importSchematic();
   ASSERT_FALSE(commands().empty());
   const CommandList imported = commands();
 
@@ -795,8 +795,8 @@ TEST_F(MainFormTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
   const fs::path obx = folder_ / "other.obx";
   writeFileAtomically(obx, "text:other,0,0\r\n");
   form_->openName = QString::fromStdString(obx.string());
-  form_->Circuitffnen1Click();
-  form_->IMPORTascLTSpice1Click();
+  form_->openCircuit();
+  form_->importSchematic();
   form_->openFile(QString::fromStdString(obx.string()));
   ASSERT_EQ(host_.questions.size(), 4u);
   for (std::size_t i = 1; i < 4; ++i) {
@@ -804,15 +804,15 @@ TEST_F(MainFormTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
   }
   EXPECT_EQ(commands(), imported) << "No keeps the drawing";
   host_.answer = Answer::Yes;
-  form_->Circuitffnen1Click();
+  form_->openCircuit();
   EXPECT_EQ(commands(), CommandList{"text:other,0,0"});
   EXPECT_FALSE(form_->editor().hasUnsavedChanges());
 }
 
 TEST_F(MainFormTest, CommandWindowEditsAndDrawingBothSurvive) {
   click(3, 3);
-  form_->CommandsExpertsonly1Click();
-  auto* window = form_->findChild<TcommandF*>();
+  form_->showCommandWindow();
+  auto* window = form_->findChild<CommandWindow*>();
   ASSERT_NE(window, nullptr);
   window->findChild<QCheckBox*>("EditManually")->setChecked(true);
   auto* memo = window->findChild<QPlainTextEdit*>("Memo2");
@@ -829,7 +829,7 @@ TEST_F(MainFormTest, CommandWindowEditsAndDrawingBothSurvive) {
   EXPECT_EQ(commands(), CommandList{"text:escaped,1,1"});
   EXPECT_EQ(form_->document().grid.at(1, 1), 'e');
   // The hand edit is one action.
-  form_->UnDo1Click();
+  form_->undo();
   EXPECT_EQ(commands(), (CommandList{"text:hand,1,1", "comp:1,1,20,10,n,Box (res)"}));
 }
 
@@ -838,10 +838,10 @@ TEST_F(MainFormTest, AsciiFilesThatCannotBeReadChangeNothing) {
   const CommandList before = commands();
   const Grid grid = form_->document().grid;
   form_->openName = QString::fromStdString((folder_ / "missing.txt").string());
-  form_->ffnen1Click();
+  form_->openAscii();
   EXPECT_EQ(commands(), before);
   EXPECT_EQ(form_->document().grid, grid);
-  form_->loadpasteBClick();
+  form_->loadAndPaste();
   EXPECT_NE(form_->editor().tool(), Tool::Paste);
   ASSERT_EQ(host_.messages.size(), 2u) << "each read is reported";
   EXPECT_TRUE(host_.questions.empty()) << "nothing to discard, nothing asked";
@@ -854,7 +854,7 @@ TEST_F(MainFormTest, APreviewClosedUnconfirmedStillReplacesThePasteBuffer) {
   QTimer::singleShot(50, [] {
     if (QWidget* preview = QApplication::activeModalWidget()) preview->close();
   });
-  form_->loadpasteBClick();
+  form_->loadAndPaste();
   EXPECT_NE(form_->editor().tool(), Tool::Paste);
   EXPECT_EQ(form_->editor().pasteBuffer(), (PasteBuffer{"AB", "CD"}));
 }

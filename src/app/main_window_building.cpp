@@ -19,10 +19,10 @@
 
 #include "app/cursors.h"
 #include "app/drawing_surface.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
+#include "base/language_file.h"
 #include "qtutil/key_router.h"
 #include "qtutil/qt_text.h"
-#include "base/language_file.h"
 
 namespace ombrex {
 namespace {
@@ -63,7 +63,7 @@ QIcon glyphIcon(const QString& text) {
 
 }  // namespace
 
-void TmainForm::buildPanels() {
+void MainWindow::buildPanels() {
   auto* central = new QWidget(this);
   auto* outer = new QVBoxLayout(central);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +81,7 @@ void TmainForm::buildPanels() {
   KeyRouter::route(this, [this](QKeyEvent& key) { return keyInWindow(key); });
 }
 
-QWidget* TmainForm::buildTopPanel(QWidget* parent) {
+QWidget* MainWindow::buildTopPanel(QWidget* parent) {
   // Character buttons, editor mode and the text tool (typing tools come next).
   auto* top = new QWidget(parent);
   top->setFixedHeight(32);
@@ -119,7 +119,7 @@ QWidget* TmainForm::buildTopPanel(QWidget* parent) {
   return top;
 }
 
-QWidget* TmainForm::buildLeftPanel(QWidget* parent) {
+QWidget* MainWindow::buildLeftPanel(QWidget* parent) {
   // Clipboard, erasers, cursors.
   auto* left = new QWidget(parent);
   // As wide as its labels need ("Clipb." is wider than a button).
@@ -130,12 +130,12 @@ QWidget* TmainForm::buildLeftPanel(QWidget* parent) {
   leftLayout->addWidget(new QLabel("Clipb.", left));
   QToolButton* bclip =
       toolButton("BClip", "COPY", "COPY: ganze Zeichnung in die Zwischenablage kopieren",
-                 &TmainForm::copyDrawing);
-  QToolButton* paste =
-      toolButton("pasteclipB", "PST", "PASTE: Zwischenablage einfügen", &TmainForm::pasteClipboard);
+                 &MainWindow::copyDrawing);
+  QToolButton* paste = toolButton("pasteclipB", "PST", "PASTE: Zwischenablage einfügen",
+                                  &MainWindow::pasteClipboard);
   QToolButton* loadPaste =
       toolButton("loadpasteB", "LOAD", "LOAD+PASTE: ASCII aus einer Datei laden und einfügen",
-                 &TmainForm::loadAndPaste);
+                 &MainWindow::loadAndPaste);
   for (auto* b : {bclip, paste, loadPaste}) {
     b->setFixedSize(30, 26);
     leftLayout->addWidget(b);
@@ -167,7 +167,7 @@ QWidget* TmainForm::buildLeftPanel(QWidget* parent) {
   return left;
 }
 
-QWidget* TmainForm::buildDrawingArea(QWidget* parent) {
+QWidget* MainWindow::buildDrawingArea(QWidget* parent) {
   // The scroll box with the drawing surface.
   scrollBox_ = new QScrollArea(parent);
   scrollBox_->setObjectName("SB");
@@ -183,8 +183,8 @@ QWidget* TmainForm::buildDrawingArea(QWidget* parent) {
   // margin or onto a scroll bar; the surface's own Leave covers that.
   surface_->installEventFilter(this);
   scrollBox_->viewport()->installEventFilter(this);
-  connect(surface_, &DrawingSurface::pressed, this, &TmainForm::surfacePressed);
-  connect(surface_, &DrawingSurface::moved, this, &TmainForm::surfaceMoved);
+  connect(surface_, &DrawingSurface::pressed, this, &MainWindow::surfacePressed);
+  connect(surface_, &DrawingSurface::moved, this, &MainWindow::surfaceMoved);
   connect(surface_, &DrawingSurface::released, this, [this](Qt::MouseButton button, int x, int y) {
     // Only the left button drags.
     if (button == Qt::LeftButton) editor_->mouseUp(MouseButton::Left, x, y);
@@ -192,7 +192,7 @@ QWidget* TmainForm::buildDrawingArea(QWidget* parent) {
   return scrollBox_;
 }
 
-QWidget* TmainForm::buildRightPanel(QWidget* parent) {
+QWidget* MainWindow::buildRightPanel(QWidget* parent) {
   // Tool buttons beside the symbol list.
   auto* right = new QWidget(parent);
   // As wide as the tools and the longest symbol name need (fitSymbolListWidth), no wider.
@@ -203,9 +203,9 @@ QWidget* TmainForm::buildRightPanel(QWidget* parent) {
   auto* tools = new QVBoxLayout;
   tools->setSpacing(1);
   QToolButton* rotate =
-      toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &TmainForm::rotateSymbol);
+      toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &MainWindow::rotateSymbol);
   QToolButton* mirror =
-      toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &TmainForm::mirrorSymbol);
+      toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &MainWindow::mirrorSymbol);
   QToolButton* magLine = toolButton("SpeedButton8", "+-.\n  |", "\"Magische Linie\" ;-)", nullptr);
   connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::MagLine); });
   QToolButton* dirLine = toolButton("SpeedButton1", " _/'\n/", QString(), nullptr);
@@ -221,8 +221,8 @@ QWidget* TmainForm::buildRightPanel(QWidget* parent) {
   QToolButton* rect = toolButton("SpeedButton7", ".-.\n'-'", "Rechteck", nullptr);
   connect(rect, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::Rectangle); });
   QToolButton* move =
-      toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &TmainForm::chooseMoveDelete);
-  QToolButton* select = toolButton("selectB", "[ ]", QString(), &TmainForm::chooseSelection);
+      toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &MainWindow::chooseMoveDelete);
+  QToolButton* select = toolButton("selectB", "[ ]", QString(), &MainWindow::chooseSelection);
   QToolButton* insertRow = toolButton("InsertRowB", "=+=", "Zeile horizontal einfügen", nullptr);
   connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::InsertRow); });
   QToolButton* insertCol = toolButton("InsertColB", "|+|", "Spalte vertikal einfügen", nullptr);
@@ -251,8 +251,8 @@ QWidget* TmainForm::buildRightPanel(QWidget* parent) {
   symbolFilter_ = new QLineEdit(right);
   symbolFilter_->installEventFilter(this);
   symbolFilter_->setObjectName("symbolFilter");
-  connect(symbolFilter_, &QLineEdit::textChanged, this, &TmainForm::filterSymbolList);
-  connect(symbolFilter_, &QLineEdit::returnPressed, this, &TmainForm::chooseFirstFilteredSymbol);
+  connect(symbolFilter_, &QLineEdit::textChanged, this, &MainWindow::filterSymbolList);
+  connect(symbolFilter_, &QLineEdit::returnPressed, this, &MainWindow::chooseFirstFilteredSymbol);
   listColumn->addWidget(symbolFilter_);
   listBox_ = new QListWidget(right);
   listBox_->setObjectName("ListBox1");
@@ -266,7 +266,7 @@ QWidget* TmainForm::buildRightPanel(QWidget* parent) {
   return right;
 }
 
-void TmainForm::buildStatusBar() {
+void MainWindow::buildStatusBar() {
   // `SBar`: eight panels.
   statusBar()->setObjectName("SBar");
   const int widths[] = {40, 40, 90, 140, 100, 180, 180, 50};
@@ -282,13 +282,13 @@ void TmainForm::buildStatusBar() {
   statusBar()->addPermanentWidget(zoomLabel_);
 }
 
-void TmainForm::drawToolGlyphs() {
+void MainWindow::drawToolGlyphs() {
   for (const auto& [button, glyph] : pendingGlyphs_) button->setIcon(glyphIcon(glyph));
   pendingGlyphs_.clear();
 }
 
-QToolButton* TmainForm::toolButton(const char* name, const QString& glyph, const QString& hint,
-                                   void (TmainForm::*handler)()) {
+QToolButton* MainWindow::toolButton(const char* name, const QString& glyph, const QString& hint,
+                                    void (MainWindow::*handler)()) {
   auto* button = new QToolButton(this);
   button->setObjectName(name);
   pendingGlyphs_.emplace_back(button, glyph);
@@ -301,14 +301,14 @@ QToolButton* TmainForm::toolButton(const char* name, const QString& glyph, const
   return button;
 }
 
-std::function<void()> TmainForm::menuHandler(void (TmainForm::*handler)()) {
+std::function<void()> MainWindow::menuHandler(void (MainWindow::*handler)()) {
   return [this, handler] {
     commitHandEdit();
     (this->*handler)();
   };
 }
 
-QMenu* TmainForm::addMenu(const char* caption, const std::vector<MenuItem>& items) {
+QMenu* MainWindow::addMenu(const char* caption, const std::vector<MenuItem>& items) {
   QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
   menuEntries_.push_back(menu->menuAction());
   for (const MenuItem& item : items) {
@@ -331,67 +331,67 @@ QMenu* TmainForm::addMenu(const char* caption, const std::vector<MenuItem>& item
   return menu;
 }
 
-void TmainForm::buildMenus() {
+void MainWindow::buildMenus() {
   // The language file's numbered captions follow this order: menus and entries as added here.
   buildFileMenu();
   addMenu("&Zwischenablage", {{"COPY: ganze Zeichnung in die Zwischenablage kopieren...",
-                               QKeySequence("Ctrl+C"), menuHandler(&TmainForm::copyDrawing)},
+                               QKeySequence("Ctrl+C"), menuHandler(&MainWindow::copyDrawing)},
                               {"-", {}, {}},
                               {"LOAD+PASTE: ASCII aus einer Datei laden und einfügen...",
                                {},
-                               menuHandler(&TmainForm::loadAndPaste)},
+                               menuHandler(&MainWindow::loadAndPaste)},
                               {"PASTE: Zwischenablage auf die Zeichenfläche kopieren...",
-                               QKeySequence("Ctrl+V"), menuHandler(&TmainForm::pasteClipboard)}});
+                               QKeySequence("Ctrl+V"), menuHandler(&MainWindow::pasteClipboard)}});
   buildEditMenu();
   symbolMenu_ =
-      addMenu("Symbol", {{"90° rechts drehen \"r\"", {}, menuHandler(&TmainForm::rotateSymbol)},
-                         {"vertikal spiegeln \"s\"", {}, menuHandler(&TmainForm::mirrorSymbol)}});
+      addMenu("Symbol", {{"90° rechts drehen \"r\"", {}, menuHandler(&MainWindow::rotateSymbol)},
+                         {"vertikal spiegeln \"s\"", {}, menuHandler(&MainWindow::mirrorSymbol)}});
   languageMenu_ = menuBar()->addMenu("Sprache");
   menuEntries_.push_back(languageMenu_->menuAction());
   languageGroup_ = new QActionGroup(this);
   buildInfoMenu();
 }
 
-void TmainForm::buildFileMenu() {
-  auto run = [this](void (TmainForm::*handler)()) { return menuHandler(handler); };
+void MainWindow::buildFileMenu() {
+  auto run = [this](void (MainWindow::*handler)()) { return menuHandler(handler); };
   addMenu("&Datei",
-          {{"&Neu...", QKeySequence("Ctrl+N"), run(&TmainForm::newDrawing)},
+          {{"&Neu...", QKeySequence("Ctrl+N"), run(&MainWindow::newDrawing)},
            {"-", {}, {}},
-           {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&TmainForm::openCircuit)},
-           {"Circuit speichern unter...", QKeySequence("Ctrl+S"), run(&TmainForm::saveCircuitAs)},
+           {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&MainWindow::openCircuit)},
+           {"Circuit speichern unter...", QKeySequence("Ctrl+S"), run(&MainWindow::saveCircuitAs)},
            {"-", {}, {}},
-           {"ASCII ö&ffnen", {}, run(&TmainForm::openAscii)},
-           {"ASCII speichern &unter...", {}, run(&TmainForm::saveAsciiAs)},
-           {nullptr, QKeySequence("Ctrl+E"), run(&TmainForm::exportDrawing), nullptr, "Export"},
+           {"ASCII ö&ffnen", {}, run(&MainWindow::openAscii)},
+           {"ASCII speichern &unter...", {}, run(&MainWindow::saveAsciiAs)},
+           {nullptr, QKeySequence("Ctrl+E"), run(&MainWindow::exportDrawing), nullptr, "Export"},
            {"-", {}, {}},
-           {"Import *.asc  (LTSpice)", {}, run(&TmainForm::importSchematic)},
-           {nullptr, {}, run(&TmainForm::importSchematicFitted), nullptr, "ImportFitted"},
+           {"Import *.asc  (LTSpice)", {}, run(&MainWindow::importSchematic)},
+           {nullptr, {}, run(&MainWindow::importSchematicFitted), nullptr, "ImportFitted"},
            {"-", {}, {}},
-           {"Drucken...", {}, run(&TmainForm::print)},
-           {"Druckereinstellungen...", {}, run(&TmainForm::choosePrintFont)},
+           {"Drucken...", {}, run(&MainWindow::print)},
+           {"Druckereinstellungen...", {}, run(&MainWindow::choosePrintFont)},
            {"-", {}, {}},
-           {"&Beenden", {}, run(&TmainForm::quit)}});
+           {"&Beenden", {}, run(&MainWindow::quit)}});
 }
 
-void TmainForm::buildEditMenu() {
-  auto run = [this](void (TmainForm::*handler)()) { return menuHandler(handler); };
+void MainWindow::buildEditMenu() {
+  auto run = [this](void (MainWindow::*handler)()) { return menuHandler(handler); };
   QAction* afterUndo = nullptr;  // redo goes in before it
   QMenu* edit = addMenu("&Bearbeiten",
                         {{"Letzter Schritt rückgängig machen... (Undo)", QKeySequence("Ctrl+Z"),
-                          run(&TmainForm::undo)},
+                          run(&MainWindow::undo)},
                          {"-", {}, {}, &afterUndo},
-                         {"Symbolbibliothek neu laden...", {}, run(&TmainForm::reloadLibrary)},
-                         {"Symbolbibliothek bearbeiten...", {}, run(&TmainForm::editLibrary)},
-                         {"MagLine konfigurieren...", {}, run(&TmainForm::configureMagLines)},
+                         {"Symbolbibliothek neu laden...", {}, run(&MainWindow::reloadLibrary)},
+                         {"Symbolbibliothek bearbeiten...", {}, run(&MainWindow::editLibrary)},
+                         {"MagLine konfigurieren...", {}, run(&MainWindow::configureMagLines)},
                          {"-", {}, {}},
                          {"size1", {}, [this] { chooseSize(SizeChoice::Size1); }, &sizeActions_[0]},
                          {"size2", {}, [this] { chooseSize(SizeChoice::Size2); }, &sizeActions_[1]},
                          {"size3", {}, [this] { chooseSize(SizeChoice::Size3); }, &sizeActions_[2]},
                          {"size4", {}, [this] { chooseSize(SizeChoice::Size4); }, &sizeActions_[3]},
                          {"-", {}, {}},
-                         {"neu zeichnen...", QKeySequence("F5"), run(&TmainForm::redraw)},
+                         {"neu zeichnen...", QKeySequence("F5"), run(&MainWindow::redraw)},
                          {"-", {}, {}},
-                         {"Commands (Experts only)", {}, run(&TmainForm::showCommandWindow)}});
+                         {"Commands (Experts only)", {}, run(&MainWindow::showCommandWindow)}});
   auto* sizes = new QActionGroup(this);
   for (std::size_t i = 0; i < sizeActions_.size(); ++i) {
     sizeActions_[i]->setObjectName(QString("size%1").arg(i + 1));
@@ -404,24 +404,25 @@ void TmainForm::buildEditMenu() {
   redoAction_->setObjectName("Redo1");
   nameCaption("Redo", redoAction_);
   redoAction_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-  connect(redoAction_, &QAction::triggered, this, run(&TmainForm::redo));
+  connect(redoAction_, &QAction::triggered, this, run(&MainWindow::redo));
   edit->insertAction(afterUndo, redoAction_);
 }
 
-void TmainForm::buildInfoMenu() {
+void MainWindow::buildInfoMenu() {
   QMenu* info = menuBar()->addMenu("&Info");
   QAction* help = info->addAction("&Help");
   help->setShortcut(QKeySequence("F1"));
-  connect(help, &QAction::triggered, this, &TmainForm::showHelp);
+  connect(help, &QAction::triggered, this, &MainWindow::showHelp);
   info->addSeparator();
   connect(info->addAction("Ombrex Homepage..."), &QAction::triggered, this,
-          &TmainForm::visitHomepage);
+          &MainWindow::visitHomepage);
   info->addSeparator();
-  connect(info->addAction("License and Credits"), &QAction::triggered, this, &TmainForm::showAbout);
-  connect(info->addAction("about Ombrex..."), &QAction::triggered, this, &TmainForm::showAbout);
+  connect(info->addAction("License and Credits"), &QAction::triggered, this,
+          &MainWindow::showAbout);
+  connect(info->addAction("about Ombrex..."), &QAction::triggered, this, &MainWindow::showAbout);
 }
 
-void TmainForm::buildViewMenu() {
+void MainWindow::buildViewMenu() {
   viewMenu_ = new QMenu(this);
   viewMenu_->setObjectName("viewMenu");
   // Between "Bearbeiten" and "Symbol": the first five menus keep their order for the language
@@ -433,14 +434,14 @@ void TmainForm::buildViewMenu() {
   gridAction_->setObjectName("gridLines");
   gridAction_->setCheckable(true);
   gridAction_->setChecked(true);
-  connect(gridAction_, &QAction::toggled, this, &TmainForm::setGridLinesShown);
+  connect(gridAction_, &QAction::toggled, this, &MainWindow::setGridLinesShown);
   viewMenu_->addSeparator();
-  zoomInAction_ = viewMenu_->addAction(QString(), this, &TmainForm::zoomIn);
+  zoomInAction_ = viewMenu_->addAction(QString(), this, &MainWindow::zoomIn);
   // Ctrl+= as well: on many keyboards "+" needs Shift.
   zoomInAction_->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
-  zoomOutAction_ = viewMenu_->addAction(QString(), this, &TmainForm::zoomOut);
+  zoomOutAction_ = viewMenu_->addAction(QString(), this, &MainWindow::zoomOut);
   zoomOutAction_->setShortcuts({QKeySequence::ZoomOut});
-  zoomResetAction_ = viewMenu_->addAction(QString(), this, &TmainForm::zoomReset);
+  zoomResetAction_ = viewMenu_->addAction(QString(), this, &MainWindow::zoomReset);
   zoomResetAction_->setShortcut(QKeySequence("Ctrl+0"));
   zoomInAction_->setObjectName("zoomIn");
   zoomOutAction_->setObjectName("zoomOut");
@@ -452,13 +453,13 @@ void TmainForm::buildViewMenu() {
       "FindSymbol", [this](const QString& text) { symbolFilter_->setPlaceholderText(text); });
 }
 
-void TmainForm::nameCaption(std::string_view name, QAction* action) {
+void MainWindow::nameCaption(std::string_view name, QAction* action) {
   // German until the language file is read, as every built-in caption.
   action->setText(QString::fromUtf8(builtInCaption(name, 1)));
   namedTexts_.emplace_back(name, [action](const QString& text) { action->setText(text); });
 }
 
-void TmainForm::fitSymbolListWidth() {
+void MainWindow::fitSymbolListWidth() {
   const QFontMetrics fm(listBox_->font());
   int widest = fm.horizontalAdvance(symbolFilter_->placeholderText());
   for (const auto& symbol : document_.symbols.symbols()) {
