@@ -13,7 +13,7 @@ bash scripts/deps.sh
 seconds=${FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREX_FUZZ=ON \
   -DOMBREX_GUI=OFF -DOMBREX_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
-targets=(replay library autoline asc lines)
+targets=(replay library magline_table asc lines)
 if [ $# -gt 0 ]; then targets=("$@"); fi
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
 # The files of each kind the project ships or tests with, as seeds beside the corpus.
@@ -23,7 +23,7 @@ seeds() {
       tests/fixtures/import/schematics/*.obx ;;
     asc) ls tests/fixtures/import/*.asc tests/fixtures/import/schematics/*.asc ;;
     library) ls data/component*.ini tests/fixtures/symbols/*.ini ;;
-    autoline) ls data/autoline.ini tests/fixtures/render/*.autoline ;;
+    magline_table) ls data/autoline.ini tests/fixtures/render/*.autoline ;;
   esac
 }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

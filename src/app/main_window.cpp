@@ -145,9 +145,9 @@ MainWindow::MainWindow(DataFolders folders, QWidget* parent)
   document_.screen.setChangedHook([this] { scheduleRefresh(); });
   document_.status.setChangedHook([this] { scheduleRefresh(); });
 
-  AutolineLoad autoline = loadMagLineTable(folders_);
-  for (const auto& message : autoline.messages) showMessage(message);
-  if (autoline.loaded) document_.magLines = autoline.table;
+  MagLineTableLoad magLines = loadMagLineTable(folders_);
+  for (const auto& message : magLines.messages) showMessage(message);
+  if (magLines.loaded) document_.magLines = magLines.table;
 
   buildPanels();
   buildMenus();

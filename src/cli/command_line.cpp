@@ -15,6 +15,7 @@
 
 #include "base/file_io.h"
 #include "base/grid.h"
+#include "base/language_file.h"
 #include "base/terminal_language.h"
 #include "base/version.h"
 #include "base/windows1252.h"
@@ -28,7 +29,6 @@
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "lines/magline_table.h"
-#include "base/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/export_options.h"
@@ -342,7 +342,7 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
     } else if (arg == "--autoline") {
       const auto v = value();
       if (!v) return "--autoline needs a file";
-      options.autoline = std::string(*v);
+      options.magLineTable = std::string(*v);
     } else if (auto problem = parseExportOption(arg, value, options)) {
       if (!problem->empty()) return *problem;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -437,11 +437,11 @@ namespace headless {
 // Loads the MagLine table and the symbol library. Returns false when a named file cannot be
 // used; `reported` is set when either said anything.
 bool loadData(const RenderOptions& options, Document& document, std::ostream& err, bool& reported) {
-  AutolineLoad autoline = loadMagLineTable(programDataFolders(), options.autoline);
-  report(err, autoline.messages);
-  reported = reported || !autoline.messages.empty();
-  if (options.autoline && !autoline.loaded) return false;
-  document.magLines = autoline.table;
+  MagLineTableLoad table = loadMagLineTable(programDataFolders(), options.magLineTable);
+  report(err, table.messages);
+  reported = reported || !table.messages.empty();
+  if (options.magLineTable && !table.loaded) return false;
+  document.magLines = table.table;
   return loadSymbols(options, document, err, reported);
 }
 

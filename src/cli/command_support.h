@@ -26,7 +26,7 @@ struct RenderOptions {
   bool exact = false;
   CellMetrics metrics;
   std::optional<std::string> library;
-  std::optional<std::string> autoline;
+  std::optional<std::string> magLineTable;  // --autoline
   std::string file;
   ExportOptions exported;
   std::optional<std::string> out;

@@ -10,11 +10,11 @@
 namespace ombrex {
 namespace {
 
-constexpr std::string_view kAutolineFileName = "autoline.ini";
+constexpr std::string_view kMagLineTableFileName = "autoline.ini";
 constexpr std::size_t kEntryLineLength = 11;
 
-std::filesystem::path autolinePath(const std::filesystem::path& folder) {
-  return folder / std::string(kAutolineFileName);
+std::filesystem::path magLineTablePath(const std::filesystem::path& folder) {
+  return folder / std::string(kMagLineTableFileName);
 }
 
 std::string notADigitMessage(std::string_view fileName, std::size_t lineNumber, char found) {
@@ -27,9 +27,9 @@ std::string notADigitMessage(std::string_view fileName, std::size_t lineNumber, 
                        "' is not a valid digit. The table stays empty.");
 }
 
-AutolineLoad readAutoline(const std::filesystem::path& file, std::string_view shownLocation,
-                          std::string_view shownName) {
-  AutolineLoad result;
+MagLineTableLoad readMagLineTable(const std::filesystem::path& file, std::string_view shownLocation,
+                                  std::string_view shownName) {
+  MagLineTableLoad result;
   // A link loop or an unreadable folder is not a missing file: the reader names what it is.
   std::error_code ec;
   if (!std::filesystem::exists(file, ec) && !ec) {
@@ -42,13 +42,13 @@ AutolineLoad readAutoline(const std::filesystem::path& file, std::string_view sh
     result.messages.push_back(read.error);
     return result;
   }
-  return parseAutoline(read.bytes, shownName);
+  return parseMagLineTable(read.bytes, shownName);
 }
 
 }  // namespace
 
-AutolineLoad parseAutoline(std::string_view bytes, std::string_view fileName) {
-  AutolineLoad result;
+MagLineTableLoad parseMagLineTable(std::string_view bytes, std::string_view fileName) {
+  MagLineTableLoad result;
   result.loaded = true;
   MagLineTable& table = result.table;
   const std::vector<std::string> lines = splitLines(bytes);
@@ -70,17 +70,17 @@ AutolineLoad parseAutoline(std::string_view bytes, std::string_view fileName) {
   return result;
 }
 
-AutolineLoad LoadAutoline(const DataFolders& folders) {
-  const std::optional<std::filesystem::path> file = folders.find(kAutolineFileName);
-  return readAutoline(file ? *file : autolinePath(folders.userFolder()), folders.searchedText(),
-                      kAutolineFileName);
+MagLineTableLoad LoadAutoline(const DataFolders& folders) {
+  const std::optional<std::filesystem::path> file = folders.find(kMagLineTableFileName);
+  return readMagLineTable(file ? *file : magLineTablePath(folders.userFolder()),
+                          folders.searchedText(), kMagLineTableFileName);
 }
 
-AutolineLoad loadAutolineFile(const std::filesystem::path& file) {
-  return readAutoline(file, pathText(file), pathText(file));
+MagLineTableLoad loadMagLineTableFile(const std::filesystem::path& file) {
+  return readMagLineTable(file, pathText(file), pathText(file));
 }
 
-std::string formatAutoline(const MagLineTable& table) {
+std::string formatMagLineTable(const MagLineTable& table) {
   std::string out;
   const int count = std::clamp(table.count, 0, kMaxMagLineEntries);
   for (int i = 0; i < count; ++i) {
@@ -95,7 +95,7 @@ std::string formatAutoline(const MagLineTable& table) {
 
 std::optional<std::string> SaveAutoline(const std::filesystem::path& folder,
                                         const MagLineTable& table) {
-  return writeFileAtomically(autolinePath(folder), formatAutoline(table));
+  return writeFileAtomically(magLineTablePath(folder), formatMagLineTable(table));
 }
 
 std::optional<MagLineMatch> MatchMagLineEntry(const Grid& grid, const MagLineTable& table,
@@ -115,9 +115,9 @@ std::optional<MagLineMatch> MatchMagLineEntry(const Grid& grid, const MagLineTab
   return MagLineMatch{entry.startDirection, entry.startChar};
 }
 
-AutolineLoad loadMagLineTable(const DataFolders& folders,
-                              const std::optional<std::filesystem::path>& named) {
-  return named ? loadAutolineFile(*named) : LoadAutoline(folders);
+MagLineTableLoad loadMagLineTable(const DataFolders& folders,
+                                  const std::optional<std::filesystem::path>& named) {
+  return named ? loadMagLineTableFile(*named) : LoadAutoline(folders);
 }
 
 }  // namespace ombrex

@@ -31,7 +31,7 @@ struct MagLineTable {
   friend bool operator==(const MagLineTable&, const MagLineTable&) = default;
 };
 
-struct AutolineLoad {
+struct MagLineTableLoad {
   MagLineTable table;
   std::vector<std::string> messages;  // each shown in a plain message box
   bool loaded = false;                // false: the file was missing or unreadable
@@ -42,22 +42,23 @@ struct AutolineLoad {
 // stops the reading: the result is the empty table (count 0) with a message, and loaded stays
 // true, so the caller takes the empty table.
 // `fileName` is the name its messages give the file.
-AutolineLoad parseAutoline(std::string_view bytes, std::string_view fileName = "autoline.ini");
+MagLineTableLoad parseMagLineTable(std::string_view bytes,
+                                   std::string_view fileName = "autoline.ini");
 // Reads the first "autoline.ini" the data folders hold. A missing file gives the missing-file
 // message (naming the folders searched) and loaded == false (the caller keeps its table), and
 // so does a file that cannot be read, with the error text.
-AutolineLoad LoadAutoline(const DataFolders& folders);
+MagLineTableLoad LoadAutoline(const DataFolders& folders);
 // Reads an explicit file (for `ombrex render --autoline`); a missing one gives the missing-file
 // message naming the file.
-AutolineLoad loadAutolineFile(const std::filesystem::path& file);
+MagLineTableLoad loadMagLineTableFile(const std::filesystem::path& file);
 // The table as both programs load it at start: the file named on the command line, or else the
 // first "autoline.ini" the data folders hold.
-AutolineLoad loadMagLineTable(const DataFolders& folders,
-                              const std::optional<std::filesystem::path>& named = std::nullopt);
+MagLineTableLoad loadMagLineTable(const DataFolders& folders,
+                                  const std::optional<std::filesystem::path>& named = std::nullopt);
 
 // The entry lines as the program writes them, each ending with CR LF; nothing else. An empty
 // table gives no bytes at all.
-std::string formatAutoline(const MagLineTable& table);
+std::string formatMagLineTable(const MagLineTable& table);
 // Writes "autoline.ini" in the folder atomically. Returns the error text on failure.
 std::optional<std::string> SaveAutoline(const std::filesystem::path& folder,
                                         const MagLineTable& table);

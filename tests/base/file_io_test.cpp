@@ -88,10 +88,10 @@ TEST_F(FileIo, EveryReaderRefusesWhatIsNoFileWithAMessage) {
     EXPECT_FALSE(circuit.ok);
     EXPECT_EQ(circuit.error, whole.error);
     EXPECT_FALSE(loadLibraryFile(c.path).messages.empty());
-    const AutolineLoad autoline = loadAutolineFile(c.path);
-    EXPECT_FALSE(autoline.loaded);
+    const MagLineTableLoad table = loadMagLineTableFile(c.path);
+    EXPECT_FALSE(table.loaded);
     if (c.path.filename() == "loop.obx") {
-      EXPECT_EQ(autoline.messages, std::vector{whole.error});
+      EXPECT_EQ(table.messages, std::vector{whole.error});
     }
   }
   ::close(listening);

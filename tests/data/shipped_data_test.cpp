@@ -16,11 +16,11 @@
 
 #include "../lines/line_test_support.h"
 #include "base/file_io.h"
+#include "base/language_file.h"
 #include "base/windows1252.h"
 #include "import/asc_fit.h"
 #include "lines/magline.h"
 #include "lines/magline_table.h"
-#include "base/language_file.h"
 #include "symbols/current_symbol.h"
 #include "symbols/library_file.h"
 
@@ -465,17 +465,17 @@ TEST(ShippedLibrary, EveryLTspiceSymbolNameFindsTheRightSymbolFirst) {
 // MagLine table
 
 const MagLineTable& shippedTable() {
-  static const AutolineLoad load = parseAutoline(dataFile("autoline.ini"));
+  static const MagLineTableLoad load = parseMagLineTable(dataFile("autoline.ini"));
   return load.table;
 }
 
-TEST(ShippedAutoline, LoadsTwentyEntriesWithoutMessage) {
-  const AutolineLoad load = parseAutoline(dataFile("autoline.ini"));
+TEST(ShippedMagLineTable, LoadsTwentyEntriesWithoutMessage) {
+  const MagLineTableLoad load = parseMagLineTable(dataFile("autoline.ini"));
   EXPECT_TRUE(load.messages.empty());
   EXPECT_EQ(load.table.count, kMaxMagLineEntries);
   EXPECT_TRUE(crLfOnly(dataFile("autoline.ini")));
   // The last two entries catch every empty end cell, whichever way the line arrives.
-  EXPECT_EQ(formatAutoline(load.table).substr(18 * 13), "xxxx xxxx0-\r\nxxxx xxxx1|\r\n");
+  EXPECT_EQ(formatMagLineTable(load.table).substr(18 * 13), "xxxx xxxx0-\r\nxxxx xxxx1|\r\n");
 }
 
 using Rows = std::vector<std::string>;
@@ -487,7 +487,7 @@ struct MagLineCase {
   Rows after;               // columns 2.., rows 2..
 };
 
-TEST(ShippedAutoline, MagLinesJoinWhatIsAlreadyDrawn) {
+TEST(ShippedMagLineTable, MagLinesJoinWhatIsAlreadyDrawn) {
   const MagLineCase cases[] = {
       {"continues a horizontal wire and turns down",
        {"-----"},

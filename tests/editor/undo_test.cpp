@@ -311,7 +311,7 @@ const TableEdit kTableEdits[] = {
 };
 
 TEST_F(UndoTest, UndoAndRedoShowTheReplayAfterTheTablesChanged) {
-  const MagLineTable plusTable = parseAutoline("xxxxxxxxx0+\r\nxxxxxxxxx1+\r\n").table;
+  const MagLineTable plusTable = parseMagLineTable("xxxxxxxxx0+\r\nxxxxxxxxx1+\r\n").table;
   for (const TableEdit& edit : kTableEdits) {
     SCOPED_TRACE(edit.name);
     doc.symbols = library();
@@ -358,7 +358,7 @@ TEST_F(UndoTest, TheScreenIsTheReplayAfterUndoWhileSymbolsAreEdited) {
   // A random run of actions, undos, redos and live table edits. An edit does not redraw the
   // drawing, but every undo and redo after it shows the replay of the list with the tables as
   // they are now.
-  doc.magLines = parseAutoline("xxxxxxxxx0+\r\nxxxxxxxxx1+\r\n").table;
+  doc.magLines = parseMagLineTable("xxxxxxxxx0+\r\nxxxxxxxxx1+\r\n").table;
   std::mt19937 random(4321);
   for (int step = 0; step < 300; ++step) {
     SCOPED_TRACE(std::to_string(step));

@@ -295,7 +295,7 @@ TEST(MagLineSettings, AnEmptyTableAndAnOddDirectionShowWithoutWriting) {
   QTest::mouseClick(dialog.findChild<QRadioButton*>("RG2"), Qt::LeftButton, {}, QPoint(6, 6));
   EXPECT_EQ(document.magLines, MagLineTable{});
 
-  document.magLines = parseAutoline("xxxxxxxxx7-\r\n").table;
+  document.magLines = parseMagLineTable("xxxxxxxxx7-\r\n").table;
   dialog.hide();
   dialog.show();
   EXPECT_TRUE(upDown->isEnabled());

@@ -73,7 +73,7 @@ int runWindowToKill(const QString& dataFolder, const QString& file) {
   return QApplication::exec();
 }
 
-class MainFormTest : public testing::Test {
+class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ =
@@ -127,7 +127,7 @@ class MainFormTest : public testing::Test {
   std::unique_ptr<TestWindow> form_;
 };
 
-TEST_F(MainFormTest, StartsWithTheSymbolToolAndStampsOnAPress) {
+TEST_F(MainWindowTest, StartsWithTheSymbolToolAndStampsOnAPress) {
   EXPECT_EQ(form_->editor().tool(), Tool::Symbol);
   click(10, 4);
   ASSERT_EQ(commands().size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(MainFormTest, StartsWithTheSymbolToolAndStampsOnAPress) {
   EXPECT_TRUE(dark);
 }
 
-TEST_F(MainFormTest, LineToolsAndRectangleAppendTheirCommands) {
+TEST_F(MainWindowTest, LineToolsAndRectangleAppendTheirCommands) {
   press("lb1");
   click(2, 3);
   click(10, 3);
@@ -167,7 +167,7 @@ TEST_F(MainFormTest, LineToolsAndRectangleAppendTheirCommands) {
   EXPECT_EQ(form_->document().grid.at(4, 6), '+');
 }
 
-TEST_F(MainFormTest, RowToolAppendsItsCommand) {
+TEST_F(MainWindowTest, RowToolAppendsItsCommand) {
   press("InsertRowB");
   click(5, 4);
   press("DeleteColB");
@@ -175,7 +175,7 @@ TEST_F(MainFormTest, RowToolAppendsItsCommand) {
   EXPECT_EQ(commands(), (CommandList{"IROW:4", "DCOL:7"}));
 }
 
-TEST_F(MainFormTest, ExportWritesTheRowsAndTheTrailer) {
+TEST_F(MainWindowTest, ExportWritesTheRowsAndTheTrailer) {
   click(3, 1);  // "[]" at (3, 1)
   form_->saveName = QString::fromStdString((folder_ / "drawing.txt").string());
   form_->saveAsciiAs();
@@ -186,7 +186,7 @@ TEST_F(MainFormTest, ExportWritesTheRowsAndTheTrailer) {
   EXPECT_FALSE(form_->editor().hasUnsavedChanges());
 }
 
-TEST_F(MainFormTest, CtrlEOpensTheExportDialogOverTheDrawingAndSavesThroughTheFileQuestion) {
+TEST_F(MainWindowTest, CtrlEOpensTheExportDialogOverTheDrawingAndSavesThroughTheFileQuestion) {
   click(3, 1);  // "[]" at (3, 1)
   form_->saveName = QString::fromStdString((folder_ / "drawing.txt").string());
   writeFileAtomically(folder_ / "drawing.txt", "old");
@@ -211,7 +211,7 @@ TEST_F(MainFormTest, CtrlEOpensTheExportDialogOverTheDrawingAndSavesThroughTheFi
   EXPECT_TRUE(form_->editor().hasUnsavedChanges());
 }
 
-TEST_F(MainFormTest, CircuitSaveAndOpenRoundTrip) {
+TEST_F(MainWindowTest, CircuitSaveAndOpenRoundTrip) {
   click(3, 1);
   click(8, 5);
   const CommandList drawn = commands();
@@ -230,14 +230,14 @@ TEST_F(MainFormTest, CircuitSaveAndOpenRoundTrip) {
   EXPECT_EQ(form_->document().grid.at(9, 9), 0);
 }
 
-TEST_F(MainFormTest, CopyPutsTheDrawingOnTheClipboard) {
+TEST_F(MainWindowTest, CopyPutsTheDrawingOnTheClipboard) {
   click(3, 1);
   form_->copyDrawing();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QString::fromStdString("\r\n   []\r\n" + trailerLine() + "\r\n"));
 }
 
-TEST_F(MainFormTest, LanguageSwitchRewritesLineOneAndKeepsABackup) {
+TEST_F(MainWindowTest, LanguageSwitchRewritesLineOneAndKeepsABackup) {
   const std::string before = readFile(folder_ / "menu.ini").bytes;
   form_->chooseLanguage(2);
   EXPECT_EQ(readFile(folder_ / "menu.bak").bytes, before);
@@ -247,7 +247,7 @@ TEST_F(MainFormTest, LanguageSwitchRewritesLineOneAndKeepsABackup) {
   ASSERT_EQ(host_.messages.size(), 1u);
 }
 
-TEST_F(MainFormTest, LanguageSwitchWritesTheUsersCopyAndLeavesTheInstalledFile) {
+TEST_F(MainWindowTest, LanguageSwitchWritesTheUsersCopyAndLeavesTheInstalledFile) {
   const fs::path user = folder_ / "user" / "ombrex";
   form_ = std::make_unique<TestWindow>(DataFolders(user, {user, folder_}));
   form_->setScriptedHost(&host_);
@@ -267,7 +267,7 @@ TEST_F(MainFormTest, LanguageSwitchWritesTheUsersCopyAndLeavesTheInstalledFile) 
   EXPECT_FALSE(fs::exists(folder_ / "menu.bak"));
 }
 
-TEST_F(MainFormTest, ALanguageSwitchThatCannotBeSavedKeepsTheProgramAndTheDrawing) {
+TEST_F(MainWindowTest, ALanguageSwitchThatCannotBeSavedKeepsTheProgramAndTheDrawing) {
   click(10, 4);
   fs::remove(folder_ / "menu.ini");
   bool quit = false;
@@ -282,7 +282,7 @@ TEST_F(MainFormTest, ALanguageSwitchThatCannotBeSavedKeepsTheProgramAndTheDrawin
   EXPECT_EQ(host_.messages[0].find("Program terminates"), std::string::npos);
 }
 
-TEST_F(MainFormTest, AnImportOfManyBadLinesGivesOneReportWithTheCount) {
+TEST_F(MainWindowTest, AnImportOfManyBadLinesGivesOneReportWithTheCount) {
   std::string asc = "Version 4\nWIRE 32 64 96 64\n";
   for (int i = 0; i < 10000; ++i) asc += "WIRE 0 0 x 0\n";
   writeFileAtomically(folder_ / "bad.asc", asc);
@@ -298,7 +298,7 @@ TEST_F(MainFormTest, AnImportOfManyBadLinesGivesOneReportWithTheCount) {
 
 // "Don't show again" quiets the parts not found, nothing else; a refused import changes
 // nothing, whichever import it is.
-TEST_F(MainFormTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothing) {
+TEST_F(MainWindowTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothing) {
   const std::string missing = "Version 4\nWIRE 32 64 96 64\nSYMBOL nosuch 80 48 R0\n";
   writeFileAtomically(folder_ / "missing.asc", missing + "SYMBOL other 80 96 R0\n");
   form_->openName = QString::fromStdString((folder_ / "missing.asc").string());
@@ -357,7 +357,7 @@ TEST_F(MainFormTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothing
   EXPECT_NE(host_.messages[0].find("WIRE 0 0 x 0"), std::string::npos) << host_.messages[0];
 }
 
-TEST_F(MainFormTest, CloseAsksOnlyWithUnsavedChanges) {
+TEST_F(MainWindowTest, CloseAsksOnlyWithUnsavedChanges) {
   EXPECT_TRUE(form_->close());
   EXPECT_TRUE(host_.questions.empty());
   form_->show();
@@ -391,7 +391,7 @@ std::vector<PdfWord> pdfWords(const fs::path& pdf) {
   return words;
 }
 
-TEST_F(MainFormTest, PrintsTheHeaderAndEveryRowAtItsPlace) {
+TEST_F(MainWindowTest, PrintsTheHeaderAndEveryRowAtItsPlace) {
   click(3, 1);  // "[]" at (3, 1)
   click(0, 5);  // "[]" at (0, 5)
   QPrinter printer(QPrinter::HighResolution);
@@ -423,7 +423,7 @@ TEST_F(MainFormTest, PrintsTheHeaderAndEveryRowAtItsPlace) {
   EXPECT_GT(boxes[0].xMin, boxes[1].xMin);  // three blank columns stay
 }
 
-TEST_F(MainFormTest, PrintHeaderKeepsRussianNamesAndANonLatinPath) {
+TEST_F(MainWindowTest, PrintHeaderKeepsRussianNamesAndANonLatinPath) {
   const QString path =
       QString::fromUtf8("/home/\u044e\u0440\u0438\u0439/\u0441\u0445\u0435\u043c\u0430.obx");
   const QString header =
@@ -441,7 +441,7 @@ TEST_F(MainFormTest, PrintHeaderKeepsRussianNamesAndANonLatinPath) {
   EXPECT_TRUE(words.count(path)) << header.toStdString();
 }
 
-TEST_F(MainFormTest, ImportsAnLTspiceFileAndReplaysIt) {
+TEST_F(MainWindowTest, ImportsAnLTspiceFileAndReplaysIt) {
   const fs::path asc = folder_ / "two.asc";
   writeFileAtomically(
       asc,
@@ -460,10 +460,10 @@ TEST_F(MainFormTest, ImportsAnLTspiceFileAndReplaysIt) {
 
 // --- Focus, keys and the pointer as a Linux desktop user expects them. The window is larger
 // than the drawing, so there is an empty margin around the surface.
-class WindowInputTest : public MainFormTest {
+class WindowInputTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    MainFormTest::SetUp();
+    MainWindowTest::SetUp();
     form_->resize(1400, 1000);
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -559,7 +559,7 @@ TEST_F(WindowInputTest, UndoCopyAndPasteActOnTheDrawingWhileATextBoxHasTheFocus)
   EXPECT_EQ(form_->editor().tool(), Tool::Paste) << "paste mode with the clipboard's text";
 }
 
-TEST_F(MainFormTest, EveryButtonOfTheHintListGetsItsHint) {
+TEST_F(MainWindowTest, EveryButtonOfTheHintListGetsItsHint) {
   std::vector<std::string> menu = {"language=1", "<1=Deutsch>"};
   for (int i = 0; i < kCaptionLines; ++i) menu.push_back("c" + std::to_string(i));
   menu.push_back("<SpeedButton.hints>");
@@ -589,7 +589,7 @@ std::vector<QString> menuCaptions(const QMainWindow& form) {
 
 // A user's own menu.ini from an earlier release shadows the installed one: the numbered lines
 // alone, or with Export and the fitted import among them.
-TEST_F(MainFormTest, LanguageFilesOfEveryReleaseGiveEveryMenuItsCaption) {
+TEST_F(MainWindowTest, LanguageFilesOfEveryReleaseGiveEveryMenuItsCaption) {
   const fs::path language = fs::path(OMBREX_FIXTURES) / "language";
   const fs::path files[] = {language / "menu-numbered.ini",
                             language / "menu-export-fitted-numbered.ini",
@@ -635,14 +635,14 @@ TEST_F(MainFormTest, LanguageFilesOfEveryReleaseGiveEveryMenuItsCaption) {
 }
 
 // --- The canvas: preview ink, zoom as a view scale, remembered view settings.
-TEST_F(MainFormTest, ThePreviewHasItsOwnInkUntilPlaced) {
+TEST_F(MainWindowTest, ThePreviewHasItsOwnInkUntilPlaced) {
   QTest::mouseMove(form_->surface(), cellPoint(10, 4));
   EXPECT_EQ(form_->document().screen.cell(10, 4), (ScreenCell{'[', Ink::Preview}));
   click(10, 4);
   EXPECT_EQ(form_->document().screen.cell(10, 4), (ScreenCell{'[', Ink::Normal}));
 }
 
-TEST_F(MainFormTest, ZoomScalesTheViewOnlyAndStaysWithinItsRange) {
+TEST_F(MainWindowTest, ZoomScalesTheViewOnlyAndStaysWithinItsRange) {
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   DrawingSurface* surface = form_->surface();
@@ -685,7 +685,7 @@ TEST_F(MainFormTest, ZoomScalesTheViewOnlyAndStaysWithinItsRange) {
   }
 }
 
-TEST_F(MainFormTest, ZoomGridLinesAndGeometryAreRememberedBetweenRuns) {
+TEST_F(MainWindowTest, ZoomGridLinesAndGeometryAreRememberedBetweenRuns) {
   form_->setZoom(200);
   form_->setGridLinesShown(false);
   form_->resize(900, 640);
@@ -698,13 +698,13 @@ TEST_F(MainFormTest, ZoomGridLinesAndGeometryAreRememberedBetweenRuns) {
   EXPECT_EQ(form_->size(), QSize(900, 640));
 }
 
-TEST_F(MainFormTest, FitsASmallScreen) {
+TEST_F(MainWindowTest, FitsASmallScreen) {
   const QSize smallest = form_->minimumSizeHint();
   EXPECT_LE(smallest.width(), 1024);
   EXPECT_LE(smallest.height(), 600);
 }
 
-TEST_F(MainFormTest, TheSymbolListAndToolGlyphsArriveRightAfterTheFirstPaint) {
+TEST_F(MainWindowTest, TheSymbolListAndToolGlyphsArriveRightAfterTheFirstPaint) {
   TestWindow window(folder_);
   window.setScriptedHost(&host_);
   auto* list = window.findChild<QListWidget*>("ListBox1");
@@ -721,7 +721,7 @@ TEST_F(MainFormTest, TheSymbolListAndToolGlyphsArriveRightAfterTheFirstPaint) {
   EXPECT_TRUE(window.findChild<QLineEdit*>("symbolFilter")->isClearButtonEnabled());
 }
 
-TEST_F(MainFormTest, SymbolFilterHidesOtherNamesAndEnterChoosesTheFirstMatch) {
+TEST_F(MainWindowTest, SymbolFilterHidesOtherNamesAndEnterChoosesTheFirstMatch) {
   SymbolTable table;
   for (const char* name : {"Widerstand (res)", "Kondensator (cap)", "Elko (polcap)"}) {
     Symbol symbol;
@@ -746,7 +746,7 @@ TEST_F(MainFormTest, SymbolFilterHidesOtherNamesAndEnterChoosesTheFirstMatch) {
 }
 
 // The fitted import switches the drawing to the size it chose, and the size menu follows.
-TEST_F(MainFormTest, FittedImportSwitchesToTheSizeThatHoldsTheSchematic) {
+TEST_F(MainWindowTest, FittedImportSwitchesToTheSizeThatHoldsTheSchematic) {
   const fs::path asc = folder_ / "wide.asc";
   writeFileAtomically(asc, "Version 4\nWIRE 0 64 700 64\nSYMBOL res 80 48 R90\n");
   form_->openName = QString::fromStdString(asc.string());
@@ -761,7 +761,7 @@ TEST_F(MainFormTest, FittedImportSwitchesToTheSizeThatHoldsTheSchematic) {
   EXPECT_TRUE(host_.messages.empty());  // no notice, and the part was found
 }
 
-TEST_F(MainFormTest, UndoAndRedoWholeActionsFromTheKeyboard) {
+TEST_F(MainWindowTest, UndoAndRedoWholeActionsFromTheKeyboard) {
   click(3, 3);
   click(20, 3);
   const CommandList two = commands();
@@ -776,7 +776,7 @@ TEST_F(MainFormTest, UndoAndRedoWholeActionsFromTheKeyboard) {
   EXPECT_EQ(form_->document().grid.at(20, 3), '[');
 }
 
-TEST_F(MainFormTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
+TEST_F(MainWindowTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
   // An import changes the list without a press: the flag follows the change all the same.
   const fs::path asc = folder_ / "one.asc";
   writeFileAtomically(asc, "Version 4\nSHEET 1 880 680\nWIRE 32 64 96 64\n");
@@ -809,7 +809,7 @@ TEST_F(MainFormTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
   EXPECT_FALSE(form_->editor().hasUnsavedChanges());
 }
 
-TEST_F(MainFormTest, CommandWindowEditsAndDrawingBothSurvive) {
+TEST_F(MainWindowTest, CommandWindowEditsAndDrawingBothSurvive) {
   click(3, 3);
   form_->showCommandWindow();
   auto* window = form_->findChild<CommandWindow*>();
@@ -833,7 +833,7 @@ TEST_F(MainFormTest, CommandWindowEditsAndDrawingBothSurvive) {
   EXPECT_EQ(commands(), (CommandList{"text:hand,1,1", "comp:1,1,20,10,n,Box (res)"}));
 }
 
-TEST_F(MainFormTest, AsciiFilesThatCannotBeReadChangeNothing) {
+TEST_F(MainWindowTest, AsciiFilesThatCannotBeReadChangeNothing) {
   click(3, 3);
   const CommandList before = commands();
   const Grid grid = form_->document().grid;
@@ -847,7 +847,7 @@ TEST_F(MainFormTest, AsciiFilesThatCannotBeReadChangeNothing) {
   EXPECT_TRUE(host_.questions.empty()) << "nothing to discard, nothing asked";
 }
 
-TEST_F(MainFormTest, APreviewClosedUnconfirmedStillReplacesThePasteBuffer) {
+TEST_F(MainWindowTest, APreviewClosedUnconfirmedStillReplacesThePasteBuffer) {
   const fs::path text = folder_ / "block.txt";
   writeFileAtomically(text, "AB\r\nCD\r\n");
   form_->openName = QString::fromStdString(text.string());
@@ -859,7 +859,7 @@ TEST_F(MainFormTest, APreviewClosedUnconfirmedStillReplacesThePasteBuffer) {
   EXPECT_EQ(form_->editor().pasteBuffer(), (PasteBuffer{"AB", "CD"}));
 }
 
-TEST_F(MainFormTest, OpensAFileNamedOnTheCommandLineByItsKind) {
+TEST_F(MainWindowTest, OpensAFileNamedOnTheCommandLineByItsKind) {
   const fs::path obx = folder_ / "start.obx";
   writeFileAtomically(obx, "text:started,2,2\r\n");
   form_->openFile(QString::fromStdString(obx.string()));
@@ -877,7 +877,7 @@ TEST_F(MainFormTest, OpensAFileNamedOnTheCommandLineByItsKind) {
   EXPECT_EQ(commands(), (CommandList{"text:x,0,0", "text:y,2,0"})) << "nothing read, nothing lost";
 }
 
-TEST_F(MainFormTest, ADrawingLargerThanTheActiveSizeOpensAtTheSizeThatHoldsIt) {
+TEST_F(MainWindowTest, ADrawingLargerThanTheActiveSizeOpensAtTheSizeThatHoldsIt) {
   // A part at (85,40), drawn at 100 x 49, opened at 72 x 36.
   const fs::path obx = folder_ / "wide.obx";
   writeFileAtomically(obx, "comp:1,1,85,40,n,Resistor\r\n");
@@ -896,7 +896,7 @@ TEST_F(MainFormTest, ADrawingLargerThanTheActiveSizeOpensAtTheSizeThatHoldsIt) {
   EXPECT_NE(host_.messages[0].find("200 x 70"), std::string::npos);
 }
 
-TEST_F(MainFormTest, OpeningSaysWhatItCannotTakeAndWhatItChanged) {
+TEST_F(MainWindowTest, OpeningSaysWhatItCannotTakeAndWhatItChanged) {
   writeFileAtomically(folder_ / "start.txt", "kept\r\n");
   form_->openFile(QString::fromStdString((folder_ / "start.txt").string()));
   const CommandList kept = commands();
@@ -947,7 +947,7 @@ TEST_F(MainFormTest, OpeningSaysWhatItCannotTakeAndWhatItChanged) {
   EXPECT_EQ(commands(), kept);
 }
 
-TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {
+TEST_F(MainWindowTest, AKilledRunOffersItsDrawingAtTheNextStart) {
   // Another run (this test program as a window of its own) draws (an ASCII file opened as from
   // the command line), writes its recovery file soon after, and is killed.
   const fs::path text = folder_ / "lost.txt";
@@ -989,7 +989,7 @@ TEST_F(MainFormTest, AKilledRunOffersItsDrawingAtTheNextStart) {
 // What a run finds in the recovery folder at its start. Each case leaves one file there; the
 // ids are the random 16 digits a run names its files by, or a process id as earlier releases
 // did.
-TEST_F(MainFormTest, RecoveryOffersWhatAGoneRunLeftAndKeepsWhatItCannotRead) {
+TEST_F(MainWindowTest, RecoveryOffersWhatAGoneRunLeftAndKeepsWhatItCannotRead) {
   const QString folder = RecoveryFile::folder();
   const std::string pid = std::to_string(::getpid());
   std::string junk(100 * 1024, 'j');
@@ -1086,7 +1086,7 @@ TEST_F(MainFormTest, RecoveryOffersWhatAGoneRunLeftAndKeepsWhatItCannotRead) {
 
 // Writing the recovery file: never through a link named like it, and a folder that cannot take
 // it is told once in the status bar.
-TEST_F(MainFormTest, RecoveryWritesNeverFollowALinkAndSayOnceWhenTheyCannot) {
+TEST_F(MainWindowTest, RecoveryWritesNeverFollowALinkAndSayOnceWhenTheyCannot) {
   const QString folder = RecoveryFile::folder();
   QDir(folder).removeRecursively();
   fs::create_directories(folder.toStdString());

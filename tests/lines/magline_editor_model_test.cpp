@@ -18,7 +18,7 @@ using Rows = std::vector<std::string>;
 constexpr CellMetrics kMetrics{7, 13};
 
 MagLineTable tableOf(std::string_view lines) {
-  return parseAutoline(lines).table;
+  return parseMagLineTable(lines).table;
 }
 
 std::string matrixText(const MagLineEntry& entry) {
@@ -189,7 +189,7 @@ TEST(MagLineEditor, SavedTableLoadsBackTheSame) {
   EXPECT_EQ(model.save(folder), std::nullopt);
   EXPECT_EQ(readFile(folder / "autoline.ini").bytes,
             "xxxxxxxxx0-\r\nxxxx xxxx2o\r\n\xb5@@x|x   1+\r\n");
-  const AutolineLoad loaded = LoadAutoline(folder);
+  const MagLineTableLoad loaded = LoadAutoline(folder);
   EXPECT_TRUE(loaded.loaded);
   EXPECT_EQ(loaded.table, table);
 

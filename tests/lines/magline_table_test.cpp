@@ -31,8 +31,8 @@ MagLineEntry entry(std::string_view matrix, int direction, char startChar) {
 
 using testing_support::TempFolder;
 
-TEST(Autoline, ReadsTheEntryLinesOfTheExampleFile) {
-  const AutolineLoad load = parseAutoline(kExampleFile);
+TEST(MagLineTable, ReadsTheEntryLinesOfTheExampleFile) {
+  const MagLineTableLoad load = parseMagLineTable(kExampleFile);
   EXPECT_TRUE(load.loaded);
   EXPECT_TRUE(load.messages.empty());
   MagLineTable expected;
@@ -45,7 +45,7 @@ TEST(Autoline, ReadsTheEntryLinesOfTheExampleFile) {
   EXPECT_EQ(load.table, expected);
 }
 
-TEST(Autoline, OnlyLinesOfElevenCharactersCountAndAtMostTwenty) {
+TEST(MagLineTable, OnlyLinesOfElevenCharactersCountAndAtMostTwenty) {
   std::string file =
       "xxxxxxxxx0\n"    // 10 characters
       "xxxxxxxxx0- \r"  // 12: a trailing space is enough to ignore it
@@ -54,47 +54,47 @@ TEST(Autoline, OnlyLinesOfElevenCharactersCountAndAtMostTwenty) {
       "xxxxxxxxx7#\n";  // any digit is accepted as a direction
   for (int i = 0; i < 25; ++i)
     file += "xxxxxxxxx1" + std::string(1, static_cast<char>('A' + i)) + "\r\n";
-  const AutolineLoad load = parseAutoline(file);
+  const MagLineTableLoad load = parseMagLineTable(file);
   ASSERT_EQ(load.table.count, 20);
   EXPECT_EQ(load.table.entries[0], entry("xxxxxxxxx", 7, '#'));
   EXPECT_EQ(load.table.entries[1], entry("xxxxxxxxx", 1, 'A'));
   EXPECT_EQ(load.table.entries[19], entry("xxxxxxxxx", 1, 'S'));
 }
 
-TEST(Autoline, ANonDigitDirectionStopsLoadingAndLeavesTheTableEmpty) {
-  const AutolineLoad load =
-      parseAutoline("xxxxxxxxx0-\r\nxxxxxxxxx1+\r\nxxxxxxxxx+-\r\nxxxxxxxxx0o\r\n");
+TEST(MagLineTable, ANonDigitDirectionStopsLoadingAndLeavesTheTableEmpty) {
+  const MagLineTableLoad load =
+      parseMagLineTable("xxxxxxxxx0-\r\nxxxxxxxxx1+\r\nxxxxxxxxx+-\r\nxxxxxxxxx0o\r\n");
   EXPECT_TRUE(load.loaded);  // the caller takes the empty table
   EXPECT_EQ(load.table, MagLineTable{});
   ASSERT_EQ(load.messages.size(), 1u);
   EXPECT_NE(load.messages[0].find("line 3"), std::string::npos) << load.messages[0];
 }
 
-TEST(Autoline, WritesOnlyTheEntryLinesInTableOrder) {
-  const AutolineLoad load = parseAutoline(kExampleFile);
-  EXPECT_EQ(formatAutoline(load.table),
+TEST(MagLineTable, WritesOnlyTheEntryLinesInTableOrder) {
+  const MagLineTableLoad load = parseMagLineTable(kExampleFile);
+  EXPECT_EQ(formatMagLineTable(load.table),
             "xxx-  xxx0-\r\nx|x   xxx1+\r\nxxxx xxxx2o\r\nxxxxxxxxx0-\r\nxxxxxxxxx1|\r\n");
-  EXPECT_EQ(formatAutoline(MagLineTable{}), "");
+  EXPECT_EQ(formatMagLineTable(MagLineTable{}), "");
 }
 
-TEST(Autoline, SavesAndLoadsThroughTheProgramFolder) {
+TEST(MagLineTable, SavesAndLoadsThroughTheProgramFolder) {
   TempFolder folder;
-  const MagLineTable table = parseAutoline(kExampleFile).table;
+  const MagLineTable table = parseMagLineTable(kExampleFile).table;
   ASSERT_EQ(writeFileAtomically(folder.path() / "autoline.ini", "old contents\r\n"), std::nullopt);
 
   EXPECT_EQ(SaveAutoline(folder.path(), table), std::nullopt);
-  EXPECT_EQ(readFile(folder.path() / "autoline.ini").bytes, formatAutoline(table));
-  const AutolineLoad load = LoadAutoline(folder.path());
+  EXPECT_EQ(readFile(folder.path() / "autoline.ini").bytes, formatMagLineTable(table));
+  const MagLineTableLoad load = LoadAutoline(folder.path());
   EXPECT_TRUE(load.loaded);
   EXPECT_EQ(load.table, table);
-  EXPECT_EQ(loadAutolineFile(folder.path() / "autoline.ini").table, table);
+  EXPECT_EQ(loadMagLineTableFile(folder.path() / "autoline.ini").table, table);
 
   EXPECT_TRUE(SaveAutoline(folder.path() / "no such folder", table).has_value());
 }
 
-TEST(Autoline, AMissingFileIsReportedAndKeepsTheCallersTable) {
+TEST(MagLineTable, AMissingFileIsReportedAndKeepsTheCallersTable) {
   TempFolder folder;
-  const AutolineLoad load = LoadAutoline(folder.path());
+  const MagLineTableLoad load = LoadAutoline(folder.path());
   EXPECT_FALSE(load.loaded);
   EXPECT_EQ(load.table.count, 0);
   ASSERT_EQ(load.messages.size(), 1u);
@@ -134,7 +134,7 @@ TEST(MatchMagLineEntry, PatternsDirectionsAndBorders) {
       {"a character never in the grid", "@@@@@@@@@0n", -1, 10, 10, false},
   };
   for (const auto& c : cases) {
-    const MagLineTable table = parseAutoline(c.line).table;
+    const MagLineTable table = parseMagLineTable(c.line).table;
     const auto match = MatchMagLineEntry(grid, table, c.direction, c.x, c.y, 0);
     EXPECT_EQ(match.has_value(), c.matches) << c.name;
     if (match) {
@@ -142,7 +142,7 @@ TEST(MatchMagLineEntry, PatternsDirectionsAndBorders) {
       EXPECT_EQ(match->startChar, table.entries[0].startChar) << c.name;
     }
   }
-  const MagLineTable any = parseAutoline("xxxxxxxxx0a").table;
+  const MagLineTable any = parseMagLineTable("xxxxxxxxx0a").table;
   EXPECT_FALSE(MatchMagLineEntry(grid, any, -1, 10, 10, 20));
   EXPECT_FALSE(MatchMagLineEntry(grid, any, -1, 10, 10, -1));
 }

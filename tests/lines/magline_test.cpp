@@ -15,7 +15,7 @@ using testing::screenRows;
 using Rows = std::vector<std::string>;
 
 MagLineTable tableOf(std::string_view lines) {
-  return parseAutoline(lines).table;
+  return parseMagLineTable(lines).table;
 }
 
 const MagLineTable kPlusTable = tableOf("xxxxxxxxx0+\nxxxxxxxxx1+\n");

@@ -41,11 +41,11 @@ class ByteSource {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const ombrex::AutolineLoad load = ombrex::parseAutoline(bytes);
+  const ombrex::MagLineTableLoad load = ombrex::parseMagLineTable(bytes);
   if (load.table.count < 0 || load.table.count > ombrex::kMaxMagLineEntries) __builtin_trap();
   if (!load.messages.empty() && !(load.table == ombrex::MagLineTable{})) __builtin_trap();
-  const std::string written = ombrex::formatAutoline(load.table);
-  const ombrex::AutolineLoad again = ombrex::parseAutoline(written);
+  const std::string written = ombrex::formatMagLineTable(load.table);
+  const ombrex::MagLineTableLoad again = ombrex::parseMagLineTable(written);
   if (!again.messages.empty() || !(again.table == load.table)) __builtin_trap();
 
   ByteSource source(data, size);
