@@ -13,9 +13,9 @@
 #include <algorithm>
 
 #include "app/drawing_surface.h"
+#include "base/language_file.h"
 #include "base/messages.h"
 #include "base/terminal_language.h"
-#include "base/language_file.h"
 
 namespace ombrex {
 

@@ -15,7 +15,7 @@
 
 #include "app/recovery_file.h"
 #include "base/data_folders.h"
-#include "dialogs/dialog_host.h"
+#include "app/dialog_host.h"
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/host.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/main_window.h"
-#include "dialogs/dialog_host.h"
+#include "app/dialog_host.h"
 #include "dialogs/export_dialog.h"
 
 namespace ombrex::testing_support {

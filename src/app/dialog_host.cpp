@@ -1,4 +1,4 @@
-#include "dialogs/dialog_host.h"
+#include "app/dialog_host.h"
 
 #include <QCheckBox>
 #include <QDialog>
