@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialog_host.h"
 #include "app/recovery_file.h"
 #include "base/data_folders.h"
-#include "app/dialog_host.h"
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/host.h"

@@ -13,6 +13,7 @@
 
 #include "base/file_io.h"
 #include "base/grid.h"
+#include "base/language_file.h"
 #include "base/messages.h"
 #include "base/terminal_language.h"
 #include "base/version.h"
@@ -27,7 +28,6 @@
 #include "import/asc_import.h"
 #include "import/asc_netlist.h"
 #include "lines/magline_table.h"
-#include "base/language_file.h"
 #include "symbols/library_file.h"
 #include "textio/ascii_text.h"
 #include "textio/export_options.h"

@@ -14,8 +14,8 @@
 #include <filesystem>
 
 #include "app/drawing_surface.h"
-#include "dialogs/export_dialog.h"
 #include "base/file_io.h"
+#include "dialogs/export_dialog.h"
 #include "qtutil/qt_text.h"
 #include "textio/ascii_text.h"
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "app/main_window.h"
 #include "app/dialog_host.h"
+#include "app/main_window.h"
 #include "dialogs/export_dialog.h"
 
 namespace ombrex::testing_support {
