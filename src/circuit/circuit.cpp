@@ -365,6 +365,7 @@ class Reader {
         if (a == b || writers_.owner[a] != owner || writers_.owner[b] != owner) continue;
         if (sort_[a] != Sort::Wire || sort_[b] != Sort::Wire) continue;
         uf_.unite(2 * a, 2 * b);
+        circuit_.lineSteps.push_back({cellOf(a), cellOf(b), line.line});
         ++links_[a];
         ++links_[b];
       }
@@ -572,6 +573,7 @@ class Reader {
         labelled_[wire] = true;
         addLabel(LabelKind::NetName, run.text, run);
         labelNodes_.back() = node;
+        circuit_.labels.back().wire = cellOf(wire);
         named = true;
       }
       if (!named) addLabel(LabelKind::Comment, item.whole(), item.runs[0]);
@@ -622,6 +624,11 @@ class Reader {
     }
     for (std::size_t i = 0; i < circuit_.labels.size(); ++i) {
       if (labelNodes_[i] >= 0) circuit_.labels[i].net = netOfRoot[uf_.find(labelNodes_[i])];
+    }
+    circuit_.cellJoins.assign(kCells, 0);
+    for (int k = 0; k < kCells; ++k) {
+      circuit_.cellJoins[k] =
+          static_cast<std::uint8_t>(sides_[k] | (split_[k] ? Circuit::kSplitAxes : 0));
     }
   }
 

@@ -72,6 +72,8 @@ enum class FindingKind : std::uint8_t {
   LeftOut,
   ModelNotDefined,
   ValueNotNumber,
+  // The LTspice export's own.
+  NotExported,
 };
 
 struct FindingText {
@@ -110,6 +112,8 @@ inline constexpr FindingText kFindingTexts[] = {
      "model % is not defined (by .model or an included file); % is used"},
     {FindingKind::ValueNotNumber, "Wert % von % ist keine Zahl und steht so in der Netzliste",
      "value % of % is no number and is written as it stands"},
+    {FindingKind::NotExported, "% hat kein LTspice-Symbol und steht als Kommentar in der Datei",
+     "% has no LTspice symbol and is written as a comment"},
 };
 
 struct Finding {
@@ -151,8 +155,9 @@ struct CircuitLabel {
   LabelKind kind = LabelKind::Comment;
   std::string text;  // Windows-1252
   Cell cell;
-  int part = -1;  // Reference and Value
-  int net = -1;   // NetName
+  int part = -1;      // Reference and Value
+  int net = -1;       // NetName
+  Cell wire{-1, -1};  // NetName: the wire or pin cell it names; none for a supply's name
 };
 
 struct Circuit {
@@ -170,6 +175,17 @@ struct Circuit {
     int net = -1;
   };
   std::vector<CrossingNet> crossings;
+  // Per cell the sides (circuit_cells::bit) on which a wire or pin cell joins the cell beside
+  // it, and kSplitAxes when its two axes are separate wires (a crossing or a hop).
+  static constexpr std::uint8_t kSplitAxes = 16;
+  std::vector<std::uint8_t> cellJoins;
+  // The steps along direction lines, which join their cells whatever their characters.
+  struct LineStep {
+    Cell from;
+    Cell to;
+    std::size_t line = 0;  // the direction line's index in the command list
+  };
+  std::vector<LineStep> lineSteps;
   // False when a line stopped the replay (the model holds the lines before it).
   bool complete = true;
 

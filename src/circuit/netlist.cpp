@@ -32,6 +32,17 @@ std::vector<std::string_view> words(std::string_view line) {
   return out;
 }
 
+// The text after its first `count` words and the blanks that follow them.
+std::string afterWords(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n <= count; ++n) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (n == count) break;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+  }
+  return std::string(text.substr(i));
+}
+
 std::string firstWord(std::string_view text) {
   const auto all = words(text);
   return all.empty() ? std::string() : std::string(all[0]);
@@ -99,7 +110,22 @@ class Writer {
     nameParts();
     readDirectives();
     std::string elementLines;
-    for (const Written& written : written_) elementLines += elementText(written);
+    for (const Written& written : written_) {
+      const std::string text = elementText(written);
+      elementLines += text;
+      WrittenPart& part = netlist_.parts.emplace_back();
+      part.part = written.part;
+      part.reference = windows1252ToUtf8(written.reference);
+      part.lines = splitLines(text);
+      if (written.row->form == ElementForm::Element && !part.lines.empty()) {
+        part.value = afterWords(part.lines[0], 1 + written.row->pins.size());
+      }
+    }
+    // Labelled nets no element touches get their names too, after those the text uses.
+    netlist_.netNames.resize(circuit_.nets.size());
+    for (std::size_t n = 0; n < circuit_.nets.size(); ++n) {
+      if (!circuit_.nets[n].name.empty()) netlist_.netNames[n] = netName(static_cast<int>(n));
+    }
     std::string models;
     for (const DefaultModel& model : elements_.models) {
       if (usedModels_.count(upper(model.name)) && !defined_.count(upper(model.name))) {

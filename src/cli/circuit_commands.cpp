@@ -24,6 +24,8 @@
 #include "circuit/pin_table.h"
 #include "document/circuit_file.h"
 #include "document/document.h"
+#include "export/asc_export.h"
+#include "export/asc_symbols.h"
 #include "import/asc_fit.h"
 #include "import/asc_import.h"
 #include "import/asc_netlist.h"
@@ -34,7 +36,7 @@
 #include "textio/paste_buffer.h"
 #include "textio/svg_export.h"
 
-// The circuit subcommands: check and netlist.
+// The circuit subcommands: check, netlist and export-asc.
 namespace ombrex::headless {
 namespace {
 
@@ -63,7 +65,7 @@ constexpr std::string_view kFindingNames[] = {
     "loose-wire-end",        "wire-into-body",    "wire-at-box",         "pin-without-wire",
     "no-reference",          "no-value",          "duplicate-reference", "no-ground",
     "drawing-without-parts", "default-reference", "renamed-reference",   "left-out",
-    "model-not-defined",     "value-not-number",
+    "model-not-defined",     "value-not-number",  "not-exported",
 };
 static_assert(std::size(kFindingNames) == std::size(kFindingTexts));
 
@@ -288,6 +290,70 @@ int netlistCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
     return 2;
   }
   return netlist.missingValue || reported || !elements.messages.empty() ? 1 : 0;
+}
+
+namespace {
+
+// The options of export-asc: [--library FILE] [--out F] FILE.
+std::optional<std::string> parseExportOptions(int argc, char** argv, RenderOptions& options) {
+  bool optionsEnded = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (arg == "--library" || arg == "--out")) {
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+        return std::string(arg) + " needs a file";
+      }
+      (arg == "--out" ? options.out : options.library) = std::string(argv[++i]);
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      return "unknown option " + std::string(arg);
+    } else if (options.file.empty()) {
+      options.file = std::string(arg);
+    } else {
+      return "only one FILE can be exported";
+    }
+  }
+  if (options.file.empty()) return "export-asc needs a FILE";
+  return std::nullopt;
+}
+
+}  // namespace
+
+int exportAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  RenderOptions options;
+  if (const auto problem = parseExportOptions(argc, argv, options)) {
+    err << "ombrex export-asc: " << *problem << "\n\n" << kUsage;
+    return 2;
+  }
+  Document document;
+  bool reported = false;
+  if (!loadDrawing("export-asc", options, document, err, reported)) return 2;
+  const DataFolders folders = programDataFolders();
+  const PinTableLoad pins = loadPinTable(folders);
+  const Circuit circuit = readDrawnCircuit(document, pins, err, reported);
+  const ElementTableLoad elements = loadElementTable(folders);
+  report(err, elements.messages);
+  const LtspicePinLoad ltspicePins = loadLtspicePins(folders);
+  report(err, ltspicePins.messages);
+  const AscSymbolTableLoad symbols = loadAscSymbolTable(folders);
+  report(err, symbols.messages);
+  const AscExport exported =
+      exportAsc(circuit, pins.table, elements.table, symbols.table, ltspicePins.table);
+  err << findingLines(exported.findings);
+  if (options.out) {
+    const auto error = isStream(*options.out) ? writeStream(*options.out, exported.text)
+                                              : writeFileAtomically(*options.out, exported.text);
+    if (error) {
+      err << "ombrex export-asc: cannot write " << messageLines(*error) << "\n";
+      return 2;
+    }
+  } else if (!writeResult(out, err, "export-asc", exported.text)) {
+    return 2;
+  }
+  const bool quiet = exported.findings.empty() && !reported && elements.messages.empty() &&
+                     ltspicePins.messages.empty() && symbols.messages.empty();
+  return quiet ? 0 : 1;
 }
 
 }  // namespace ombrex::headless

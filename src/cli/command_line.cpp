@@ -77,6 +77,7 @@ const std::string_view kUsage =
     "       ombrex check [--json] [--library FILE] FILE\n"
     "       ombrex netlist [--library FILE] [--out F] FILE\n"
     "       ombrex netlist --schematic [--out F] FILE.asc\n"
+    "       ombrex export-asc [--library FILE] [--out F] FILE\n"
     "       ombrex --help\n"
     "       ombrex --version\n"
     "\n"
@@ -163,6 +164,20 @@ const std::string_view kUsage =
     "                 out, named on standard error and in a comment line. The fitted\n"
     "                 import's drawing has this netlist, up to the names of the nets.\n"
     "\n"
+    "export-asc writes the drawing FILE, read as check reads it, as an LTspice schematic\n"
+    "        (.asc, Windows-1252, CR LF) that LTspice opens and simulates as the netlist\n"
+    "        would: each part as the stock LTspice symbol asc-symbols.ini names, turned\n"
+    "        as drawn, with the netlist's reference and value; a cell is 16 LTspice units\n"
+    "        wide and 32 high, so wires keep their runs, crossings and diagonals, and a\n"
+    "        short wire leads from each LTspice pin to its drawn pin. Net labels become\n"
+    "        flags (named as the netlist names their nets), ground symbols the ground\n"
+    "        flag, directives and other texts TEXT lines. A part without an LTspice\n"
+    "        symbol (or one the netlist leaves out) is written as a comment at its place\n"
+    "        and reported on standard error as \"x,y: message\". Exit status: 0 written\n"
+    "        whole, 1 a part was written as a comment (or a data file or the replay said\n"
+    "        something), 2 the file cannot be read or the schematic not written.\n"
+    "  --out F        write F instead of standard output (whole, replacing it safely)\n"
+    "\n"
     "Examples:\n"
     "  ombrex render --lf --utf8 --no-trailer --crop --wrap markdown amp.obx\n"
     "  ombrex render --crop --wrap 'comment:# ' --out amp.txt amp.obx\n"
@@ -171,6 +186,7 @@ const std::string_view kUsage =
     "  ombrex render --crop --format png --zoom 200 --out amp.png amp.obx\n"
     "  ombrex check amp.obx\n"
     "  ombrex netlist --out amp.cir amp.obx && ngspice -b amp.cir\n"
+    "  ombrex export-asc --out amp.asc amp.obx\n"
     "\n"
     "The fitted import reads terminals.ini (the terminal cells of the shipped symbols) and\n"
     "asc-aliases.ini (your own \"name pattern = library symbol\" lines) from the data\n"
@@ -189,9 +205,10 @@ const std::string_view kUsage =
     "could not be read or written (standard output too), or the arguments are wrong.\n"
     "\n"
     "Data files (menu.ini, component<n>.ini, autoline.ini, terminals.ini, asc-aliases.ini,\n"
-    "pins.ini, elements.ini) are looked up in the user's folder ($XDG_DATA_HOME/ombrex, by\n"
-    "default ~/.local/share/ombrex), then in the installed data (<prefix>/share/ombrex), then\n"
-    "beside the executable; the editor saves them in the user's folder.\n";
+    "pins.ini, elements.ini, asc-symbols.ini) are looked up in the user's folder\n"
+    "($XDG_DATA_HOME/ombrex, by default ~/.local/share/ombrex), then in the installed data\n"
+    "(<prefix>/share/ombrex), then beside the executable; the editor saves them in the\n"
+    "user's folder.\n";
 
 }  // namespace headless
 
@@ -584,7 +601,8 @@ int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 
 bool isSubcommand(std::string_view word) {
   return word == "render" || word == "import-asc" || word == "check" || word == "netlist" ||
-         word == "--help" || word == "-h" || word == "help" || word == "--version";
+         word == "export-asc" || word == "--help" || word == "-h" || word == "help" ||
+         word == "--version";
 }
 
 // A word shaped like a subcommand (letters, digits and dashes, a letter first) that is none and
@@ -649,6 +667,7 @@ int runHeadless(int argc, char** argv, std::ostream& out, std::ostream& err,
   if (command == "import-asc") return importAscCommand(argc, argv, out, err);
   if (command == "check") return checkCommand(argc, argv, out, err);
   if (command == "netlist") return netlistCommand(argc, argv, out, err);
+  if (command == "export-asc") return exportAscCommand(argc, argv, out, err);
   if (isUnknownSubcommand(command)) return unknownSubcommand(command, err);
   if (command == "--version") {
     return writeResult(out, err, "--version", std::string(kApplicationTitle) + "\n") ? 0 : 2;

@@ -13,7 +13,7 @@
 
 // What the headless subcommands share: their options, the usage text, how messages reach the
 // terminal, and reading the data files and the drawing. command_line.cpp has render and
-// import-asc, circuit_commands.cpp check and netlist.
+// import-asc, circuit_commands.cpp check, netlist and export-asc.
 namespace ombrex::headless {
 
 // The usage text printed with --help and after a wrong command line.
@@ -53,5 +53,6 @@ bool importAsc(const RenderOptions& options, Document& document, std::ostream& e
 
 int checkCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
 int netlistCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
+int exportAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 }  // namespace ombrex::headless

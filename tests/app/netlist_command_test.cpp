@@ -99,6 +99,20 @@ Simulation simulate(const fs::path& folder, const fs::path& drawing, const std::
   return run;
 }
 
+// The drawing as `ombrex export-asc` writes it, an LTspice schematic beside it.
+fs::path exportedAsc(const fs::path& folder, const fs::path& drawing) {
+  const fs::path asc = folder / (drawing.stem().string() + "-exported.asc");
+  testing_support::runOmbrex("export-asc --library " + quoted(kData / "component2.ini") +
+                                 " --out " + quoted(asc) + " " + quoted(drawing),
+                             "/dev/null", testing_support::isolatedUserData() + " LC_ALL=C");
+  return asc;
+}
+
+// A netlist without its title line, which names the file.
+std::string withoutTitle(const std::string& netlist) {
+  return netlist.substr(std::min(netlist.size(), netlist.find('\n') + 1));
+}
+
 fs::path writeDrawing(const fs::path& folder, const std::string& name, const std::string& text) {
   const fs::path file = folder / name;
   EXPECT_FALSE(writeFileAtomically(file, text).has_value());
@@ -160,6 +174,9 @@ TEST(NetlistSimulation, SmallCircuitsGiveTheFiguresWorkedOutByHand) {
     std::string drawing;
     std::string commands;
     std::vector<Figure> figures;
+    // Exported to LTspice and imported again, it is the same circuit. Not yet for the
+    // transformer, which LTspice draws as two coupled inductors that the import keeps apart.
+    bool roundTrip = true;
   };
   const Case cases[] = {
       {"divider: 10 V over 1k and 3k",
@@ -194,7 +211,8 @@ TEST(NetlistSimulation, SmallCircuitsGiveTheFiguresWorkedOutByHand) {
        readFile(kData / "examples" / "bridge-rectifier.obx").bytes,
        "run\nmeas tran vmin min v(OUT) from=60m to=100m\nmeas tran vmax max v(OUT) from=60m "
        "to=100m",
-       {{"vmin", 11, 13}, {"vmax", 11, 13}}},
+       {{"vmin", 11, 13}, {"vmax", 11, 13}},
+       false},
       {"inverting op-amp: -100k / 10k times 0.1 V",
        exampleWith("opamp-inverting.obx",
                    CircuitLines().part(60, 0, 23, "IN", "", "V9 0.1").text(".op", 60, 14)),
@@ -203,16 +221,25 @@ TEST(NetlistSimulation, SmallCircuitsGiveTheFiguresWorkedOutByHand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Simulation run =
-        simulate(folder.path(), writeDrawing(folder.path(), "drawing.obx", c.drawing), c.commands);
-    EXPECT_EQ(run.netlistStatus, 0) << run.shown();
-    EXPECT_FALSE(run.failed()) << run.shown();
-    for (const Figure& figure : c.figures) {
-      const double value = run.figure(figure.name);
-      EXPECT_TRUE(value >= figure.low && value <= figure.high)
-          << figure.name << " = " << value << ", expected " << figure.low << " to " << figure.high
-          << "\n"
-          << run.shown();
+    const fs::path drawing = writeDrawing(folder.path(), "drawing.obx", c.drawing);
+    const Simulation run = simulate(folder.path(), drawing, c.commands);
+    std::vector<const Simulation*> runs{&run};
+    Simulation back;
+    if (c.roundTrip) {
+      back = simulate(folder.path(), exportedAsc(folder.path(), drawing), c.commands);
+      EXPECT_EQ(withoutTitle(back.netlist), withoutTitle(run.netlist));
+      runs.push_back(&back);
+    }
+    for (const Simulation* each : runs) {
+      EXPECT_EQ(each->netlistStatus, 0) << each->shown();
+      EXPECT_FALSE(each->failed()) << each->shown();
+      for (const Figure& figure : c.figures) {
+        const double value = each->figure(figure.name);
+        EXPECT_TRUE(value >= figure.low && value <= figure.high)
+            << figure.name << " = " << value << ", expected " << figure.low << " to " << figure.high
+            << "\n"
+            << each->shown();
+      }
     }
   }
 }
