@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/version.h"
@@ -38,6 +39,34 @@ Answer DialogHost::confirm(std::string_view text, std::string_view caption, Mess
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+SaveChoice DialogHost::askSaveChanges(std::string_view text) {
+  QMessageBox box(QMessageBox::Question, toQString(kApplicationTitle), messageText(text),
+                  QMessageBox::NoButton, owner());
+  box.setObjectName("saveChanges");
+  QPushButton* save = box.addButton("Speichern / Save", QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton("Verwerfen / Discard", QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton("Abbrechen / Cancel", QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveChoice::Save;
+  if (box.clickedButton() == discard) return SaveChoice::Discard;
+  return SaveChoice::Cancel;
+}
+
+RecoveryChoice DialogHost::askRecovery(std::string_view text) {
+  QMessageBox box(QMessageBox::Question, toQString(kApplicationTitle), messageText(text),
+                  QMessageBox::NoButton, owner());
+  box.setObjectName("recovery");
+  QPushButton* restore = box.addButton("Wiederherstellen / Restore", QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton("Verwerfen... / Discard...", QMessageBox::DestructiveRole);
+  // Return, Escape and the close box all restore: throwing away takes a click on Discard.
+  box.setDefaultButton(restore);
+  box.setEscapeButton(restore);
+  box.exec();
+  return box.clickedButton() == discard ? RecoveryChoice::Discard : RecoveryChoice::Restore;
 }
 
 std::optional<std::size_t> DialogHost::chooseOverlappingItem(

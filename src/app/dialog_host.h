@@ -39,6 +39,8 @@ class DialogHost : public Dialogs, public FileDialogs {
 
   void showMessage(std::string_view text) override;
   Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) override;
+  SaveChoice askSaveChanges(std::string_view text) override;
+  RecoveryChoice askRecovery(std::string_view text) override;
   std::optional<std::size_t> chooseOverlappingItem(
       const std::vector<std::string>& entries) override;
   SelectionAction askSelectionAction() override;

@@ -69,9 +69,6 @@ namespace {
 // Zoom steps in percent; Ctrl+Plus, Ctrl+Minus and Ctrl+wheel walk along them.
 constexpr int kZoomSteps[] = {50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300, 350, 400};
 
-const QString kWindowCaption =
-    toQString(kDatedName) + QStringLiteral("                    drawn by the Ombrex developers");
-
 }  // namespace
 
 std::unique_ptr<QSettings> MainWindow::openSettings() {
@@ -122,9 +119,8 @@ MainWindow::MainWindow(DataFolders folders, QWidget* parent)
       files_(dialogHost_.get()),
       editorLink_(std::make_unique<EditorLink>(*this)),
       recovery_([this] {
-        // circuitPath_ is a full path only once a circuit file was opened or saved.
         return RecoveryFile::Unsaved{editor_->hasUnsavedChanges() ? &document_.commands : nullptr,
-                                     QDir::isAbsolutePath(circuitPath_) ? circuitPath_ : QString()};
+                                     currentFile_, currentStamp_};
       }) {
   setObjectName("mainForm");
   recovery_.setStatusReport([this](const QString& text) { statusBar()->showMessage(text, 10000); });
@@ -134,7 +130,6 @@ MainWindow::MainWindow(DataFolders folders, QWidget* parent)
   printFont_ = QFont("Courier New", 10);
   printFont_.setStyleHint(QFont::TypeWriter);
   registerCrossCursors();
-  setWindowTitle(kWindowCaption);
   resize(803, 593);
   editor_ = std::make_unique<Editor>(document_, *editorLink_);
   blink_ = new QTimer(this);
@@ -194,6 +189,7 @@ MainWindow::MainWindow(DataFolders folders, QWidget* parent)
 
   loadLibrary();
   restoreSettings();
+  unsavedStateChanged();
 }
 
 MainWindow::~MainWindow() {
@@ -248,12 +244,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (firstShown_ || startupFailed_) return;
   firstShown_ = true;
-  // The circuit dialog starts where the examples are, the preview's among the big symbols.
-  if (dialogFolder_.isEmpty()) {
-    const auto examples = folders_.find("examples");
-    dialogFolder_ =
-        examples ? QString::fromStdString(examples->parent_path().string()) : QDir::homePath();
-  }
+  // LOAD+PASTE's dialog starts among the big symbols.
   if (bigSymbolFolder_.isEmpty()) {
     const auto bigSymbols = folders_.find("Big_Sym");
     bigSymbolFolder_ = bigSymbols ? QString::fromStdString(bigSymbols->string()) : QDir::homePath();
@@ -285,8 +276,7 @@ void MainWindow::documentChanged() {
   refresh();
   if (commandWindow_ && commandWindow_->isVisible()) commandWindow_->showCommands();
   if (circuitTools_) circuitTools_->documentChanged();
-  const bool unsaved = editor_->hasUnsavedChanges();
-  recovery_.drawingChanged(unsaved);
+  unsavedStateChanged();
 }
 
 void MainWindow::commitHandEdit() {
@@ -428,9 +418,8 @@ bool MainWindow::keyInWindow(QKeyEvent& keyEvent) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  commitHandEdit();
-  if (editor_->hasUnsavedChanges() && confirm(bilingual(messages::kQuitQuestion), kDatedName,
-                                              MessageIcon::Question) != Answer::Yes) {
+  // A cancelled or failed save keeps the window and its drawing.
+  if (!mayDiscardDrawing()) {
     event->ignore();
     return;
   }
@@ -606,6 +595,8 @@ void MainWindow::setGridLinesShown(bool shown) {
 
 void MainWindow::restoreSettings() {
   const auto settings = openSettings();
+  lastFolder_ = settings->value("files/lastFolder").toString();
+  fillRecentMenu();
   setGridLinesShown(settings->value("view/gridLines", true).toBool());
   setZoom(settings->value("view/zoom", 100).toInt());
   const QByteArray geometry = settings->value("window/geometry").toByteArray();
@@ -692,11 +683,19 @@ void MainWindow::showAbout() {
 void MainWindow::offerRecovery() {
   recovery_.offer(
       [this](const RecoveryFile::Found& found) {
-        if (confirm(RecoveryFile::question(found), kDatedName, MessageIcon::Question) ==
-            Answer::Yes) {
-          fitActiveSize(found.commands);
-          editor_->restoreDrawing(found.commands);
+        // Return restores; only Discard and a second Yes throw the drawing away.
+        if (dialogs_->askRecovery(RecoveryFile::question(found)) == RecoveryChoice::Discard &&
+            confirm(bilingual(messages::kRecoveryDiscardForGood), kDatedName, MessageIcon::Stop) ==
+                Answer::Yes) {
+          return;
         }
+        fitActiveSize(found.commands);
+        editor_->restoreDrawing(found.commands);
+        // Save writes where the lost run would have; a file changed since is asked about.
+        currentFile_ = found.file;
+        currentStamp_ =
+            found.file.isEmpty() ? DiskStamp{} : found.stamp.value_or(DiskStamp::of(found.file));
+        unsavedStateChanged();
       },
       [this](const std::string& message) { showMessage(message); });
 }

@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -75,9 +76,12 @@ class MainWindow : public QMainWindow {
 
   // Handlers of the menus, buttons and the drawing surface; the names they had after their
   // controls follow in comments.
-  void newDrawing();             // `Neu1Click`
-  void openCircuit();            // `Circuitffnen1Click`
-  void saveCircuitAs();          // `Circuitspeichernunter1Click`
+  void newDrawing();   // `Neu1Click`
+  void openCircuit();  // `Circuitffnen1Click`
+  // Writes the current file without a dialog, asking first when someone else changed it on
+  // disk; without a current file it is Save as. Whether the drawing was saved.
+  bool save();
+  bool saveCircuitAs();          // `Circuitspeichernunter1Click`
   void importSchematic();        // `IMPORTascLTSpice1Click`
   void importSchematicFitted();  // `IMPORTascFitted1Click`
   void print();                  // `Drucken1Click`
@@ -130,6 +134,11 @@ class MainWindow : public QMainWindow {
   void offerRecovery();
   // The drawing's recovery file; a test shortens its delay or writes it at once.
   RecoveryFile& recoveryFile() { return recovery_; }
+  // The circuit file that Save writes: the one last opened or saved, empty for none.
+  const QString& currentFile() const { return currentFile_; }
+  // The circuit files last opened or saved, newest first, as File > Recent files lists them.
+  QStringList recentFiles() const;
+  void openRecentFile(const QString& path);
 
   // Who answers the messages and questions, and the file, print and export dialogs; nullptr
   // brings back the real dialogs. A test gives scripted ones.
@@ -208,10 +217,28 @@ class MainWindow : public QMainWindow {
   void documentChanged();
   // An edit waiting in the command window is applied before anything else changes the drawing.
   void commitHandEdit();
-  // While the drawing has unsaved changes: whether the person agrees to drop it.
+  // Unsaved changes are saved, or the person agrees to drop them (Save / Discard / Cancel);
+  // false keeps everything as it is.
   bool mayDiscardDrawing();
-  // The ASCII preview window; its file load replaces the paste buffer even when not confirmed.
-  std::optional<PasteBuffer> previewTextFile();
+  // A hand edit waiting in the command window and editor mode's typed text join the list.
+  void settleEdits();
+  // The file Save writes from now on (empty: none), with its stamp as the disk has it now; an
+  // existing one joins the recent files and names the dialogs' folder.
+  void setCurrentFile(const QString& path);
+  // The title's name and mark and the recovery file follow whether anything is unsaved.
+  void unsavedStateChanged();
+  bool writeCircuit(const QString& name);
+  // The current file's name, or the name Save as proposes for a drawing without one.
+  QString circuitName() const;
+  // Where a file dialog starts: the current file's folder, else the folder last chosen, else
+  // the home folder.
+  QString dialogFolder() const;
+  void noteDialogFolder(const QString& chosenFile);
+  void buildRecentMenu();
+  void fillRecentMenu();
+  // The ASCII preview window, its file dialog starting in `folder` (the big symbols' or the
+  // drawings'); its file load replaces the paste buffer even when not confirmed.
+  std::optional<PasteBuffer> previewTextFile(const QString& folder);
   // Says in the status bar how many control bytes of a paste or a text file became "?".
   void showReplacedControlBytes(std::size_t count);
   void openCircuitFile(const QString& name);
@@ -248,14 +275,17 @@ class MainWindow : public QMainWindow {
   QBasicTimer startupTimer_;
   // Tool buttons and the glyphs finishStartup() draws on them.
   std::vector<std::pair<QToolButton*, QString>> pendingGlyphs_;
-  QString dialogFolder_;
-  QString circuitName_ = "unnamed.obx";
-  // "unnamed.obx" until a circuit file is saved or opened, then its full path (the printout's
-  // header names it).
-  QString circuitPath_ = "unnamed.obx";
+  // The full path of the current file, and its stamp when last opened or saved (Save asks when
+  // the disk's differs).
+  QString currentFile_;
+  DiskStamp currentStamp_;
+  QString lastFolder_;  // the folder a file dialog last chose, remembered between runs
+  QMenu* recentMenu_ = nullptr;
+  QAction* saveAction_ = nullptr;
   QFont printFont_;
   bool importNoticeShown_ = false;
   QString asciiName_ = "unnamed.txt";
+  // Where LOAD+PASTE's dialog starts: the big symbols.
   QString bigSymbolFolder_;
 
   DrawingSurface* surface_ = nullptr;

@@ -354,23 +354,36 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildFileMenu() {
   auto run = [this](void (MainWindow::*handler)()) { return menuHandler(handler); };
-  addMenu("&Datei",
-          {{"&Neu...", QKeySequence("Ctrl+N"), run(&MainWindow::newDrawing)},
-           {"-", {}, {}},
-           {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&MainWindow::openCircuit)},
-           {"Circuit speichern unter...", QKeySequence("Ctrl+S"), run(&MainWindow::saveCircuitAs)},
-           {"-", {}, {}},
-           {"ASCII ö&ffnen", {}, run(&MainWindow::openAscii)},
-           {"ASCII speichern &unter...", {}, run(&MainWindow::saveAsciiAs)},
-           {nullptr, QKeySequence("Ctrl+E"), run(&MainWindow::exportDrawing), nullptr, "Export"},
-           {"-", {}, {}},
-           {"Import *.asc  (LTSpice)", {}, run(&MainWindow::importSchematic)},
-           {nullptr, {}, run(&MainWindow::importSchematicFitted), nullptr, "ImportFitted"},
-           {"-", {}, {}},
-           {"Drucken...", {}, run(&MainWindow::print)},
-           {"Druckereinstellungen...", {}, run(&MainWindow::choosePrintFont)},
-           {"-", {}, {}},
-           {"&Beenden", {}, run(&MainWindow::quit)}});
+  auto saving = [this](bool (MainWindow::*handler)()) {
+    return [this, handler] {
+      commitHandEdit();
+      (this->*handler)();
+    };
+  };
+  QMenu* file = addMenu(
+      "&Datei",
+      {{"&Neu...", QKeySequence("Ctrl+N"), run(&MainWindow::newDrawing)},
+       {"-", {}, {}},
+       {"Circuit öffnen...", QKeySequence("Ctrl+O"), run(&MainWindow::openCircuit)},
+       {nullptr, QKeySequence("Ctrl+S"), saving(&MainWindow::save), &saveAction_, "Save"},
+       {"Circuit speichern unter...", QKeySequence("Ctrl+Shift+S"),
+        saving(&MainWindow::saveCircuitAs)},
+       {"-", {}, {}},
+       {"ASCII ö&ffnen", {}, run(&MainWindow::openAscii)},
+       {"ASCII speichern &unter...", {}, run(&MainWindow::saveAsciiAs)},
+       {nullptr, QKeySequence("Ctrl+E"), run(&MainWindow::exportDrawing), nullptr, "Export"},
+       {"-", {}, {}},
+       {"Import *.asc  (LTSpice)", {}, run(&MainWindow::importSchematic)},
+       {nullptr, {}, run(&MainWindow::importSchematicFitted), nullptr, "ImportFitted"},
+       {"-", {}, {}},
+       {"Drucken...", {}, run(&MainWindow::print)},
+       {"Druckereinstellungen...", {}, run(&MainWindow::choosePrintFont)},
+       {"-", {}, {}},
+       {"&Beenden", {}, run(&MainWindow::quit)}});
+  saveAction_->setObjectName("save");
+  // Between Open and Save, as its own entry of no numbered caption.
+  buildRecentMenu();
+  file->insertMenu(saveAction_, recentMenu_);
 }
 
 void MainWindow::buildEditMenu() {

@@ -29,17 +29,16 @@
 
 namespace ombrex {
 
-bool MainWindow::mayDiscardDrawing() {
-  return !editor_->hasUnsavedChanges() || confirm(bilingual(messages::kDiscardQuestion), kDatedName,
-                                                  MessageIcon::Question) == Answer::Yes;
-}
-
 void MainWindow::newDrawing() {
-  editor_->clearDrawing();
+  settleEdits();
+  // With nothing unsaved the old question stays; unsaved work gets the three-way one instead.
+  const bool unsaved = editor_->hasUnsavedChanges();
+  if (unsaved && !mayDiscardDrawing()) return;
+  if (editor_->clearDrawing(unsaved ? Editor::Ask::No : Editor::Ask::First)) setCurrentFile({});
 }
 
 void MainWindow::openCircuit() {
-  const QString name = files_->askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder_);
+  const QString name = files_->askOpenFile("Ombrex [*.obx] (*.obx)", dialogFolder());
   if (!name.isEmpty() && !mayDiscardDrawing()) return;
   openCircuitFile(name);
 }
@@ -51,9 +50,6 @@ void MainWindow::openCircuitFile(const QString& name) {
     if (read.ok) {
       if (auto interrupted = interruptedSave(name.toStdString())) showMessage(*interrupted);
       commands = std::move(read.commands);
-      circuitName_ = QFileInfo(name).fileName();
-      circuitPath_ = QFileInfo(name).absoluteFilePath();
-      dialogFolder_ = QFileInfo(name).absolutePath();
     } else {
       showMessage(read.error);
     }
@@ -62,6 +58,7 @@ void MainWindow::openCircuitFile(const QString& name) {
   if (opened) fitActiveSize(*commands);
   editor_->openCircuit(std::move(commands));
   if (opened || !editor_->hasUnsavedChanges()) recovery_.remove();
+  if (opened) setCurrentFile(name);
 }
 
 void MainWindow::fitActiveSize(const CommandList& commands) {
@@ -102,34 +99,23 @@ void MainWindow::openFile(const QString& name) {
   } else {
     if (auto interrupted = interruptedSave(name.toStdString())) showMessage(*interrupted);
     editor_->openAscii(std::move(file.text.lines));
+    setCurrentFile({});
     showReplacedControlBytes(file.text.replacedControlBytes);
   }
 }
 
 QString MainWindow::chooseFileToWrite(const QString& filter, const QString& suggested,
                                       const QString& suffix) {
-  const QString name = files_->askSaveFile(filter, QDir(dialogFolder_).filePath(suggested), suffix);
+  const QString name =
+      files_->askSaveFile(filter, QDir(dialogFolder()).filePath(suggested), suffix);
   if (name.isEmpty()) return {};
+  noteDialogFolder(name);
   if (QFileInfo::exists(name) &&
       confirm(bilingual(messages::kOverwriteQuestion), "File already exists!", MessageIcon::Stop) !=
           Answer::Yes) {
     return {};
   }
   return name;
-}
-
-void MainWindow::saveCircuitAs() {
-  const QString name = chooseFileToWrite("Ombrex (*.obx)", circuitName_, "obx");
-  if (name.isEmpty()) return;
-  dialogFolder_ = QFileInfo(name).absolutePath();
-  if (auto error = writeCircuitFile(name.toStdString(), document_.commands)) {
-    showMessage(*error);
-    return;
-  }
-  circuitName_ = QFileInfo(name).fileName();
-  circuitPath_ = QFileInfo(name).absoluteFilePath();
-  editor_->markSaved();
-  recovery_.remove();
 }
 
 void MainWindow::saveAsciiAs() {
@@ -141,22 +127,24 @@ void MainWindow::saveAsciiAs() {
     return;
   }
   asciiName_ = QFileInfo(name).fileName();
+  // The text holds the drawing as it looks, so the mark goes; Save still writes the circuit.
   editor_->markSaved();
-  recovery_.remove();
+  unsavedStateChanged();
 }
 
 void MainWindow::exportNetlist() {
   const QString name =
       chooseFileToWrite("SPICE netlist *.cir (*.cir);;all files , alle  Dateien *.* (*)",
-                        QFileInfo(circuitName_).completeBaseName() + ".cir", "cir");
+                        QFileInfo(circuitName()).completeBaseName() + ".cir", "cir");
   if (name.isEmpty()) return;
-  dialogFolder_ = QFileInfo(name).absolutePath();
   const ElementTableLoad elements = loadElementTable(folders_);
   for (const std::string& message : elements.messages) showMessage(message);
   // Included model files are looked up beside the circuit file, as ombrex netlist does.
   const Netlist netlist = writeNetlist(
       circuitTools_->circuit(), circuitTools_->pins(), elements.table,
-      {circuitName_.toStdString(), QFileInfo(circuitPath_).absolutePath().toStdString()});
+      {circuitName().toStdString(),
+       (currentFile_.isEmpty() ? QDir::currentPath() : QFileInfo(currentFile_).absolutePath())
+           .toStdString()});
   if (auto error = writeFileAtomically(name.toStdString(), netlist.text)) {
     showMessage(*error);
     return;
@@ -180,9 +168,7 @@ void MainWindow::exportDrawing() {
   ExportDialog::Services services;
   services.chooseFile = [this](const QString& filter, const QString& suggested,
                                const QString& suffix) {
-    const QString name = chooseFileToWrite(filter, suggested, suffix);
-    if (!name.isEmpty()) dialogFolder_ = QFileInfo(name).absolutePath();
-    return name;
+    return chooseFileToWrite(filter, suggested, suffix);
   };
   services.report = [this](std::string_view text) { showMessage(text); };
   services.renderPng = [this](const ExportOptions& options) {
@@ -198,8 +184,9 @@ void MainWindow::importSchematic() {
     importNoticeShown_ = true;
     showMessage(messages::kAscImportNotice);
   }
-  const QString name = files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  const QString name = files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder());
   if (name.isEmpty() || !mayDiscardDrawing()) return;
+  noteDialogFolder(name);
   importAsc(name);
 }
 
@@ -207,17 +194,25 @@ void MainWindow::importAsc(const QString& name) {
   const AscFileImport result = ascImporter_.importFile(document_, name.toStdString());
   showImportMessages(result.messages, name.toStdString());
   for (const std::string& message : result.replay.messages) showMessage(message);
+  // An import is no circuit file: Save asks for a name rather than write over the .asc.
+  if (result.imported) {
+    editor_->markFromNoFile();
+    setCurrentFile({});
+  }
 }
 
 // The fitted import: scaled to fit, in the smallest size that holds it, which the size menu then
 // shows. It reads its tables anew each time, so edits to the alias file count at once.
 void MainWindow::importSchematicFitted() {
-  const QString name = files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder_);
+  const QString name = files_->askOpenFile("LT Spice Schematics [*.asc] (*.asc)", dialogFolder());
   if (name.isEmpty() || !mayDiscardDrawing()) return;
+  noteDialogFolder(name);
   const AscFittedFileImport result =
       importAscFittedFile(document_, name.toStdString(), loadAscFitData(folders_));
   showImportMessages(result.messages, name.toStdString());
   if (!result.imported) return;
+  editor_->markFromNoFile();
+  setCurrentFile({});
   if (result.sizeNumber >= 1 && result.sizeNumber <= 4) {
     sizeActions_[result.sizeNumber - 1]->setChecked(true);
     surface_->applyActiveSize();
@@ -258,7 +253,8 @@ void MainWindow::showImportMessages(const std::vector<AscMessage>& messages,
 }
 
 bool MainWindow::printTo(QPrinter& printer) {
-  const QString header = printHeader(QDateTime::currentDateTime(), circuitPath_);
+  const QString header = printHeader(QDateTime::currentDateTime(),
+                                     currentFile_.isEmpty() ? circuitName() : currentFile_);
   if (!printDrawing(printer, printFont_, document_.grid, header)) {
     showMessage(bilingual(messages::kPrintFailed));
     return false;
@@ -284,11 +280,17 @@ void MainWindow::copyDrawing() {
 void MainWindow::pasteClipboard() {
   showReplacedControlBytes(editor_->pasteFromClipboard());
 }
-std::optional<PasteBuffer> MainWindow::previewTextFile() {
-  // The file dialog starts in "Big_Sym".
+std::optional<PasteBuffer> MainWindow::previewTextFile(const QString& folder) {
   const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
-  TclipbForm preview([this, filter] { return files_->askOpenFile(filter, bigSymbolFolder_); },
-                     [this](std::string_view text) { showMessage(text); }, this);
+  const bool bigSymbols = folder == bigSymbolFolder_;
+  TclipbForm preview(
+      [this, filter, folder, bigSymbols] {
+        const QString name = files_->askOpenFile(filter, folder);
+        // A big symbol is no drawing: the drawings' folder stays.
+        if (!name.isEmpty() && !bigSymbols) noteDialogFolder(name);
+        return name;
+      },
+      [this](std::string_view text) { showMessage(text); }, this);
   std::optional<PasteBuffer> lines = preview.run();
   if (preview.loaded()) editor_->setPasteBuffer(preview.buffer());
   if (lines) showReplacedControlBytes(preview.replacedControlBytes());
@@ -301,12 +303,14 @@ void MainWindow::showReplacedControlBytes(std::size_t count) {
 }
 
 void MainWindow::loadAndPaste() {
-  if (auto lines = previewTextFile()) editor_->startPasteMode(std::move(*lines));
+  if (auto lines = previewTextFile(bigSymbolFolder_)) editor_->startPasteMode(std::move(*lines));
 }
 
 void MainWindow::openAscii() {
-  auto lines = previewTextFile();
-  if (lines && mayDiscardDrawing()) editor_->openAscii(std::move(*lines));
+  auto lines = previewTextFile(dialogFolder());
+  if (!lines || !mayDiscardDrawing()) return;
+  editor_->openAscii(std::move(*lines));
+  setCurrentFile({});
 }
 
 }  // namespace ombrex

@@ -10,9 +10,12 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "base/messages.h"
 #include "document/circuit_file.h"
@@ -25,6 +28,7 @@ constexpr std::string_view kFilePrefix = "recovery-";
 // What a file that could not be read is renamed to, so no later run offers it again.
 constexpr std::string_view kKeptPrefix = "unreadable-";
 constexpr std::string_view kFileKey = "file=";
+constexpr std::string_view kStampKey = "stamp=";
 
 QString newRunId() {
   const quint64 value = QRandomGenerator::system()->generate64();
@@ -79,29 +83,153 @@ bool replaceFile(const QString& temporary, const QString& path, std::string_view
   return false;
 }
 
-QString readInfoFile(const QString& path) {
+struct Info {
+  QString file;
+  std::optional<DiskStamp> stamp;
+};
+
+Info readInfoFile(const QString& path) {
+  Info read;
   QFile info(path);
-  if (!info.open(QIODevice::ReadOnly)) return {};
+  if (!info.open(QIODevice::ReadOnly)) return read;
   for (const QByteArray& line : info.read(64 * 1024).split('\n')) {
     if (line.startsWith(kFileKey.data())) {
-      return QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(kFileKey.size())));
+      read.file = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(kFileKey.size())));
+    } else if (line.startsWith(kStampKey.data())) {
+      const QList<QByteArray> parts = line.mid(kStampKey.size()).split(',');
+      bool modifiedOk = false, sizeOk = false;
+      if (parts.size() != 2) continue;
+      const DiskStamp stamp{parts[0].toLongLong(&modifiedOk), parts[1].toLongLong(&sizeOk)};
+      if (modifiedOk && sizeOk) read.stamp = stamp;
     }
   }
-  return {};
+  return read;
 }
 
 }  // namespace
 
-RecoveryFile::RecoveryFile(std::function<Unsaved()> unsavedDrawing, std::chrono::milliseconds delay)
-    : unsavedDrawing_(std::move(unsavedDrawing)), runId_(newRunId()) {
-  timer_.setSingleShot(true);
-  timer_.setInterval(delay);
-  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { write(); });
+DiskStamp DiskStamp::of(const QString& path) {
+  struct stat st {};
+  if (::stat(local(path).constData(), &st) != 0) return {};
+  return {static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          static_cast<qint64>(st.st_size)};
 }
+
+struct RecoveryFile::Job {
+  QString base;
+  std::string info;
+  std::string drawing;
+};
+
+// The one thread that writes this run's files. A job not yet started gives way to a newer one:
+// only the latest drawing matters.
+class RecoveryFile::Writer {
+ public:
+  // `done` runs on the writer's thread after each job the thread ran.
+  explicit Writer(std::function<void(bool, const QString&)> done)
+      : done_(std::move(done)), thread_([this] { loop(); }) {}
+  ~Writer() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void post(Job job) {
+    {
+      const std::lock_guard lock(mutex_);
+      pending_ = std::move(job);
+    }
+    wake_.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !busy_ && !pending_; });
+  }
+  // Drops a job not yet started and waits for the one in hand; the next job writes every file.
+  void cancel() {
+    std::unique_lock lock(mutex_);
+    pending_.reset();
+    idle_.wait(lock, [this] { return !busy_; });
+    infoWritten_.clear();
+  }
+  // Runs a job on the calling thread once the one in hand is done; a job waiting gives way.
+  bool run(const Job& job, QString& why) {
+    {
+      std::unique_lock lock(mutex_);
+      pending_.reset();
+      idle_.wait(lock, [this] { return !busy_; });
+      busy_ = true;
+    }
+    const bool written = execute(job, why);
+    {
+      const std::lock_guard lock(mutex_);
+      busy_ = false;
+    }
+    idle_.notify_all();
+    return written;
+  }
+
+ private:
+  void loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || pending_; });
+      if (stop_) return;
+      const Job job = std::move(*pending_);
+      pending_.reset();
+      busy_ = true;
+      lock.unlock();
+      QString why;
+      const bool written = execute(job, why);
+      done_(written, why);
+      lock.lock();
+      busy_ = false;
+      idle_.notify_all();
+    }
+  }
+  // Only the one that set busy_ runs here, so infoWritten_ needs no lock of its own.
+  bool execute(const Job& job, QString& why) {
+    const bool written = (job.info == infoWritten_ ||
+                          replaceFile(job.base + ".tmp", job.base + ".info", job.info, why)) &&
+                         replaceFile(job.base + ".tmp", job.base + ".obx", job.drawing, why);
+    infoWritten_ = written ? job.info : std::string();
+    if (!written) why = job.base + ".obx: " + why;
+    return written;
+  }
+
+  std::function<void(bool, const QString&)> done_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::optional<Job> pending_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::string infoWritten_;  // the .info content last written
+  std::thread thread_;       // last: it starts once everything above is there
+};
+
+RecoveryFile::RecoveryFile(std::function<Unsaved()> unsavedDrawing, Delays delays)
+    : unsavedDrawing_(std::move(unsavedDrawing)), delays_(delays), runId_(newRunId()) {
+  timer_.setSingleShot(true);
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { writeInBackground(); });
+  writer_ = std::make_unique<Writer>([this](bool written, const QString& why) {
+    QMetaObject::invokeMethod(
+        &timer_, [this, written, why] { report(written, why); }, Qt::QueuedConnection);
+  });
+}
+
+RecoveryFile::RecoveryFile(std::function<Unsaved()> unsavedDrawing)
+    : RecoveryFile(std::move(unsavedDrawing), Delays{}) {}
 
 // The drawing stays on disk: a run that ends without closing its window (the session ends, the
 // program is stopped) has its drawing offered by the next run, as after a crash.
 RecoveryFile::~RecoveryFile() {
+  writer_->wait();
   release();
 }
 
@@ -113,8 +241,15 @@ QString RecoveryFile::folder() {
 }
 
 void RecoveryFile::drawingChanged(bool unsaved) {
-  if (unsaved && !timer_.isActive()) timer_.start();
-  if (!unsaved) remove();
+  if (!unsaved) {
+    remove();
+    return;
+  }
+  using std::chrono::milliseconds;
+  const auto now = std::chrono::steady_clock::now();
+  if (!firstChange_) firstChange_ = now;
+  const auto due = std::min(now + delays_.quiet, *firstChange_ + delays_.longest);
+  timer_.start(std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(due - now)));
 }
 
 bool RecoveryFile::claim(QString& why) {
@@ -163,24 +298,21 @@ void RecoveryFile::release() {
   }
   lockFd_ = -1;
   base_.clear();
-  infoWritten_.clear();
 }
 
-void RecoveryFile::write() {
+std::optional<RecoveryFile::Job> RecoveryFile::prepare(QString& why) {
   const Unsaved drawing = unsavedDrawing_();
-  if (!drawing.commands) return;
-  QString why;
-  bool written = !base_.isEmpty() || claim(why);
-  if (written) {
-    const QString info = QString::fromLatin1(kFileKey.data()) +
-                         QString::fromLatin1(QUrl::toPercentEncoding(drawing.file, "/")) + "\n";
-    const QByteArray infoBytes = info.toLatin1();
-    written = (info == infoWritten_ ||
-               replaceFile(base_ + ".tmp", base_ + ".info", infoBytes.toStdString(), why)) &&
-              replaceFile(base_ + ".tmp", base_ + ".obx", drawing.commands->toText(), why);
-    if (written) infoWritten_ = info;
-    if (!written) why = base_ + ".obx: " + why;
+  if (!drawing.commands || (base_.isEmpty() && !claim(why))) return std::nullopt;
+  QString info = QString::fromLatin1(kFileKey.data()) +
+                 QString::fromLatin1(QUrl::toPercentEncoding(drawing.file, "/")) + "\n";
+  if (!drawing.file.isEmpty() && drawing.stamp.exists()) {
+    info += QString::fromLatin1(kStampKey.data()) + QString::number(drawing.stamp.modified) + "," +
+            QString::number(drawing.stamp.size) + "\n";
   }
+  return Job{base_, info.toLatin1().toStdString(), drawing.commands->toText()};
+}
+
+void RecoveryFile::report(bool written, const QString& why) {
   // The drawing itself is still in the window; the person should know it has no copy.
   if (!written && !failureTold_ && statusReport_) {
     statusReport_(QString::fromStdString(statusNote(messages::kRecoveryNotWritten)) + ": " + why);
@@ -188,8 +320,38 @@ void RecoveryFile::write() {
   failureTold_ = !written;
 }
 
+void RecoveryFile::writeInBackground() {
+  timer_.stop();
+  firstChange_.reset();
+  QString why;
+  std::optional<Job> job = prepare(why);
+  if (job) {
+    writer_->post(std::move(*job));
+  } else if (!why.isEmpty()) {
+    report(false, why);
+  }
+}
+
+void RecoveryFile::waitForWrites() {
+  writer_->wait();
+}
+
+void RecoveryFile::write() {
+  timer_.stop();
+  firstChange_.reset();
+  QString why;
+  const std::optional<Job> job = prepare(why);
+  if (job) {
+    report(writer_->run(*job, why), why);
+  } else if (!why.isEmpty()) {
+    report(false, why);
+  }
+}
+
 void RecoveryFile::remove() {
   timer_.stop();
+  firstChange_.reset();
+  writer_->cancel();
   if (base_.isEmpty()) return;
   for (const char* suffix : {".obx", ".info", ".tmp"}) QFile::remove(base_ + suffix);
   release();
@@ -217,7 +379,9 @@ void RecoveryFile::offer(const std::function<void(const Found&)>& offer,
     }
     Found found;
     found.changed = QFileInfo(file).lastModified();
-    found.file = readInfoFile(base + ".info");
+    Info info = readInfoFile(base + ".info");
+    found.file = std::move(info.file);
+    found.stamp = info.stamp;
     CircuitRead read = readCircuitFile(local(file).toStdString());
     if (!read.ok) {
       // Never deleted unseen: kept under a name no run offers again, and the person is told

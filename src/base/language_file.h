@@ -44,6 +44,8 @@ inline constexpr NamedCaption kNamedCaptions[] = {
     {"Export", "&Exportieren...", "&Export...", "&Exporter..."},
     {"ImportFitted", "Import *.asc eingepasst (LTSpice)...", "Import *.asc fitted (LTspice)...",
      "Importer *.asc ajusté (LTspice)..."},
+    {"Save", "Circuit &speichern", "&Save circuit", "&Enregistrer le circuit"},
+    {"RecentFiles", "&Zuletzt geöffnet", "&Recent files", "Fichiers &récents"},
     {"Redo", "Wiederholen (Redo)", "Redo the step undone... (Redo)",
      "Rétablir l'étape annulée... (Redo)"},
     {"View", "&Ansicht", "&View", "&Affichage"},

@@ -77,14 +77,27 @@ inline constexpr Bilingual kLanguageFileMissing{"Menüdatei menu.ini nicht gefun
 inline constexpr Bilingual kRestartForLanguage{"Programm neu starten um Änderungen zu aktivieren!",
                                                "Please restart program to apply changes"};
 
-inline constexpr Bilingual kQuitQuestion{"Wirklich beenden?", "Close program?"};
-inline constexpr Bilingual kDiscardQuestion{"Zeichnung verwerfen?", "Discard the drawing?"};
+// The three-way question before unsaved changes would be lost; %1 is the file's name.
+inline constexpr Bilingual kSaveChangesQuestion{"Ungespeicherte Änderungen an %1 speichern?",
+                                                "Save the unsaved changes to %1?"};
+inline constexpr Bilingual kChangedOnDisk{
+    "%1 wurde seit dem Öffnen oder Speichern von anderer Seite geändert. Trotzdem überschreiben?",
+    "%1 was changed on disk since it was opened or saved. Overwrite it all the same?"};
+// Save could not write %1; the reason follows on a line of its own.
+inline constexpr Bilingual kNotSaved{
+    "%1 kann nicht gespeichert werden. Unter einem anderen Namen speichern?",
+    "%1 cannot be saved. Save it under another name?"};
+inline constexpr Bilingual kRecentFileGone{"%1 gibt es nicht mehr; aus der Liste entfernt.",
+                                           "%1 no longer exists; removed from the list."};
 inline constexpr Bilingual kClearQuestion{"Wirklich ALLES löschen?", "Delete ALL?"};
 inline constexpr Bilingual kOverwriteQuestion{"Vorhandene Datei überschreiben?",
                                               "Overwrite existing file?"};
 inline constexpr Bilingual kRecoveryQuestion{
     "Ombrex wurde nicht ordnungsgemäß beendet. Die Zeichnung dieses Laufs wiederherstellen?",
     "Ombrex did not end cleanly. Restore the drawing it left?"};
+inline constexpr Bilingual kRecoveryDiscardForGood{
+    "Die gefundene Zeichnung endgültig verwerfen? Sie lässt sich danach nicht zurückholen.",
+    "Discard the found drawing for good? It cannot be brought back afterwards."};
 inline constexpr Bilingual kRecoveryUnreadable{
     "Die Wiederherstellungsdatei eines früheren Laufs kann nicht gelesen werden. Sie bleibt "
     "erhalten:",

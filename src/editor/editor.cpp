@@ -28,7 +28,8 @@ constexpr int kRowPanel = 1;
 
 }  // namespace
 
-Editor::Editor(Document& document, Host& host) : document_(document), host_(host) {}
+Editor::Editor(Document& document, Host& host)
+    : document_(document), host_(host), savedCommands_(document.commands) {}
 
 int Editor::surfaceWidth() const {
   return document_.grid.columns() * document_.metrics.width + 2;
@@ -116,7 +117,9 @@ void Editor::openAscii(PasteBuffer lines) {
   // One drop at the origin, as a move to pixel (1, 1) and a left press there would make it, but
   // replacing the whole drawing in one action.
   mouseMove(1, 1);
-  unsaved_ = true;
+  // A text file is no circuit file: everything dropped is unsaved.
+  savedCommands_ = CommandList();
+  comparedRevision_.reset();
   CommandList dropped;
   for (const std::string& line : pasteCommands(pasteBuffer_, 0, 0)) dropped.push_back(line);
   rewrite(std::move(dropped));
@@ -136,7 +139,6 @@ void Editor::mirrorSymbol() {
 
 void Editor::mouseDown(MouseButton button, int pixelX, int pixelY) {
   if (pixelX < 0 || pixelY < 0 || pixelX >= surfaceWidth() || pixelY >= surfaceHeight()) return;
-  unsaved_ = true;
   // The surface is two pixels larger than the active area, so a press in that margin gives the
   // column or row just past the last active one, and no further.
   const Grid& grid = document_.grid;
@@ -284,12 +286,16 @@ void Editor::redraw() {
   showReplayMessages(replay(document_));
 }
 
-void Editor::clearDrawing() {
-  if (host_.confirm(bilingual(messages::kClearQuestion), kClearCaption, MessageIcon::Stop) !=
-      Answer::Yes)
-    return;
+bool Editor::clearDrawing(Ask ask) {
+  if (ask == Ask::First && host_.confirm(bilingual(messages::kClearQuestion), kClearCaption,
+                                         MessageIcon::Stop) != Answer::Yes)
+    return false;
   // The replay of the empty list empties all 14000 cells.
   rewrite(CommandList());
+  // An empty drawing has nothing to lose; an undo brings the old one back as unsaved.
+  savedCommands_ = CommandList();
+  comparedRevision_.reset();
+  return true;
 }
 
 void Editor::setActiveSize(SizeChoice size) {
@@ -316,7 +322,29 @@ void Editor::applyHandEdit(CommandList commands) {
 
 void Editor::restoreDrawing(CommandList commands) {
   showReplayMessages(replaceCommands(document_, std::move(commands), Step::Reset));
-  unsaved_ = true;
+  savedCommands_.reset();
+  comparedRevision_.reset();
+}
+
+void Editor::markSaved() {
+  savedCommands_ = document_.commands;
+  comparedRevision_ = document_.revision;
+  unsavedAtRevision_ = false;
+}
+
+void Editor::markFromNoFile() {
+  savedCommands_ = CommandList();
+  comparedRevision_.reset();
+}
+
+bool Editor::hasUnsavedChanges() const {
+  // Asked on every change (the title's mark, the recovery file): a long list is compared only
+  // when it changed since the last answer.
+  if (comparedRevision_ != document_.revision) {
+    unsavedAtRevision_ = !savedCommands_ || !(*savedCommands_ == document_.commands);
+    comparedRevision_ = document_.revision;
+  }
+  return unsavedAtRevision_;
 }
 
 void Editor::copyDrawingToClipboard() {

@@ -142,8 +142,10 @@ class Editor {
   void undo();    // `UnDo1Click`, Ctrl+Z: takes the last whole action back
   void redo();    // Ctrl+Y, Ctrl+Shift+Z: does it again
   void redraw();  // `neuzeichnen1Click`, F5; also when the command window closes
-  // `Neu1Click`: asks, then empties the grid and the command list.
-  void clearDrawing();
+  // `Neu1Click`: asks (unless told not to), then empties the grid and the command list, which
+  // then has nothing unsaved. Whether it was emptied.
+  enum class Ask : std::uint8_t { First, No };
+  bool clearDrawing(Ask ask = Ask::First);
   void setActiveSize(SizeChoice size);
   // `Circuitffnen1Click`: the file's lines replace the command list and the unsaved-changes flag
   // is cleared; without lines (dialog cancelled, file unreadable) the list stays. Either way the
@@ -151,22 +153,26 @@ class Editor {
   void openCircuit(std::optional<CommandList> commands);
   // The command window's edited text replaces the list, as one action.
   void applyHandEdit(CommandList commands);
-  // A drawing recovered after a crash replaces the list; it is saved nowhere.
+  // A drawing recovered after a crash replaces the list; it is unsaved until saved, whatever
+  // it holds.
   void restoreDrawing(CommandList commands);
   // A file loaded into the preview window replaces the paste buffer, confirmed or not.
   void setPasteBuffer(PasteBuffer lines) { pasteBuffer_ = std::move(lines); }
   // `CopytoClipClick`: the drawing's text to the clipboard (and into the paste buffer).
   void copyDrawingToClipboard();
-  // A circuit was saved or the drawing exported as ASCII text.
-  void markSaved() {
-    unsaved_ = false;
-    savedRevision_ = document_.revision;
-  }
+  // A circuit was saved or the drawing exported as ASCII text: the list as it stands is the
+  // saved one, so an undo or redo back to it leaves nothing unsaved.
+  void markSaved();
+  // The drawing came from no circuit file (an import): everything in it is unsaved.
+  void markFromNoFile();
+  // Editor mode's typed text becomes its command now, so a save holds it.
+  void commitTyping() { flushTypedText(); }
 
   // --- What the window shows.
   Tool tool() const;
-  // Set by every press (even one that draws nothing) and by every change of the command list.
-  bool hasUnsavedChanges() const { return unsaved_ || document_.revision != savedRevision_; }
+  // The command list differs from the one last saved or opened (a restored drawing differs
+  // until saved). A press that draws nothing leaves nothing to lose.
+  bool hasUnsavedChanges() const;
   const StatusPanels& status() const { return document_.status; }
   const CurrentSymbol& currentSymbol() const { return symbol_; }
   // The symbol list's entry for the current symbol (symbol number - 1).
@@ -240,8 +246,10 @@ class Editor {
   Cell current_;
   Cell preview_;
   PasteBuffer pasteBuffer_;
-  bool unsaved_ = false;
-  std::uint64_t savedRevision_ = 0;
+  // The list last saved or opened; none after a restore. Compared once per revision.
+  std::optional<CommandList> savedCommands_;
+  mutable std::optional<std::uint64_t> comparedRevision_;
+  mutable bool unsavedAtRevision_ = false;
   // The list's revision right after an item was picked. Placing the item joins the pick's step,
   // so one undo brings it back, but only while the list is as the pick left it: a change in
   // between (an import, a hand edit, undo) makes the placement a step of its own.

@@ -14,6 +14,12 @@ enum class MessageIcon : std::uint8_t { Stop, Question };
 
 enum class Answer : std::uint8_t { Yes, No };
 
+// What to do with unsaved changes that the next step would drop.
+enum class SaveChoice : std::uint8_t { Save, Discard, Cancel };
+
+// What to do with a drawing a run that did not end cleanly left.
+enum class RecoveryChoice : std::uint8_t { Restore, Discard };
+
 // The buttons of the selection action dialog `Tselectform`, numbered as the dialog's results;
 // "Copy as text" came later.
 enum class SelectionAction : std::uint8_t {
@@ -57,6 +63,20 @@ class Dialogs {
   // The selection action dialog `Tselectform` (modal): move, copy, delete or cancel. Closed any
   // other way: Cancel.
   virtual SelectionAction askSelectionAction() { return SelectionAction::Cancel; }
+
+  // Unsaved changes would be lost: Save (the default button), Discard or Cancel. Closing the
+  // box cancels.
+  virtual SaveChoice askSaveChanges(std::string_view text) {
+    static_cast<void>(text);
+    return SaveChoice::Cancel;
+  }
+
+  // A drawing left by a run that did not end cleanly: Restore is the default button, and closing
+  // the box restores too, so nothing is thrown away without a click on Discard.
+  virtual RecoveryChoice askRecovery(std::string_view text) {
+    static_cast<void>(text);
+    return RecoveryChoice::Restore;
+  }
 
   // A report too long for a message box: a header and its lines (each ending in "\r"). With
   // `offerSilence` it offers "Don't show again" and returns whether the person ticked it; the

@@ -50,7 +50,7 @@ TEST(TerminalLanguage, OneLanguageKeepsTheLinesOfThatLanguage) {
     std::string german;
     std::string english;
   } cases[] = {
-      {bilingual(messages::kQuitQuestion), "Wirklich beenden?", "Close program?"},
+      {bilingual(messages::kClearQuestion), "Wirklich ALLES löschen?", "Delete ALL?"},
       {missing,
        "Fehlende Datei im Verzeichnis : \r/a/\r/b/\rSymboldatei nicht gefunden...\rDeutsch "
        "geladen...",

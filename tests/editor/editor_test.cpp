@@ -198,15 +198,9 @@ TEST_F(EditorTest, PressesInTheMarginBesideTheDrawing) {
   EXPECT_EQ(doc.status.panelText(0), "x:0") << "the status never shows the margin's column";
 
   editor.mouseDown(MouseButton::Left, marginX, 20);
-  EXPECT_TRUE(editor.hasUnsavedChanges());
+  EXPECT_FALSE(editor.hasUnsavedChanges()) << "a press that draws nothing loses nothing";
   EXPECT_TRUE(doc.commands.empty());
   EXPECT_EQ(doc.grid, Grid{});
-
-  // Beyond the surface a press is ignored altogether.
-  Editor fresh(doc, host);
-  fresh.chooseSymbolFromList(0);
-  fresh.mouseDown(MouseButton::Left, marginX + 2, 20);
-  EXPECT_FALSE(fresh.hasUnsavedChanges());
 
   // A row tool pressed below the last active row leaves the hidden rows of the grid alone.
   doc.grid.set(0, 36, 'H');
@@ -341,14 +335,13 @@ TEST_F(EditorTest, PasteModeDropsACopyAtEveryPressAndStays) {
   EXPECT_EQ(doc.grid, dropped);
 }
 
-TEST_F(EditorTest, TheMiddleButtonOnlySetsTheUnsavedFlag) {
+TEST_F(EditorTest, TheMiddleButtonChangesNothing) {
   editor.selectStraightLineTool(0);
   press(2, 3);
   moveTo(9, 3);
   const Screen screen = doc.screen;
-  editor.markSaved();
   press(9, 3, MouseButton::Middle);
-  EXPECT_TRUE(editor.hasUnsavedChanges());
+  EXPECT_FALSE(editor.hasUnsavedChanges());
   EXPECT_TRUE(doc.commands.empty());
   EXPECT_EQ(doc.grid, Grid{});
   EXPECT_EQ(screenText(doc.screen, 0, 0, 71, 35), screenText(screen, 0, 0, 71, 35));
@@ -477,7 +470,7 @@ TEST_F(EditorTest, OpeningAsciiDropsTheLinesAtTheOriginOfAnEmptiedDrawing) {
   EXPECT_EQ(doc.commands, (CommandList{"text:AB,0,0", "text:C,2,2"}));
   EXPECT_EQ(gridText(doc.grid, 0, 0, 3, 3), "AB..\n....\n..C.\n....");
   EXPECT_EQ(editor.tool(), Tool::Symbol);
-  EXPECT_TRUE(editor.hasUnsavedChanges()) << "the drop inside it sets the flag again";
+  EXPECT_TRUE(editor.hasUnsavedChanges()) << "a text file is no circuit file";
   EXPECT_EQ(cellsUnlikeGrid(doc), 0);
 }
 

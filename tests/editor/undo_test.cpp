@@ -188,10 +188,15 @@ TEST_F(UndoTest, EveryActionUndoesAndRedoesWhole) {
     action.run(*this);
     const State after = state();
     ASSERT_NE(after.commands, before.commands) << action.name << " changed nothing";
-    EXPECT_TRUE(editor.hasUnsavedChanges());
+    // Opening text and clearing part the drawing from the opened file: an emptied drawing has
+    // nothing to lose, and the opened list brought back by undo is unsaved.
+    const std::string_view name = action.name;
+    const bool leavesTheFile = name == "ASCII open" || name == "clear drawing";
+    EXPECT_EQ(editor.hasUnsavedChanges(), name != "clear drawing");
 
     editor.undo();
     expectState(before, std::string(action.name) + " undone");
+    EXPECT_EQ(editor.hasUnsavedChanges(), leavesTheFile) << "back at the opened list";
     editor.redo();
     expectState(after, std::string(action.name) + " redone");
     editor.undo();

@@ -67,7 +67,7 @@ const QString kRecoveryRun = "--recovery-run";
 
 int runWindowToKill(const QString& dataFolder, const QString& file) {
   TestWindow form(fs::path(dataFolder.toStdString()));
-  form.recoveryFile().setDelay(std::chrono::milliseconds(100));
+  form.recoveryFile().setDelays({std::chrono::milliseconds(100), std::chrono::milliseconds(100)});
   form.show();
   form.openFile(file);
   return QApplication::exec();
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, CircuitSaveAndOpenRoundTrip) {
   ASSERT_EQ(host_.questions.size(), 1u);
   EXPECT_EQ(readFile(folder_ / "c.obx").bytes, drawn.toText());
   form_->openName = form_->saveName;
-  host_.answer = Answer::Yes;  // the unsaved press at (9, 9) is discarded
+  host_.saveChoice = SaveChoice::Discard;  // the unsaved press at (9, 9)
   form_->openCircuit();
   EXPECT_EQ(commands(), drawn);
   EXPECT_EQ(form_->document().grid.at(9, 9), 0);
@@ -303,7 +303,7 @@ TEST_F(MainWindowTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothi
   writeFileAtomically(folder_ / "missing.asc", missing + "SYMBOL other 80 96 R0\n");
   form_->openName = QString::fromStdString((folder_ / "missing.asc").string());
   host_.tickDontShowAgain = true;
-  host_.answer = Answer::Yes;
+  host_.saveChoice = SaveChoice::Discard;
   form_->importSchematic();
   ASSERT_EQ(host_.silenceOffered, std::vector<bool>{true});
   EXPECT_NE(host_.messages.back().find("Couldn't find nosuch"), std::string::npos);
@@ -362,11 +362,13 @@ TEST_F(MainWindowTest, CloseAsksOnlyWithUnsavedChanges) {
   EXPECT_TRUE(host_.questions.empty());
   form_->show();
   click(3, 3);
-  host_.answer = Answer::No;
+  host_.saveChoice = SaveChoice::Cancel;
   EXPECT_FALSE(form_->close());
   ASSERT_EQ(host_.questions.size(), 1u);
-  EXPECT_EQ(host_.questions[0], "Wirklich beenden?\rClose program?");
-  host_.answer = Answer::Yes;
+  EXPECT_EQ(host_.questions[0],
+            "Ungespeicherte Änderungen an unnamed.obx speichern?\r"
+            "Save the unsaved changes to unnamed.obx?");
+  host_.saveChoice = SaveChoice::Discard;
   EXPECT_TRUE(form_->close());
 }
 
@@ -602,16 +604,17 @@ TEST_F(MainWindowTest, LanguageFilesOfEveryReleaseGiveEveryMenuItsCaption) {
   };
   const Expected expected[] = {
       {1,
-       {"&Datei", "&Neu...", "-", "Circuit öffnen...", "Circuit speichern unter...", "-",
-        "ASCII ö&ffnen", "ASCII speichern &unter...", "&Exportieren...", "-",
-        "Import *.asc  (LTSpice)", "Import *.asc eingepasst (LTSpice)...", "-", "Drucken...",
-        "Druckereinstellungen...", "-", "&Beenden"},
+       {"&Datei", "&Neu...", "-", "Circuit öffnen...", "&Zuletzt geöffnet", "Circuit &speichern",
+        "Circuit speichern unter...", "-", "ASCII ö&ffnen", "ASCII speichern &unter...",
+        "&Exportieren...", "-", "Import *.asc  (LTSpice)", "Import *.asc eingepasst (LTSpice)...",
+        "-", "Drucken...", "Druckereinstellungen...", "-", "&Beenden"},
        "Wiederholen (Redo)",
        "Editor: Text direkt auf die Zeichenfläche schreiben"},
       {2,
-       {"&File", "&New...", "-", "Open circuit...", "Save circuit as...", "-", "&Open ASCII",
-        "Save ASCII &as...", "&Export...", "-", "Import *.asc  (LTspice)",
-        "Import *.asc fitted (LTspice)...", "-", "Print...", "Printer setup...", "-", "E&xit"},
+       {"&File", "&New...", "-", "Open circuit...", "&Recent files", "&Save circuit",
+        "Save circuit as...", "-", "&Open ASCII", "Save ASCII &as...", "&Export...", "-",
+        "Import *.asc  (LTspice)", "Import *.asc fitted (LTspice)...", "-", "Print...",
+        "Printer setup...", "-", "E&xit"},
        "Redo the step undone... (Redo)",
        "Editor: type text straight onto the drawing"},
   };
@@ -785,12 +788,11 @@ TEST_F(MainWindowTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
   ASSERT_FALSE(commands().empty());
   const CommandList imported = commands();
 
-  host_.answer = Answer::No;
   QAction* exit = form_->menuBar()->actions().front()->menu()->actions().back();
   exit->trigger();
   EXPECT_TRUE(form_->isVisible()) << "File > Exit asks like the close box";
   ASSERT_EQ(host_.questions.size(), 1u);
-  EXPECT_EQ(host_.questions.back(), "Wirklich beenden?\rClose program?");
+  EXPECT_EQ(host_.questions.back().caption, "save changes");
 
   const fs::path obx = folder_ / "other.obx";
   writeFileAtomically(obx, "text:other,0,0\r\n");
@@ -799,11 +801,9 @@ TEST_F(MainWindowTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
   form_->importSchematic();
   form_->openFile(QString::fromStdString(obx.string()));
   ASSERT_EQ(host_.questions.size(), 4u);
-  for (std::size_t i = 1; i < 4; ++i) {
-    EXPECT_EQ(host_.questions[i], "Zeichnung verwerfen?\rDiscard the drawing?");
-  }
-  EXPECT_EQ(commands(), imported) << "No keeps the drawing";
-  host_.answer = Answer::Yes;
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(host_.questions[i].caption, "save changes");
+  EXPECT_EQ(commands(), imported) << "Cancel keeps the drawing";
+  host_.saveChoice = SaveChoice::Discard;
   form_->openCircuit();
   EXPECT_EQ(commands(), CommandList{"text:other,0,0"});
   EXPECT_FALSE(form_->editor().hasUnsavedChanges());
@@ -900,7 +900,7 @@ TEST_F(MainWindowTest, OpeningSaysWhatItCannotTakeAndWhatItChanged) {
   writeFileAtomically(folder_ / "start.txt", "kept\r\n");
   form_->openFile(QString::fromStdString((folder_ / "start.txt").string()));
   const CommandList kept = commands();
-  host_.answer = Answer::Yes;
+  host_.saveChoice = SaveChoice::Discard;
 
   // A pipe whose writer never writes would stop the window: it is refused at once.
   const fs::path pipe = folder_ / "pipe.txt";
@@ -971,7 +971,6 @@ TEST_F(MainWindowTest, AKilledRunOffersItsDrawingAtTheNextStart) {
   ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
   run.waitForFinished();
 
-  host_.answer = Answer::Yes;
   form_->offerRecovery();
   ASSERT_EQ(host_.questions.size(), 1u);
   EXPECT_NE(host_.questions[0].find("Restore the drawing"), std::string::npos);
@@ -981,7 +980,7 @@ TEST_F(MainWindowTest, AKilledRunOffersItsDrawingAtTheNextStart) {
 
   // A clean exit leaves no recovery file behind.
   form_->recoveryFile().write();
-  host_.answer = Answer::Yes;
+  host_.saveChoice = SaveChoice::Discard;
   EXPECT_TRUE(form_->close());
   EXPECT_TRUE(QDir(folder).entryList({"recovery-*.obx"}).isEmpty());
 }
@@ -1044,7 +1043,8 @@ TEST_F(MainWindowTest, RecoveryOffersWhatAGoneRunLeftAndKeepsWhatItCannotRead) {
     const CommandList before = commands();
     host_.questions.clear();
     host_.messages.clear();
-    host_.answer = Answer::No;
+    host_.recoveryChoice = RecoveryChoice::Discard;
+    host_.answer = Answer::Yes;  // for good
     form_->offerRecovery();
     if (c.asks.empty()) {
       EXPECT_TRUE(host_.questions.empty());
@@ -1060,7 +1060,7 @@ TEST_F(MainWindowTest, RecoveryOffersWhatAGoneRunLeftAndKeepsWhatItCannotRead) {
       form_->offerRecovery();
       EXPECT_TRUE(host_.messages.empty());
     } else {
-      ASSERT_EQ(host_.questions.size(), 1u);
+      ASSERT_EQ(host_.questions.size(), 2u) << "offered, then discarded for good";
       for (const std::string& part : c.asks) {
         EXPECT_NE(host_.questions[0].find(part), std::string::npos) << host_.questions[0];
       }
@@ -1071,7 +1071,7 @@ TEST_F(MainWindowTest, RecoveryOffersWhatAGoneRunLeftAndKeepsWhatItCannotRead) {
   // A run that is alive keeps its file, though it has this run's process id: its lock is held.
   QDir(folder).removeRecursively();
   const CommandList drawing{"char:43,1,1"};
-  RecoveryFile live([&drawing] { return RecoveryFile::Unsaved{&drawing, {}}; });
+  RecoveryFile live([&drawing] { return RecoveryFile::Unsaved{&drawing, {}, {}}; });
   live.setRunId("00000000000000cc");
   live.write();
   const QString liveFile = folder + "/recovery-00000000000000cc.obx";

@@ -60,6 +60,16 @@ class ScriptedHost : public Host {
     silenceOffered.push_back(offerSilence);
     return offerSilence && tickDontShowAgain;
   }
+  // The three-way and the recovery questions are recorded with the confirmations, in order,
+  // captioned by their kind.
+  SaveChoice askSaveChanges(std::string_view text) override {
+    questions.push_back({std::string(text), "save changes", MessageIcon::Question});
+    return next(saveChoices, saveChoice);
+  }
+  RecoveryChoice askRecovery(std::string_view text) override {
+    questions.push_back({std::string(text), "recovery", MessageIcon::Question});
+    return next(recoveryChoices, recoveryChoice);
+  }
   void setTextEditText(std::string_view text) override { textEdit = text; }
   void setBlinkTimer(TimerState state) override { blinkTimer = state; }
 
@@ -69,6 +79,12 @@ class ScriptedHost : public Host {
   std::vector<Question> questions;
   std::deque<Answer> answers;
   Answer answer = Answer::No;
+  // Answers to the three-way question, then `saveChoice` (Cancel, as closing the box).
+  std::deque<SaveChoice> saveChoices;
+  SaveChoice saveChoice = SaveChoice::Cancel;
+  // Answers to the recovery question, then `recoveryChoice` (Restore, its default).
+  std::deque<RecoveryChoice> recoveryChoices;
+  RecoveryChoice recoveryChoice = RecoveryChoice::Restore;
   std::string clipboard;
   int toolChanges = 0;
   // The overlap chooser: the entries of every showing, and the answer (none: closed).
@@ -79,6 +95,15 @@ class ScriptedHost : public Host {
   int selectionQuestions = 0;
   std::string textEdit;
   TimerState blinkTimer = TimerState::Stopped;
+
+ private:
+  template <class Choice>
+  static Choice next(std::deque<Choice>& script, Choice otherwise) {
+    if (script.empty()) return otherwise;
+    const Choice choice = script.front();
+    script.pop_front();
+    return choice;
+  }
 };
 
 }  // namespace ombrex::testing_support

@@ -22,10 +22,14 @@ class TestWindow : public MainWindow, private FileDialogs {
   QString openName;
   QString saveName;
   QString suggestedName;  // what the last save dialog offered
+  QString openFolder;     // where the last open dialog started
   std::function<void(ExportDialog&)> onExport;
 
  private:
-  QString askOpenFile(const QString&, const QString&) override { return openName; }
+  QString askOpenFile(const QString&, const QString& folder) override {
+    openFolder = folder;
+    return openName;
+  }
   QString askSaveFile(const QString&, const QString& suggested, const QString&) override {
     suggestedName = suggested;
     return saveName;
