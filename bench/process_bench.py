@@ -139,6 +139,15 @@ def main():
         compare("render of a 65,536-line file (200 x 70)",
                 rows(["render", "--size", "4", large]) + [("cat of the file", ["cat", large])],
                 args.rounds)
+        # The floor of a render: a static program that reads, parses, draws and prints the same
+        # file with the least code (bench/floor/); it must print the same bytes. Goal 1.3x.
+        floor = [os.path.join(args.build, "ombrex_floor_render"), large]
+        render = [front, "render", "--size", "4", large]
+        if subprocess.run(floor, capture_output=True).stdout != \
+                subprocess.run(render, capture_output=True).stdout:
+            sys.exit("the floor renderer's output differs from ombrex render's")
+        compare("render of the 65,536-line file against the static floor renderer",
+                [("static floor renderer", floor), ("ombrex render --size 4", render)], args.rounds)
         # The circuit model replays the list once more, recording which command wrote each
         # cell, and reads parts, wires, labels and findings from it; the netlist writes that
         # model as SPICE lines: each at most twice the render.

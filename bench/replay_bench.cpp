@@ -1,113 +1,46 @@
-// Replay of a 65,536-line circuit file, against a bare parse-and-write loop over the same file.
+// Replay of a 65,536-line circuit file, against the drawing floor (bench/floor/): the least work
+// that makes the same cells, parse and draw, and draw alone from parsed plain structs. The
+// figures of record are the replay's ratios to the floor in one run. Each row runs with the
+// shipped MagLine table and with a two-entry table whose cells are all 'x'.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "base/file_io.h"
 #include "document/circuit_file.h"
-#include "document/command.h"
 #include "document/document.h"
+#include "floor/floor.h"
+#include "floor/large_list.h"
 
 namespace ombrex {
 namespace {
 
-// A mixed list like a large drawing: every command kind, short wires and symbols spread over a
-// 200 x 70 area, a few items reaching past it.
-const std::filesystem::path& benchmarkFile() {
-  static const std::filesystem::path path = [] {
-    std::mt19937 random(2026);
-    auto number = [&](int below) { return static_cast<int>(random() % below); };
-    CommandList lines;
-    while (lines.size() < kMaxReplayLines) {
-      const int x = number(205), y = number(72);
-      const int length = 1 + number(20);
-      const bool across = number(2) == 0;
-      const int x2 = across ? x + length : x, y2 = across ? y : y + length / 3;
-      // Row and column shifts are rare in real drawings: about one command in a hundred.
-      if (number(100) == 0) {
-        const int kind = number(4);
-        lines.push_back(formatShift(kind == 0   ? CommandKind::InsertRow
-                                    : kind == 1 ? CommandKind::DeleteRow
-                                    : kind == 2 ? CommandKind::InsertColumn
-                                                : CommandKind::DeleteColumn,
-                                    kind < 2 ? number(70) : number(200)));
-        continue;
-      }
-      switch (number(10)) {
-        case 0:
-          lines.push_back(formatComp(1 + number(3), 1 + number(4), x, y, number(2), "R"));
-          break;
-        case 1:
-          lines.push_back(formatText("R" + std::to_string(number(100)) + " 4k7", x, y));
-          break;
-        case 2:
-          lines.push_back(formatChar(static_cast<std::uint8_t>(33 + number(90)), x, y));
-          break;
-        case 3:
-          lines.push_back(
-              formatTwoPoint(CommandKind::Rect, 0, x, y, x + length, y + 1 + length / 4));
-          break;
-        case 4:
-        case 5:
-          lines.push_back(formatTwoPoint(CommandKind::Line, "\0o+'"[number(4)], x, y, x2, y2));
-          break;
-        case 6:
-        case 7:
-          lines.push_back(formatTwoPoint(CommandKind::MagLine, number(8) != 0, x, y, x + length,
-                                         y + number(8)));
-          break;
-        case 8:
-          lines.push_back(formatTwoPoint(CommandKind::DirLine, 0, x, y, x + length, y + number(6)));
-          break;
-        default:
-          lines.push_back("a note in the list, ignored");
-          break;
-      }
-    }
-    const auto file = std::filesystem::temp_directory_path() / "ombrex-bench-65536.obx";
-    writeCircuitFile(file, lines);
-    return file;
-  }();
-  return path;
+using bench::largeListFile;
+using bench::MagLines;
+
+// Milliseconds; with OMBREX_BENCH_ITERATIONS a fixed number of iterations, so that the
+// difference of two runs under callgrind is the instructions of the iterations alone
+// (bench/instructions.py).
+void rows(benchmark::internal::Benchmark* row) {
+  row->Unit(benchmark::kMillisecond);
+  if (const char* n = std::getenv("OMBREX_BENCH_ITERATIONS")) row->Iterations(std::atoi(n));
 }
 
-Document benchmarkDocument() {
-  Document document;
-  document.grid.setActiveSize(200, 70);
-  for (int n = 1; n <= 3; ++n) {
-    Symbol symbol;
-    symbol.name = "R" + std::to_string(n);
-    for (auto& block : symbol.blocks) {
-      for (int r = 0; r < kBlockRows; r += 2) block.set(4, r, '|');
-    }
-    document.symbols.append(symbol);
-  }
-  MagLineEntry any;
-  any.matrix.fill('x');
-  any.startChar = '+';
-  document.magLines.entries[0] = any;
-  any.startDirection = 1;
-  document.magLines.entries[1] = any;
-  document.magLines.count = 2;
-  return document;
-}
-
-// The floor: read the file whole, split it, parse each line's numbers and write one cell.
+// The old yardstick: read the file whole, split it, parse each line's numbers and write one
+// cell. A real list draws about nine cells a line, so this is no floor for a replay.
 void BM_BareParseAndWriteLoop(benchmark::State& state) {
-  const auto& path = benchmarkFile();
+  const auto& path = largeListFile();
   std::array<std::uint8_t, kGridColumns * kGridRows> cells{};
   for (auto _ : state) {
     const FileRead file = readFile(path);
     std::string_view text = file.bytes;
     cells.fill(0);
     while (!text.empty()) {
-      // The honest floor: memchr finds each line end, the CR before it is dropped.
       const char* end = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
       const std::size_t length = end ? static_cast<std::size_t>(end - text.data()) : text.size();
       std::string_view line = text.substr(0, length);
@@ -129,12 +62,44 @@ void BM_BareParseAndWriteLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMaxReplayLines));
 }
-BENCHMARK(BM_BareParseAndWriteLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParseAndWriteLoop)->Apply(rows);
+
+// The floor of reading and replaying: the file read, each line parsed into a plain struct, every
+// cell drawn.
+void BM_ParseAndDrawFloor(benchmark::State& state, MagLines magLines) {
+  const std::string path = largeListFile().string();
+  const drawfloor::Tables tables = bench::floorTables(bench::largeListDocument(magLines));
+  drawfloor::Drawing drawing;
+  for (auto _ : state) {
+    const std::string file = drawfloor::readWhole(path.c_str());
+    const std::vector<drawfloor::Item> items = drawfloor::parse(file);
+    drawfloor::draw(items, file, tables, drawing);
+    benchmark::DoNotOptimize(drawing.cells.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMaxReplayLines));
+}
+BENCHMARK_CAPTURE(BM_ParseAndDrawFloor, shipped_table, MagLines::Shipped)->Apply(rows);
+BENCHMARK_CAPTURE(BM_ParseAndDrawFloor, any_cell_table, MagLines::AnyCell)->Apply(rows);
+
+// The floor of a replay: drawing alone, the lines already parsed.
+void BM_DrawFloor(benchmark::State& state, MagLines magLines) {
+  const std::string file = drawfloor::readWhole(largeListFile().string().c_str());
+  const std::vector<drawfloor::Item> items = drawfloor::parse(file);
+  const drawfloor::Tables tables = bench::floorTables(bench::largeListDocument(magLines));
+  drawfloor::Drawing drawing;
+  for (auto _ : state) {
+    drawfloor::draw(items, file, tables, drawing);
+    benchmark::DoNotOptimize(drawing.cells.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMaxReplayLines));
+}
+BENCHMARK_CAPTURE(BM_DrawFloor, shipped_table, MagLines::Shipped)->Apply(rows);
+BENCHMARK_CAPTURE(BM_DrawFloor, any_cell_table, MagLines::AnyCell)->Apply(rows);
 
 // The real thing: read the circuit file into the command list and replay it.
-void BM_ReadAndReplay(benchmark::State& state) {
-  const auto& path = benchmarkFile();
-  Document document = benchmarkDocument();
+void BM_ReadAndReplay(benchmark::State& state, MagLines magLines) {
+  const auto& path = largeListFile();
+  Document document = bench::largeListDocument(magLines);
   for (auto _ : state) {
     CircuitRead circuit = readCircuitFile(path);
     document.commands = std::move(circuit.commands);
@@ -144,31 +109,33 @@ void BM_ReadAndReplay(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMaxReplayLines));
 }
-BENCHMARK(BM_ReadAndReplay)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAndReplay, shipped_table, MagLines::Shipped)->Apply(rows);
+BENCHMARK_CAPTURE(BM_ReadAndReplay, any_cell_table, MagLines::AnyCell)->Apply(rows);
 
 // Reading alone: the file into the command list, each line parsed (what opening a file costs
 // before the drawing is made).
 void BM_Read(benchmark::State& state) {
-  const auto& path = benchmarkFile();
+  const auto& path = largeListFile();
   for (auto _ : state) {
     CircuitRead circuit = readCircuitFile(path);
     benchmark::DoNotOptimize(circuit.commands.size());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMaxReplayLines));
 }
-BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read)->Apply(rows);
 
 // The replay alone, the list already in memory (what F5 and undo cost).
-void BM_Replay(benchmark::State& state) {
-  Document document = benchmarkDocument();
-  document.commands = readCircuitFile(benchmarkFile()).commands;
+void BM_Replay(benchmark::State& state, MagLines magLines) {
+  Document document = bench::largeListDocument(magLines);
+  document.commands = readCircuitFile(largeListFile()).commands;
   for (auto _ : state) {
     replay(document);
     benchmark::DoNotOptimize(document.grid.cells().data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMaxReplayLines));
 }
-BENCHMARK(BM_Replay)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay, shipped_table, MagLines::Shipped)->Apply(rows);
+BENCHMARK_CAPTURE(BM_Replay, any_cell_table, MagLines::AnyCell)->Apply(rows);
 
 }  // namespace
 }  // namespace ombrex
