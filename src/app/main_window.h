@@ -17,6 +17,7 @@
 #include "app/dialog_host.h"
 #include "app/recovery_file.h"
 #include "base/data_folders.h"
+#include "circuit/circuit.h"
 #include "document/document.h"
 #include "editor/editor.h"
 #include "editor/host.h"
@@ -89,34 +90,35 @@ class MainWindow : public QMainWindow {
   // Prints the drawing on a printer already set up (the print dialog's result).
   bool printTo(QPrinter& printer);
   const QFont& printFont() const { return printFont_; }
-  void saveAsciiAs();                                         // `Speichernunter1Click`
-  void exportDrawing();                                       // `Exportieren1Click`
-  void exportNetlist();                                       // Circuit > Export netlist...
-  void quit();                                                // `Beenden1Click`
-  void copyDrawing();                                         // `CopytoClipClick`
-  void pasteClipboard();                                      // `pasteclipBClick`
-  void loadAndPaste();                                        // `loadpasteBClick`
-  void openAscii();                                           // `ffnen1Click`
-  void undo();                                                // `UnDo1Click`
-  void redo();                                                // `RedoClick`
-  void reloadLibrary();                                       // `comploadClick`
-  void editLibrary();                                         // `bcompClick`
-  void configureMagLines();                                   // `AutoLineconfigurieren1Click`
-  void redraw();                                              // `neuzeichnen1Click`
-  void showCommandWindow();                                   // `CommandsExpertsonly1Click`
-  void rotateSymbol();                                        // `srClick`
-  void mirrorSymbol();                                        // `ssClick`
-  void chooseLanguage(int number);                            // `spracheclick`
-  void showHelp();                                            // `Help1Click`
-  void visitHomepage();                                       // `visitHomepage1Click`
-  void showAbout();                                           // `licenceandcredits1Click`
-  void chooseListedSymbol();                                  // `ListBox1Click`
-  void chooseCharacterButton(int button);                     // `TempCharButtonClick`
-  void takeTextFromBox();                                     // `TextmodeBClick`
-  void startEditorMode();                                     // `editModeBClick`
-  void chooseEraser(int orientation);                         // `e1Click`
-  void chooseMoveDelete();                                    // `moveBClick`
-  void chooseSelection();                                     // `selectBClick`
+  void saveAsciiAs();                      // `Speichernunter1Click`
+  void exportDrawing();                    // `Exportieren1Click`
+  void exportNetlist();                    // Circuit > Export netlist...
+  void exportSchematic();                  // File > Export LTspice schematic (.asc)...
+  void quit();                             // `Beenden1Click`
+  void copyDrawing();                      // `CopytoClipClick`
+  void pasteClipboard();                   // `pasteclipBClick`
+  void loadAndPaste();                     // `loadpasteBClick`
+  void openAscii();                        // `ffnen1Click`
+  void undo();                             // `UnDo1Click`
+  void redo();                             // `RedoClick`
+  void reloadLibrary();                    // `comploadClick`
+  void editLibrary();                      // `bcompClick`
+  void configureMagLines();                // `AutoLineconfigurieren1Click`
+  void redraw();                           // `neuzeichnen1Click`
+  void showCommandWindow();                // `CommandsExpertsonly1Click`
+  void rotateSymbol();                     // `srClick`
+  void mirrorSymbol();                     // `ssClick`
+  void chooseLanguage(int number);         // `spracheclick`
+  void showHelp();                         // `Help1Click`
+  void visitHomepage();                    // `visitHomepage1Click`
+  void showAbout();                        // `licenceandcredits1Click`
+  void chooseListedSymbol();               // `ListBox1Click`
+  void chooseCharacterButton(int button);  // `TempCharButtonClick`
+  void takeTextFromBox();                  // `TextmodeBClick`
+  void startEditorMode();                  // `editModeBClick`
+  void chooseEraser(int orientation);      // `e1Click`
+  void chooseMoveDelete();                 // `moveBClick`
+  void chooseSelection();                  // `selectBClick`
   void surfacePressed(Qt::MouseButton button, int x, int y);  // `PaintBox1MouseDown`
   void surfaceMoved(int x, int y);                            // `PaintBox1MouseMove`
 
@@ -158,6 +160,8 @@ class MainWindow : public QMainWindow {
   class EditorLink;
 
   void showMessage(std::string_view text) { dialogs_->showMessage(text); }
+  // What an export made up or left out, "x,y: message" a line, in a message.
+  void showFindings(const std::vector<Finding>& findings);
   Answer confirm(std::string_view text, std::string_view caption, MessageIcon icon) {
     return dialogs_->confirm(text, caption, icon);
   }

@@ -360,6 +360,7 @@ void MainWindow::buildFileMenu() {
       (this->*handler)();
     };
   };
+  QAction* exportAsc = nullptr;
   QMenu* file = addMenu(
       "&Datei",
       {{"&Neu...", QKeySequence("Ctrl+N"), run(&MainWindow::newDrawing)},
@@ -375,12 +376,14 @@ void MainWindow::buildFileMenu() {
        {"-", {}, {}},
        {"Import *.asc  (LTSpice)", {}, run(&MainWindow::importSchematic)},
        {nullptr, {}, run(&MainWindow::importSchematicFitted), nullptr, "ImportFitted"},
+       {nullptr, {}, run(&MainWindow::exportSchematic), &exportAsc, "ExportAsc"},
        {"-", {}, {}},
        {"Drucken...", {}, run(&MainWindow::print)},
        {"Druckereinstellungen...", {}, run(&MainWindow::choosePrintFont)},
        {"-", {}, {}},
        {"&Beenden", {}, run(&MainWindow::quit)}});
   saveAction_->setObjectName("save");
+  exportAsc->setObjectName("exportAsc");
   // Between Open and Save, as its own entry of no numbered caption.
   buildRecentMenu();
   file->insertMenu(saveAction_, recentMenu_);

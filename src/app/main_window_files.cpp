@@ -22,6 +22,9 @@
 #include "dialogs/export_dialog.h"
 #include "document/circuit_file.h"
 #include "document/drawing_extent.h"
+#include "export/asc_export.h"
+#include "export/asc_symbols.h"
+#include "import/asc_netlist.h"
 #include "print/printing.h"
 #include "qtutil/qt_text.h"
 #include "textio/ascii_text.h"
@@ -149,11 +152,14 @@ void MainWindow::exportNetlist() {
     showMessage(*error);
     return;
   }
-  if (netlist.findings.empty()) return;
-  // What the netlist made up or left out, one line each, the German lines first.
+  if (!netlist.findings.empty()) showFindings(netlist.findings);
+}
+
+void MainWindow::showFindings(const std::vector<Finding>& findings) {
+  // One line each, the German lines first.
   std::vector<std::string> lines;
   for (const Language language : {Language::German, Language::English}) {
-    for (const Finding& finding : netlist.findings) {
+    for (const Finding& finding : findings) {
       lines.push_back(std::to_string(finding.cell.column) + "," + std::to_string(finding.cell.row) +
                       ": " + oneLanguage(findingMessage(finding), language));
     }
@@ -161,6 +167,26 @@ void MainWindow::exportNetlist() {
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
   showMessage(text);
+}
+
+void MainWindow::exportSchematic() {
+  const QString name =
+      chooseFileToWrite("LTspice schematic *.asc (*.asc);;all files , alle  Dateien *.* (*)",
+                        QFileInfo(circuitName()).completeBaseName() + ".asc", "asc");
+  if (name.isEmpty()) return;
+  const ElementTableLoad elements = loadElementTable(folders_);
+  const LtspicePinLoad ltspicePins = loadLtspicePins(folders_);
+  const AscSymbolTableLoad symbols = loadAscSymbolTable(folders_);
+  for (const auto* messages : {&elements.messages, &ltspicePins.messages, &symbols.messages}) {
+    for (const std::string& message : *messages) showMessage(message);
+  }
+  const AscExport exported = exportAsc(circuitTools_->circuit(), circuitTools_->pins(),
+                                       elements.table, symbols.table, ltspicePins.table);
+  if (auto error = writeFileAtomically(name.toStdString(), exported.text)) {
+    showMessage(*error);
+    return;
+  }
+  if (!exported.findings.empty()) showFindings(exported.findings);
 }
 
 void MainWindow::exportDrawing() {

@@ -46,6 +46,8 @@ inline constexpr NamedCaption kNamedCaptions[] = {
      "Importer *.asc ajusté (LTspice)..."},
     {"Save", "Circuit &speichern", "&Save circuit", "&Enregistrer le circuit"},
     {"RecentFiles", "&Zuletzt geöffnet", "&Recent files", "Fichiers &récents"},
+    {"ExportAsc", "LTspice-Schaltplan exportieren (.asc)...", "Export LTspice schematic (.asc)...",
+     "Exporter le schéma LTspice (.asc)..."},
     {"Redo", "Wiederholen (Redo)", "Redo the step undone... (Redo)",
      "Rétablir l'étape annulée... (Redo)"},
     {"View", "&Ansicht", "&View", "&Affichage"},

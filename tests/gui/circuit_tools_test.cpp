@@ -226,5 +226,27 @@ TEST_F(CircuitToolsTest, ExportNetlistWritesTheChosenFileAndSaysWhatItMadeUp) {
   EXPECT_NE(readFile(file).bytes.find("R1 in out 1k"), std::string::npos);
 }
 
+// File > Export LTspice schematic (.asc) writes the drawing as export-asc does, and says which
+// parts it could only write as comments.
+TEST_F(CircuitToolsTest, ExportSchematicWritesTheChosenFileAndSaysWhatItLeftOut) {
+  const testing_support::TempFolder folder("circuit-asc-");
+  const std::filesystem::path file = folder.path() / "divider.asc";
+  draw(testing_support::CircuitLines()
+           .part(0, 0, 23, "in", "", "V1 10")
+           .part(16, 0, 1, "in", "", "R1 1k")
+           .part(32, 0, 55, "in", "", "E1 2")
+           .lines);
+  form_->saveName = QString::fromStdString(file.string());
+  trigger("exportAsc");
+  EXPECT_EQ(form_->suggestedName.section('/', -1), "unnamed.asc");
+  const std::string text = readFile(file).bytes;
+  EXPECT_EQ(text.rfind("Version 4\r\nSHEET 1 ", 0), 0u) << text;
+  EXPECT_NE(text.find("SYMATTR InstName R1\r\nSYMATTR Value 1k\r\n"), std::string::npos) << text;
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("38,2: E1 has no LTspice symbol and is written as a comment"),
+            std::string::npos)
+      << host_.messages[0];
+}
+
 }  // namespace
 }  // namespace ombrex
