@@ -23,10 +23,26 @@ struct TableSearch {
   std::optional<MagLineMatch> match;
 };
 
+// Matches as MatchMagLineEntry does for each entry, but reads the neighbourhood once for all of
+// them: a search per entry read the nine cells again for each of the twenty entries.
 TableSearch searchTable(const Grid& grid, const MagLineTable& table, int direction, int x, int y) {
   const int count = std::clamp(table.count, 0, kMaxMagLineEntries);
+  if (x <= 0 || y <= 0 || x >= grid.columns() - 1 || y >= grid.rows() - 1) {
+    return {count, std::nullopt};
+  }
+  std::array<std::uint8_t, 9> around;
+  for (int p = 0; p < 9; ++p) {
+    const std::uint8_t cell = grid.at(x - 1 + p % 3, y - 1 + p / 3);
+    around[static_cast<std::size_t>(p)] = cell == 0 ? ' ' : cell;
+  }
   for (int i = 0; i < count; ++i) {
-    if (auto match = MatchMagLineEntry(grid, table, direction, x, y, i)) return {i, match};
+    const MagLineEntry& entry = table.entries[static_cast<std::size_t>(i)];
+    if (direction >= 0 && entry.startDirection != direction) continue;
+    bool matches = true;
+    for (std::size_t p = 0; p < around.size() && matches; ++p) {
+      matches = entry.matrix[p] == 'x' || entry.matrix[p] == around[p];
+    }
+    if (matches) return {i, MagLineMatch{entry.startDirection, entry.startChar}};
   }
   return {count, std::nullopt};
 }
