@@ -203,9 +203,14 @@ std::uint16_t DrawingSurface::shownKey(int column, int row) const {
   return static_cast<std::uint16_t>(key);
 }
 
-void DrawingSurface::applyActiveSize() {
+QSize DrawingSurface::sizeAtZoom(int percent) const {
   const Grid& grid = document_.grid;
-  setFixedSize(grid.columns() * cell_.width + 2, grid.rows() * cell_.height + 2);
+  return {grid.columns() * scaled(base_.width, percent) + 2,
+          grid.rows() * scaled(base_.height, percent) + 2};
+}
+
+void DrawingSurface::applyActiveSize() {
+  setFixedSize(sizeAtZoom(zoom_));
   rebuild();
 }
 

@@ -42,6 +42,8 @@ class DrawingSurface : public QWidget {
   static constexpr int kMaxZoom = 400;
   int zoom() const { return zoom_; }
   void setZoom(int percent);
+  // The surface's size at a zoom: the active area in zoomed cells, and the frame.
+  QSize sizeAtZoom(int percent) const;
   // The size of one cell on the screen at the current zoom.
   CellMetrics zoomedCell() const { return cell_; }
   // A pixel of the surface in the unzoomed pixels the editor works in; the cell stays the same.

@@ -54,6 +54,7 @@
 #include "dialogs/pick_dialogs.h"
 #include "dialogs/symbol_editor.h"
 #include "document/circuit_file.h"
+#include "editor/status_texts.h"
 #include "lines/magline_table.h"
 #include "print/printing.h"
 #include "qtutil/key_router.h"
@@ -204,6 +205,7 @@ void MainWindow::loadLibrary() {
     return;
   }
   document_.languageNumber = library.languageNumber;
+  sizeStatusPanels();
   document_.symbols = std::move(library.table);
   // The list's width is part of the window's layout, so it is fitted now even when its rows
   // wait for the first paint.
@@ -287,6 +289,10 @@ void MainWindow::showStatus() {
   // Only panels whose text changed are touched: every label change costs a repaint.
   for (int i = 0; i < StatusPanels::kCount; ++i) {
     const std::string_view text = document_.status.panelText(i);
+    // An empty panel of the symbol or the MagLine shows nothing worth its room.
+    const bool shown = panelConcernsTool(i, editor_->tool()) &&
+                       (!text.empty() || i < kOrientationPanel || i == kHintPanel);
+    if (panels_[i]->isHidden() == shown) panels_[i]->setVisible(shown);
     if (text == shownStatus_[i]) continue;
     shownStatus_[i] = text;
     // A label that may change its height asks the whole window to lay itself out again on every
@@ -296,10 +302,18 @@ void MainWindow::showStatus() {
     if (panel->minimumHeight() != panel->maximumHeight() && panel->isVisible())
       panel->setFixedHeight(panel->height());
     panel->setText(toQString(text));
+    // The hint asks for the room of the text it shows, not of its longest one, so it keeps
+    // its room beside the MagLine's panels; it changes with the tool's state, not with moves.
+    if (i == kHintPanel) {
+      panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(panel->text()) +
+                             2 * panel->frameWidth() + 2 * panel->margin() + 8);
+    }
   }
 }
 
 void MainWindow::showTool() {
+  // The panels that concern the tool show even when no text changes.
+  scheduleRefresh();
   for (auto& [tool, button] : toolButtons_) {
     button->setCheckable(true);
     button->setChecked(editor_->tool() == tool);
@@ -371,10 +385,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     editor_->mouseLeftSurface();
     return false;
   }
-  if ((watched == surface_ || (scrollBox_ && watched == scrollBox_->viewport())) &&
-      event->type() == QEvent::Wheel) {
+  const bool onDrawing = watched == surface_ || (scrollBox_ && watched == scrollBox_->viewport());
+  if (onDrawing && panEvent(event)) return true;
+  if (onDrawing && event->type() == QEvent::Wheel) {
     // Over the surface as over the margin around it.
     auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() == Qt::ShiftModifier) {
+      // Sideways, as far as the wheel scrolls down; a mouse that turns Shift+wheel into a
+      // sideways turn itself gives x instead.
+      const QPoint turn = wheel->angleDelta();
+      const int delta = turn.y() != 0 ? turn.y() : turn.x();
+      QScrollBar* h = scrollBox_->horizontalScrollBar();
+      h->setValue(h->value() - delta * QApplication::wheelScrollLines() * h->singleStep() / 120);
+      return true;
+    }
     if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
     wheelDelta_ += wheel->angleDelta().y();
     const int steps = wheelDelta_ / 120;  // a touchpad's small deltas add up to one notch
@@ -382,6 +406,38 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QPoint at =
         static_cast<QWidget*>(watched)->mapTo(scrollBox_->viewport(), wheel->position().toPoint());
     if (steps != 0) zoomBy(steps, at);
+    return true;
+  }
+  return false;
+}
+
+bool MainWindow::panEvent(QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+    return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint at = mouse->globalPosition().toPoint();
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+      mouse->button() == Qt::MiddleButton) {
+    // The middle button moves the view and draws nothing.
+    panFrom_ = at;
+    QApplication::setOverrideCursor(Qt::ClosedHandCursor);
+    return true;
+  }
+  if (!panFrom_) return false;
+  if (type == QEvent::MouseMove) {
+    const QPoint step = at - *panFrom_;
+    panFrom_ = at;
+    QScrollBar* h = scrollBox_->horizontalScrollBar();
+    QScrollBar* v = scrollBox_->verticalScrollBar();
+    h->setValue(h->value() - step.x());
+    v->setValue(v->value() - step.y());
+    return true;
+  }
+  if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::MiddleButton) {
+    panFrom_.reset();
+    QApplication::restoreOverrideCursor();
     return true;
   }
   return false;
@@ -587,6 +643,18 @@ void MainWindow::setZoom(int percent, std::optional<QPoint> anchor) {
   if (firstShown_) openSettings()->setValue("view/zoom", surface_->zoom());
 }
 
+void MainWindow::zoomToFit() {
+  // The room without scroll bars, which a surface that fits does not need.
+  const QSize room = scrollBox_->maximumViewportSize();
+  int percent = DrawingSurface::kMaxZoom;
+  while (percent > DrawingSurface::kMinZoom) {
+    const QSize size = surface_->sizeAtZoom(percent);
+    if (size.width() <= room.width() && size.height() <= room.height()) break;
+    --percent;
+  }
+  setZoom(percent);
+}
+
 void MainWindow::setGridLinesShown(bool shown) {
   surface_->setGridLinesShown(shown);
   if (gridAction_->isChecked() != shown) gridAction_->setChecked(shown);
@@ -598,7 +666,7 @@ void MainWindow::restoreSettings() {
   lastFolder_ = settings->value("files/lastFolder").toString();
   fillRecentMenu();
   setGridLinesShown(settings->value("view/gridLines", true).toBool());
-  setZoom(settings->value("view/zoom", 100).toInt());
+  setZoom(settings->contains("view/zoom") ? settings->value("view/zoom").toInt() : startZoom());
   const QByteArray geometry = settings->value("window/geometry").toByteArray();
   if (geometry.isEmpty() || !restoreGeometry(geometry)) {
     resize(initialSize());
@@ -615,16 +683,36 @@ void MainWindow::saveSettings() const {
   settings->setValue("view/gridLines", surface_->gridLinesShown());
 }
 
-QSize MainWindow::initialSize() const {
+QSize MainWindow::wholeAreaSize() const {
   // The surface at the current zoom, plus everything around the scroll box.
-  const CellMetrics cell = surface_->zoomedCell();
-  const QSize drawing(document_.grid.columns() * cell.width + 2,
-                      document_.grid.rows() * cell.height + 2);
+  const QSize drawing = surface_->sizeAtZoom(surface_->zoom());
   const QSize around = sizeHint() - scrollBox_->sizeHint();
   const int frame = 2 * scrollBox_->frameWidth() + 4;
-  QSize wanted(drawing.width() + around.width() + frame,
-               drawing.height() + around.height() + frame);
-  wanted = wanted.expandedTo(QSize(803, 593)).expandedTo(minimumSizeHint());
+  return QSize(drawing.width() + around.width() + frame, drawing.height() + around.height() + frame)
+      .expandedTo(minimumSizeHint());
+}
+
+int MainWindow::largestStartZoom(QSize room, const std::function<QSize(int)>& windowAt) {
+  for (const int percent : {200, 150, 125}) {
+    const QSize window = windowAt(percent);
+    if (window.width() <= room.width() && window.height() <= room.height()) return percent;
+  }
+  return 100;
+}
+
+int MainWindow::startZoom() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return 100;
+  // The tenth left over holds the title bar and the frame the window manager adds.
+  return largestStartZoom(screen->availableGeometry().size() * 0.9, [this](int percent) {
+    surface_->setZoom(percent);
+    return wholeAreaSize();
+  });
+}
+
+QSize MainWindow::initialSize() const {
+  // Wide enough for the status bar with its widest texts, where the screen has room.
+  QSize wanted = wholeAreaSize().expandedTo(QSize(std::max(803, statusBarWidth_), 593));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QSize room = screen->availableGeometry().size() * 0.9;
     wanted = wanted.boundedTo(room.expandedTo(minimumSizeHint()));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -127,8 +128,12 @@ class MainWindow : public QMainWindow {
   void zoomIn() { zoomBy(1); }
   void zoomOut() { zoomBy(-1); }
   void zoomReset() { setZoom(100); }
+  // The largest zoom at which the scroll box shows the whole active area.
+  void zoomToFit();
   void setZoom(int percent, std::optional<QPoint> anchor = std::nullopt);
   void setGridLinesShown(bool shown);
+  // The largest of 200, 150 and 125 % whose window size fits the room; else 100 %.
+  static int largestStartZoom(QSize room, const std::function<QSize(int)>& windowAt);
   // Opens a file named on the command line as the menu would: a circuit (.obx), an LTspice
   // schematic (.asc) or ASCII text (anything else).
   void openFile(const QString& name);
@@ -150,7 +155,8 @@ class MainWindow : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Leaving the drawing and Ctrl+wheel over it.
+  // Leaving the drawing, the wheel over it (Ctrl zooms, Shift scrolls sideways) and panning
+  // with the middle button.
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The first paint starts what finishStartup() does.
   void paintEvent(QPaintEvent* event) override;
@@ -199,13 +205,24 @@ class MainWindow : public QMainWindow {
   void buildViewMenu();
   // Gives the action the named caption's built-in German text and has the language file set it.
   void nameCaption(std::string_view name, QAction* action);
+  // The same for a button's tooltip; `suffix` follows the caption (a character, a number).
+  void nameToolTip(std::string_view name, QWidget* widget, const QString& suffix = QString());
   // One step along the zoom ladder; `anchor` (a point of the scroll box's viewport) stays over
   // the same place of the drawing.
   void zoomBy(int steps, std::optional<QPoint> anchor = std::nullopt);
   void restoreSettings();
   void saveSettings() const;
+  // The window's size when its scroll box shows the whole active area at the current zoom.
+  QSize wholeAreaSize() const;
   // The size that shows the whole active area, but not more than 90 % of the screen.
   QSize initialSize() const;
+  // At first start: the largest of 100, 125, 150 and 200 % at which the whole window fits 90 %
+  // of the screen's working area.
+  int startZoom();
+  // Middle-button panning: a press starts it, moves scroll the box, the release ends it.
+  bool panEvent(QEvent* event);
+  // The status panels' widths from their widest texts in the current language.
+  void sizeStatusPanels();
   void filterSymbolList(const QString& text);
   void chooseFirstFilteredSymbol();
   void fitSymbolListWidth();
@@ -308,12 +325,15 @@ class MainWindow : public QMainWindow {
   QPushButton* editorButton_ = nullptr;
   QLineEdit* symbolFilter_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
+  int statusBarWidth_ = 0;  // the status bar's width with its widest texts shown
   QMenu* viewMenu_ = nullptr;
   QAction* gridAction_ = nullptr;
   QAction* zoomInAction_ = nullptr;
   QAction* zoomOutAction_ = nullptr;
   QAction* zoomResetAction_ = nullptr;
+  QAction* zoomFitAction_ = nullptr;
   int wheelDelta_ = 0;
+  std::optional<QPoint> panFrom_;  // global position of the last pan step
   QActionGroup* languageGroup_ = nullptr;
   std::array<QAction*, kActiveSizes.size()> sizeActions_{};
   std::vector<std::pair<Tool, QToolButton*>> toolButtons_;

@@ -21,6 +21,8 @@
 #include "app/drawing_surface.h"
 #include "app/main_window.h"
 #include "base/language_file.h"
+#include "editor/status_texts.h"
+#include "lines/magline.h"
 #include "qtutil/key_router.h"
 #include "qtutil/qt_text.h"
 
@@ -95,6 +97,8 @@ QWidget* MainWindow::buildTopPanel(QWidget* parent) {
     button->setText(QString(QChar(static_cast<char16_t>(entry.ch))));
     button->setFixedSize(24, 24);
     button->setFocusPolicy(Qt::NoFocus);
+    nameToolTip("HintCharacter", button,
+                QString("'%1'").arg(QChar(static_cast<char16_t>(entry.ch))));
     connect(button, &QToolButton::clicked, this, [this, i] { chooseCharacterButton(i); });
     topLayout->addWidget(button);
   }
@@ -106,6 +110,7 @@ QWidget* MainWindow::buildTopPanel(QWidget* parent) {
   auto* textButton = new QPushButton("Text:", top);
   textButton->setObjectName("TextmodeB");
   textButton->setFocusPolicy(Qt::NoFocus);
+  nameToolTip("HintText", textButton);
   connect(textButton, &QPushButton::clicked, this, [this] { takeTextFromBox(); });
   textEdit_ = new QLineEdit(toQString(kTextEditStartText), top);
   textEdit_->installEventFilter(this);
@@ -145,7 +150,7 @@ QWidget* MainWindow::buildLeftPanel(QWidget* parent) {
     auto* eraser = new QToolButton(left);
     eraser->setObjectName(QString("e%1").arg(i));
     pendingGlyphs_.emplace_back(eraser, QString(i + 1, QChar(0x2591)));
-    eraser->setToolTip(i == 1 ? "Radierer / Eraser" : QString());
+    nameToolTip("HintEraser", eraser, QString::number(i));
     eraser->setFixedSize(30, 26);
     eraser->setFocusPolicy(Qt::NoFocus);
     connect(eraser, &QToolButton::clicked, this, [this, i] { chooseEraser(i); });
@@ -159,6 +164,8 @@ QWidget* MainWindow::buildLeftPanel(QWidget* parent) {
     button->setObjectName(cursorNames[i]);
     button->setIcon(QIcon(crossCursorPixmap(i)));
     button->setFixedSize(30, 26);
+    button->setFocusPolicy(Qt::NoFocus);
+    nameToolTip("HintCursor", button, QString::number(i + 1));
     connect(button, &QToolButton::clicked, this,
             [this, i] { surface_->setCursor(crossCursor(i)); });
     leftLayout->addWidget(button);
@@ -206,9 +213,12 @@ QWidget* MainWindow::buildRightPanel(QWidget* parent) {
       toolButton("SpeedButton9", "r\u21bb", "Symbol drehen", &MainWindow::rotateSymbol);
   QToolButton* mirror =
       toolButton("SpeedButton10", "s\u21c4", "Symbol spiegeln", &MainWindow::mirrorSymbol);
-  QToolButton* magLine = toolButton("SpeedButton8", "+-.\n  |", "\"Magische Linie\" ;-)", nullptr);
+  QToolButton* magLine = toolButton(
+      "SpeedButton8", "+-.\n  |",
+      "MagLine: Leitung mit einer Ecke, die Enden passend zu dem, was sie treffen", nullptr);
   connect(magLine, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::MagLine); });
   QToolButton* dirLine = toolButton("SpeedButton1", " _/'\n/", QString(), nullptr);
+  nameToolTip("HintDirectionLine", dirLine);
   connect(dirLine, &QToolButton::clicked, this,
           [this] { editor_->selectTool(Tool::DirectionLine); });
   for (std::size_t i = 0; i < kLineButtons.size(); ++i) {
@@ -223,6 +233,7 @@ QWidget* MainWindow::buildRightPanel(QWidget* parent) {
   QToolButton* move =
       toolButton("moveB", "x\u2192", "Symbol verschieben/löschen", &MainWindow::chooseMoveDelete);
   QToolButton* select = toolButton("selectB", "[ ]", QString(), &MainWindow::chooseSelection);
+  nameToolTip("HintSelection", select);
   QToolButton* insertRow = toolButton("InsertRowB", "=+=", "Zeile horizontal einfügen", nullptr);
   connect(insertRow, &QToolButton::clicked, this, [this] { editor_->selectTool(Tool::InsertRow); });
   QToolButton* insertCol = toolButton("InsertColB", "|+|", "Spalte vertikal einfügen", nullptr);
@@ -267,19 +278,19 @@ QWidget* MainWindow::buildRightPanel(QWidget* parent) {
 }
 
 void MainWindow::buildStatusBar() {
-  // `SBar`: eight panels.
+  // `SBar`: eight panels, the last the hint, which takes the room the others leave.
   statusBar()->setObjectName("SBar");
-  const int widths[] = {40, 40, 90, 140, 100, 180, 180, 50};
   for (int i = 0; i < StatusPanels::kCount; ++i) {
     panels_[i] = new QLabel(statusBar());
-    panels_[i]->setFixedWidth(widths[i]);
+    panels_[i]->setObjectName(QString("panel%1").arg(i));
     panels_[i]->setFrameStyle(i == 2 ? (QFrame::Panel | QFrame::Raised)
                                      : (QFrame::Panel | QFrame::Sunken));
-    statusBar()->addWidget(panels_[i]);
+    statusBar()->addWidget(panels_[i], i == kHintPanel ? 1 : 0);
   }
   zoomLabel_ = new QLabel("100 %", statusBar());
   zoomLabel_->setObjectName("zoomPanel");
   statusBar()->addPermanentWidget(zoomLabel_);
+  sizeStatusPanels();
 }
 
 void MainWindow::drawToolGlyphs() {
@@ -459,6 +470,9 @@ void MainWindow::buildViewMenu() {
   zoomOutAction_->setShortcuts({QKeySequence::ZoomOut});
   zoomResetAction_ = viewMenu_->addAction(QString(), this, &MainWindow::zoomReset);
   zoomResetAction_->setShortcut(QKeySequence("Ctrl+0"));
+  zoomFitAction_ = viewMenu_->addAction(QString(), this, &MainWindow::zoomToFit);
+  zoomFitAction_->setObjectName("zoomFit");
+  nameCaption("ZoomFit", zoomFitAction_);
   zoomInAction_->setObjectName("zoomIn");
   zoomOutAction_->setObjectName("zoomOut");
   zoomResetAction_->setObjectName("zoomReset");
@@ -473,6 +487,36 @@ void MainWindow::nameCaption(std::string_view name, QAction* action) {
   // German until the language file is read, as every built-in caption.
   action->setText(QString::fromUtf8(builtInCaption(name, 1)));
   namedTexts_.emplace_back(name, [action](const QString& text) { action->setText(text); });
+}
+
+void MainWindow::nameToolTip(std::string_view name, QWidget* widget, const QString& suffix) {
+  const auto set = [widget, suffix](const QString& text) {
+    widget->setToolTip(suffix.isEmpty() ? text : text + ' ' + suffix);
+  };
+  set(QString::fromUtf8(builtInCaption(name, 1)));
+  namedTexts_.emplace_back(name, set);
+}
+
+void MainWindow::sizeStatusPanels() {
+  // Widths from the texts, in the language of the moment: a fixed width cut "Orientation:270".
+  std::array<int, StatusPanels::kCount> widths{};
+  for (int i = 0; i < StatusPanels::kCount; ++i) {
+    QLabel* panel = panels_[i];
+    const QFontMetrics fm(panel->font());
+    int widest = 0;
+    for (const std::string& text : widestStatusTexts(i, document_.languageNumber))
+      widest = std::max(widest, fm.horizontalAdvance(toQString(text)));
+    const int width = widest + 2 * panel->frameWidth() + 2 * panel->margin() + 8;
+    widths[i] = width;
+    // The hint's width follows its text (showStatus).
+    if (i != kHintPanel) panel->setFixedWidth(width);
+  }
+  // The widest the bar gets: the symbol's panels or the MagLine's, never both, beside the
+  // coordinates, the hint and the zoom, with the bar's spacing and size grip.
+  const int tools = std::max(widths[kOrientationPanel] + widths[kMirrorPanel],
+                             widths[kMagLineStartPanel] + widths[kMagLineEndPanel]);
+  statusBarWidth_ = widths[0] + widths[1] + tools + widths[kHintPanel] +
+                    zoomLabel_->sizeHint().width() + 6 * 8 + 24;
 }
 
 void MainWindow::fitSymbolListWidth() {

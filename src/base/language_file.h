@@ -63,6 +63,19 @@ inline constexpr NamedCaption kNamedCaptions[] = {
     {"CircuitFindings", "Befunde", "Findings", "Constats"},
     {"CircuitNetlist", "Netzliste &exportieren...", "&Export netlist...",
      "&Exporter la netlist..."},
+    {"ZoomFit", "An &Fenster anpassen", "&Fit to window", "&Ajuster à la fenêtre"},
+    // Tooltips of the tool buttons the numbered hints leave out.
+    {"HintDirectionLine", "Schräge Linie in jedem Winkel", "Sloping line at any angle",
+     "Ligne inclinée sous tout angle"},
+    {"HintSelection", "Bereich auswählen: verschieben, kopieren, löschen oder als Text kopieren",
+     "Select a region: move, copy, delete or copy it as text",
+     "Sélectionner une zone : déplacer, copier, supprimer ou copier en texte"},
+    {"HintText", "Text: den Text aus dem Feld daneben setzen",
+     "Text: place the text from the box beside it", "Texte : placer le texte de la case voisine"},
+    {"HintCharacter", "Zeichen setzen:", "Write the character", "Écrire le caractère"},
+    {"HintEraser", "Radierer", "Eraser", "Gomme"},
+    {"HintCursor", "Mauszeiger über der Zeichnung", "Mouse pointer over the drawing",
+     "Pointeur sur le dessin"},
 };
 
 // The built-in text of a named caption for a language number (UTF-8); empty for a name the

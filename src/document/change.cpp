@@ -61,7 +61,8 @@ ReplayResult appendCommands(Document& document, const std::vector<std::string>& 
     if (parsed.status == ParseStatus::Ok) {
       MagLineReport report;
       applyCommand(canvas, parsed.command, document.symbols, document.magLines, &report);
-      if (parsed.command.kind == CommandKind::MagLine) showMagLineReport(document.status, report);
+      if (parsed.command.kind == CommandKind::MagLine)
+        showMagLineReport(document.status, report, document.languageNumber);
     }
   }
   ListDiff diff;

@@ -130,26 +130,10 @@ ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTabl
 
 namespace {
 
-// The last MagLine of each kind that ran: a MagLine's texts replace those of the one before, so
-// only these are shown, once the replay ends or stops. Both kinds write panel 5; the later wins.
-struct LastMagLines {
-  std::optional<MagLineReport> table;
-  std::optional<MagLineReport> fixed;
-  bool tableLater = false;
-
-  void keep(const MagLineReport& report) {
-    tableLater = report.kind == MagLineReport::Kind::Table;
-    (tableLater ? table : fixed) = report;
-  }
-  void show(StatusPanels& status) const {
-    const std::optional<MagLineReport>& first = tableLater ? fixed : table;
-    const std::optional<MagLineReport>& second = tableLater ? table : fixed;
-    if (first) showMagLineReport(status, *first);
-    if (second) showMagLineReport(status, *second);
-  }
-};
-
-ReplayResult runLines(Document& document, const CommandList& lines, LastMagLines& magLines) {
+// The status panels show the texts of the last MagLine that ran, once the replay ends or stops:
+// each MagLine's texts replace those of the one before.
+ReplayResult runLines(Document& document, const CommandList& lines,
+                      std::optional<MagLineReport>& lastMagLine) {
   ReplayResult result;
   Canvas canvas(document.grid, document.screen, document.metrics, ScreenUpdates::Off);
   MagLineReport report;
@@ -180,7 +164,7 @@ ReplayResult runLines(Document& document, const CommandList& lines, LastMagLines
       result.stoppedAtLine = i;
       return result;
     }
-    if (parsed.command.kind == CommandKind::MagLine) magLines.keep(report);
+    if (parsed.command.kind == CommandKind::MagLine) lastMagLine = report;
   }
   return result;
 }
@@ -188,9 +172,9 @@ ReplayResult runLines(Document& document, const CommandList& lines, LastMagLines
 }  // namespace
 
 ReplayResult runCommands(Document& document, const CommandList& lines) {
-  LastMagLines magLines;
-  ReplayResult result = runLines(document, lines, magLines);
-  magLines.show(document.status);
+  std::optional<MagLineReport> lastMagLine;
+  ReplayResult result = runLines(document, lines, lastMagLine);
+  if (lastMagLine) showMagLineReport(document.status, *lastMagLine, document.languageNumber);
   return result;
 }
 

@@ -71,6 +71,7 @@ void Editor::enterTool(ToolState state) {
   resetTool();
   state_ = std::move(state);
   host_.toolChanged();
+  showHint();
 }
 
 void Editor::selectTool(Tool tool) {
@@ -92,6 +93,7 @@ void Editor::chooseSymbolFromList(int index) {
   state_ = SymbolTool{};
   chooseSymbol(symbol_, document_.symbols, index + 1, document_.status);
   host_.toolChanged();
+  showHint();
 }
 
 void Editor::selectStraightLineTool(std::uint8_t endMark) {
@@ -152,6 +154,7 @@ void Editor::mouseDown(MouseButton button, int pixelX, int pixelY) {
     leftPress();
     if (!held && holdsFirstPoint()) dragFrom_ = current_;
   }
+  showHint();
 }
 
 void Editor::mouseUp(MouseButton button, int pixelX, int pixelY) {
@@ -164,7 +167,9 @@ void Editor::mouseUp(MouseButton button, int pixelX, int pixelY) {
 bool Editor::cancel() {
   dragFrom_.reset();
   ToolContext context(*this);
-  return std::visit([&](auto& tool) { return tool.cancel(context); }, state_);
+  const bool cancelled = std::visit([&](auto& tool) { return tool.cancel(context); }, state_);
+  showHint();
+  return cancelled;
 }
 
 bool Editor::holdsFirstPoint() const {
@@ -205,6 +210,7 @@ void Editor::move(int pixelX, int pixelY, MoveSource source) {
   document_.status.setPanelText(kRowPanel, "y:" + std::to_string(cell.row));
   if (cell != preview_ || source == MoveSource::Internal) showPreview(cell);
   preview_ = cell;
+  showHint();
 }
 
 void Editor::showPreview(Cell c) {
@@ -274,12 +280,14 @@ void Editor::undo() {
   if (editorMode()) flushTypedText();
   if (tool() == Tool::Selection) restartSelectionTool();
   showReplayMessages(ombrex::undo(document_));
+  showHint();
 }
 
 void Editor::redo() {
   if (editorMode()) flushTypedText();
   if (tool() == Tool::Selection) restartSelectionTool();
   showReplayMessages(ombrex::redo(document_));
+  showHint();
 }
 
 void Editor::redraw() {
@@ -314,16 +322,19 @@ void Editor::openCircuit(std::optional<CommandList> commands) {
   }
   // Brings the status bar and the tool's preview up to date.
   move(10, 10, MoveSource::Internal);
+  showHint();
 }
 
 void Editor::applyHandEdit(CommandList commands) {
   rewrite(std::move(commands));
+  showHint();
 }
 
 void Editor::restoreDrawing(CommandList commands) {
   showReplayMessages(replaceCommands(document_, std::move(commands), Step::Reset));
   savedCommands_.reset();
   comparedRevision_.reset();
+  showHint();
 }
 
 void Editor::markSaved() {

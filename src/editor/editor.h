@@ -11,6 +11,7 @@
 
 #include "base/cell.h"
 #include "base/keys.h"
+#include "base/messages.h"
 #include "document/document.h"
 #include "editor/host.h"
 #include "editor/paste_preview.h"
@@ -170,6 +171,9 @@ class Editor {
 
   // --- What the window shows.
   Tool tool() const;
+  // What the current tool expects next, as the hint panel shows it: the tool, what it holds and,
+  // for a text, whether it fits where it would go.
+  Bilingual hint() const;
   // The command list differs from the one last saved or opened (a restored drawing differs
   // until saved). A press that draws nothing leaves nothing to lose.
   bool hasUnsavedChanges() const;
@@ -202,6 +206,8 @@ class Editor {
   // Resets the current tool and makes `state` current, then tells the host.
   void enterTool(ToolState state);
   void resetTool();
+  // Writes hint() into the hint panel; every event that may change the tool's state ends here.
+  void showHint();
   void erasePreview();
   void move(int pixelX, int pixelY, MoveSource source);
   void showPreview(Cell cell);

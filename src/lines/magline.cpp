@@ -6,15 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "base/messages.h"
 #include "lines/cell_coordinate.h"
 
 namespace ombrex {
 namespace {
-
-// A character in a status text: the raw byte, or nothing when no character was found.
-std::string shownChar(bool found, std::uint8_t ch) {
-  return found ? std::string(1, static_cast<char>(ch)) : std::string();
-}
 
 // The first entry that matches cell (x, y) in the given direction (-1 for any), and its index;
 // the index is the entry count when none matches.
@@ -203,24 +199,78 @@ FixedChoice chooseFixedMagLine(const N& start, const N& end, const L& line, MagL
 
 }  // namespace
 
-void showMagLineReport(StatusPanels& status, const MagLineReport& report) {
+namespace {
+
+// What one end of a table MagLine found: its character and the entry, numbered as the MagLine
+// settings dialog numbers them.
+std::string entryText(int languageNumber, bool found, int entry, std::uint8_t ch) {
+  if (!found) return std::string(inLanguage(languageNumber, ": kein Eintrag", ": no entry"));
+  return " '" + std::string(1, static_cast<char>(ch)) + "' (" +
+         std::string(inLanguage(languageNumber, "Nr. ", "entry ")) + std::to_string(entry) + ")";
+}
+
+}  // namespace
+
+void showMagLineReport(StatusPanels& status, const MagLineReport& report, int languageNumber) {
+  const auto say = [languageNumber](std::string_view german, std::string_view english) {
+    return std::string(inLanguage(languageNumber, german, english));
+  };
   if (report.kind == MagLineReport::Kind::Table) {
-    status.setPanelText(kMagLineStartPanel,
-                        "Start: D[" + std::to_string(report.startEntry) +
-                            "] car:" + shownChar(report.hasStartChar, report.startChar) + " dir." +
-                            std::to_string(report.direction));
-    status.setPanelText(kMagLineEndPanel, "End: D[" + std::to_string(report.endEntry) +
-                                              "] dir:" + std::to_string(report.arrival) + " char:" +
-                                              shownChar(report.hasEndChar, report.endChar));
+    status.setPanelText(
+        kMagLineStartPanel,
+        say("Anfang", "Start") +
+            entryText(languageNumber, report.hasStartChar, report.startEntry, report.startChar) +
+            (report.direction == 1 ? say(", senkrecht zuerst", ", vertical first")
+                                   : say(", waagrecht zuerst", ", horizontal first")));
+    status.setPanelText(
+        kMagLineEndPanel,
+        say("Ende", "End") +
+            entryText(languageNumber, report.hasEndChar, report.endEntry, report.endChar) +
+            (report.arrival == 1 ? say(", kommt senkrecht an", ", arrives vertically")
+                                 : say(", kommt waagrecht an", ", arrives horizontally")));
     return;
   }
-  std::string rules(report.startLabel);
-  for (int i = 0; i < report.endRules; ++i) rules += report.endLabels[i];
-  rules += " " + std::to_string(report.rules);
-  status.setPanelText(kMagLineStartPanel, rules);
-  const auto& c = report.cells;
-  status.setPanelText(kMagLineInfoPanel, std::to_string(c[0]) + "," + std::to_string(c[1]) + "," +
-                                             std::to_string(c[2]) + "," + std::to_string(c[3]));
+  // The rules by their labels; the count takes in the unlabelled end rule too.
+  const std::string none = "-";
+  status.setPanelText(kMagLineStartPanel,
+                      say("Anfang: Regel ", "Start: rule ") +
+                          (report.startLabel.empty() ? none : std::string(report.startLabel)));
+  std::string end = say("Ende: Regel ", "End: rule ");
+  end += report.endRules > 0 ? std::string(report.endLabels[0]) : none;
+  for (int i = 1; i < report.endRules; ++i) end += ", " + std::string(report.endLabels[i]);
+  end += " (" + std::to_string(report.rules) + say(" Regeln)", " rules)");
+  status.setPanelText(kMagLineEndPanel, end);
+}
+
+std::vector<std::string> widestMagLineTexts(int panel, int languageNumber) {
+  std::vector<std::string> texts;
+  StatusPanels status;
+  const auto keep = [&](const MagLineReport& report) {
+    showMagLineReport(status, report, languageNumber);
+    texts.emplace_back(status.panelText(panel));
+  };
+  for (int direction = 0; direction < 2; ++direction) {
+    MagLineReport table;
+    table.startEntry = table.endEntry = kMaxMagLineEntries - 1;
+    table.hasStartChar = table.hasEndChar = true;
+    table.startChar = table.endChar = 'W';
+    table.direction = table.arrival = direction;
+    keep(table);
+    table.hasStartChar = table.hasEndChar = false;
+    keep(table);
+  }
+  for (const FixedRule& start : kFixedStartRules) {
+    for (const FixedRule& end : kFixedEndRules) {
+      MagLineReport fixed;
+      fixed.kind = MagLineReport::Kind::Fixed;
+      fixed.startLabel = start.label;
+      fixed.endLabels[0] = end.label;
+      fixed.endRules = 1;
+      fixed.rules = 15;
+      keep(fixed);
+    }
+  }
+  return texts;
 }
 
 // The MagLines are not limited to the active size: a line may run past it, and Canvas::put skips
@@ -259,8 +309,6 @@ MagLineReport DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int
   // Searched after the start char is stored, so a start cell next to the end cell is seen with
   // its new character.
   const TableSearch end = searchTable(canvas.grid(), table, arrival, x2, y2);
-  report.hasEndChar = report.hasStartChar;
-  report.endChar = report.startChar;
   if (end.match) {
     canvas.put(x2, y2, end.match->startChar, write);
     report.hasEndChar = true;
@@ -337,7 +385,6 @@ MagLineReport DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, W
   canvas.put(cornerX, cornerY, corner, write);
   canvas.put(x1, y1, choice.startChar, write);
   canvas.put(x2, y2, choice.endChar, write);
-  report.cells = {x1, y1, x2, y2};
   return report;
 }
 

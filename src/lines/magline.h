@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/canvas.h"
 #include "lines/magline_table.h"
@@ -10,7 +12,6 @@
 namespace ombrex {
 
 // Status bar panels the MagLines write (counted from 0).
-inline constexpr int kMagLineInfoPanel = 4;
 inline constexpr int kMagLineStartPanel = 5;
 inline constexpr int kMagLineEndPanel = 6;
 
@@ -21,8 +22,8 @@ struct MagLineReport {
   enum class Kind : std::uint8_t { Table, Fixed };
   Kind kind = Kind::Table;
   // Table: the entries found at the start and the end (the entry count when none matched), the
-  // leg order and the arrival direction, and the characters shown (none when not found; the end
-  // shows the start's character when the end found none).
+  // leg order and the arrival direction, and the characters the entries gave (none when not
+  // found).
   int startEntry = 0;
   int endEntry = 0;
   int direction = 0;
@@ -31,18 +32,19 @@ struct MagLineReport {
   bool hasEndChar = false;
   std::uint8_t startChar = 0;
   std::uint8_t endChar = 0;
-  // Fixed: the labels of the last start rule and of the end rules that fired, how many rules
-  // fired, and the line's cells.
+  // Fixed: the labels of the last start rule and of the end rules that fired, and how many rules
+  // fired.
   std::string_view startLabel;
   std::array<std::string_view, 3> endLabels;
   int endRules = 0;
   int rules = 0;
-  std::array<int, 4> cells{};
 };
 
-// Writes a MagLine's texts into the panels: the table MagLine into panels 5 and 6, the fixed one
-// into panels 5 and 4.
-void showMagLineReport(StatusPanels& status, const MagLineReport& report);
+// Writes what a MagLine found at its start and its end into panels 5 and 6, in plain words of
+// the language the number names: the table MagLine its entries, the fixed one its rules.
+void showMagLineReport(StatusPanels& status, const MagLineReport& report, int languageNumber);
+// Texts at least as wide as any a MagLine writes into the panel, for sizing it.
+std::vector<std::string> widestMagLineTexts(int panel, int languageNumber);
 
 // Coordinates are cells as the commands carry them (0..255; other values are limited into that
 // range). The MagLines are not limited to the active size; cells beyond the 200 x 70 storage are
@@ -50,15 +52,15 @@ void showMagLineReport(StatusPanels& status, const MagLineReport& report);
 
 // The table-driven MagLine: end characters from the MagLine table, two legs and a corner,
 // hopping over crossed wires with ")". Its report names the start entry (panel 5) and the end entry
-// (panel 6); a character that was not found shows as nothing. A start direction of 3 to 9 (the file
-// accepts any digit) is taken as 0, horizontal first.
+// (panel 6). A start direction of 3 to 9 (the file accepts any digit) is taken as 0, horizontal
+// first.
 MagLineReport DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int x2, int y2,
                           Write write);
 // The legs and the corner; direction 1 vertical first, anything else horizontal first.
 void DrawMagLineLegs(Canvas& canvas, int direction, int x1, int y1, int x2, int y2, Write write);
 // The MagLine with built-in start and end rules (`MagL:0,...`). Its report gives panel 5 the
-// labels of the rules that fired and their count, panel 4 the coordinates. A neighbour beyond the
-// 200 x 70 storage counts as empty.
+// label of the start rule, panel 6 those of the end rules and the count of all that fired. A
+// neighbour beyond the 200 x 70 storage counts as empty.
 MagLineReport DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write write);
 
 }  // namespace ombrex

@@ -275,13 +275,15 @@ TEST(Replay, StatusPanelsShowTheLastMagLinesThatRan) {
       const auto& v = parsed.command.numbers;
       if (v[0] != 0) {
         showMagLineReport(drawn.status,
-                          DrawMagLine(canvas, table, v[1], v[2], v[3], v[4], Write::Yes));
+                          DrawMagLine(canvas, table, v[1], v[2], v[3], v[4], Write::Yes),
+                          drawn.languageNumber);
       } else {
         showMagLineReport(drawn.status,
-                          DrawMagLineFixed(canvas, v[1], v[2], v[3], v[4], Write::Yes));
+                          DrawMagLineFixed(canvas, v[1], v[2], v[3], v[4], Write::Yes),
+                          drawn.languageNumber);
       }
     }
-    for (const int panel : {kMagLineInfoPanel, kMagLineStartPanel, kMagLineEndPanel}) {
+    for (const int panel : {kMagLineStartPanel, kMagLineEndPanel}) {
       ASSERT_EQ(replayed.status.panelText(panel), drawn.status.panelText(panel))
           << "panel " << panel << " after\n"
           << commands;

@@ -14,6 +14,8 @@ using testing::paint;
 using testing::screenRows;
 using Rows = std::vector<std::string>;
 
+constexpr int kEnglish = 2;
+
 MagLineTable tableOf(std::string_view lines) {
   return parseMagLineTable(lines).table;
 }
@@ -24,38 +26,40 @@ const MagLineTable kExampleTable = tableOf(
 
 TEST(DrawMagLine, EndCharactersLegsAndCorner) {
   Drawing d;
-  showMagLineReport(d.status, DrawMagLine(d.canvas, kPlusTable, 2, 2, 9, 5, Write::Yes));
+  showMagLineReport(d.status, DrawMagLine(d.canvas, kPlusTable, 2, 2, 9, 5, Write::Yes), kEnglish);
   EXPECT_EQ(gridRows(d.grid, 2, 2, 9, 5), (Rows{"+------.", "       |", "       |", "       +"}));
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: D[0] car:+ dir.0");
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: D[1] dir:1 char:+");
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start '+' (entry 0), horizontal first");
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End '+' (entry 1), arrives vertically");
 }
 
 TEST(DrawMagLine, ReadsTheNeighbourhoodWithTheExampleTable) {
   Drawing d;
   paint(d.grid, 2, 5, {"---"});
   // Starts after a horizontal wire: "-", horizontal first; the end is reached vertically.
-  showMagLineReport(d.status, DrawMagLine(d.canvas, kExampleTable, 5, 5, 10, 8, Write::Yes));
+  showMagLineReport(d.status, DrawMagLine(d.canvas, kExampleTable, 5, 5, 10, 8, Write::Yes),
+                    kEnglish);
   EXPECT_EQ(gridRows(d.grid, 2, 5, 10, 8),
             (Rows{"--------.", "        |", "        |", "        |"}));
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: D[0] car:- dir.0");
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: D[4] dir:1 char:|");
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start '-' (entry 0), horizontal first");
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End '|' (entry 4), arrives vertically");
 
   // Starts below a vertical wire: "+", vertical first; the end is reached horizontally.
   Drawing below;
   paint(below.grid, 5, 3, {"|", "|"});
-  showMagLineReport(below.status, DrawMagLine(below.canvas, kExampleTable, 5, 5, 9, 8, Write::Yes));
+  showMagLineReport(below.status, DrawMagLine(below.canvas, kExampleTable, 5, 5, 9, 8, Write::Yes),
+                    kEnglish);
   EXPECT_EQ(gridRows(below.grid, 5, 3, 9, 8),
             (Rows{"|    ", "|    ", "+    ", "|    ", "|    ", "'----"}));
-  EXPECT_EQ(below.status.panelText(kMagLineEndPanel), "End: D[3] dir:0 char:-");
+  EXPECT_EQ(below.status.panelText(kMagLineEndPanel), "End '-' (entry 3), arrives horizontally");
 }
 
 TEST(DrawMagLine, SameCellTheEndEntrySeesTheStoredStartChar) {
   const MagLineTable table = tableOf("xxxx xxxx1S\nxxxxxxxxx1E\n");
   Drawing d;
-  showMagLineReport(d.status, DrawMagLine(d.canvas, table, 5, 5, 5, 5, Write::Yes));
+  showMagLineReport(d.status, DrawMagLine(d.canvas, table, 5, 5, 5, 5, Write::Yes), kEnglish);
   EXPECT_EQ(gridRows(d.grid, 5, 5, 5, 5), (Rows{"E"}));
   EXPECT_EQ(filledCells(d.grid), 1);
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: D[1] dir:1 char:E");
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End 'E' (entry 1), arrives vertically");
 
   // A preview stores nothing, so the end search still sees the empty cell.
   Drawing preview;
@@ -76,27 +80,28 @@ TEST(DrawMagLine, CornersAndStartDirections) {
   // clang-format off
   const LegsCase cases[] = {
       {"adjacent cells: only the corner", "", 3, 3, 4, 4,
-       {" .", "", "", "", ""}, "Start: D[0] car: dir.0"},
+       {" .", "", "", "", ""}, "Start: no entry, horizontal first"},
       {"adjacent in a row: nothing", "", 3, 3, 4, 3,
-       {"", "", "", "", ""}, "Start: D[0] car: dir.0"},
+       {"", "", "", "", ""}, "Start: no entry, horizontal first"},
       {"horizontal, vertical first: the corner replaces the start char", "xxxxxxxxx1S", 3, 3, 8, 3,
-       {"'----", "", "", "", ""}, "Start: D[0] car:S dir.1"},
+       {"'----", "", "", "", ""}, "Start 'S' (entry 0), vertical first"},
       {"horizontal first: no corner, the entry serves the end too", "xxxxxxxxx0S", 3, 3, 8, 3,
-       {"S----S", "", "", "", ""}, "Start: D[0] car:S dir.0"},
+       {"S----S", "", "", "", ""}, "Start 'S' (entry 0), horizontal first"},
       {"longest leg first, a tie goes horizontal", "xxxxxxxxx2o", 3, 3, 6, 6,
-       {"o--.", "   |", "   |", "", ""}, "Start: D[0] car:o dir.0"},
+       {"o--.", "   |", "   |", "", ""}, "Start 'o' (entry 0), horizontal first"},
       {"longest leg first, vertical", "xxxxxxxxx2o", 3, 3, 5, 7,
-       {"o", "|", "|", "|", "'-"}, "Start: D[0] car:o dir.1"},
+       {"o", "|", "|", "|", "'-"}, "Start 'o' (entry 0), vertical first"},
       {"upwards, vertical first", "xxxxxxxxx1o", 5, 7, 8, 3,
-       {"  .--", "  |", "  |", "  |", "  o"}, "Start: D[0] car:o dir.1"},
+       {"  .--", "  |", "  |", "  |", "  o"}, "Start 'o' (entry 0), vertical first"},
       {"direction 5 from the file is horizontal first", "xxxxxxxxx5#", 3, 3, 6, 6,
-       {"#--.", "   |", "   |", "", ""}, "Start: D[0] car:# dir.0"},
+       {"#--.", "   |", "   |", "", ""}, "Start '#' (entry 0), horizontal first"},
   };
   // clang-format on
   for (const auto& c : cases) {
     Drawing d;
     showMagLineReport(d.status,
-                      DrawMagLine(d.canvas, tableOf(c.table), c.x1, c.y1, c.x2, c.y2, Write::Yes));
+                      DrawMagLine(d.canvas, tableOf(c.table), c.x1, c.y1, c.x2, c.y2, Write::Yes),
+                      kEnglish);
     Rows expected = c.picture;
     for (auto& row : expected) row.resize(6, ' ');
     EXPECT_EQ(gridRows(d.grid, 3, 3, 8, 7), expected) << c.name;
@@ -122,14 +127,14 @@ TEST(DrawMagLine, SpansWiderThan127Columns) {
   Drawing d;
   d.grid.setActiveSize(200, 70);
   const MagLineTable table = tableOf("xxxxxxxxx2+\nxxxxxxxxx1+\n");
-  showMagLineReport(d.status, DrawMagLine(d.canvas, table, 5, 1, 195, 68, Write::Yes));
+  showMagLineReport(d.status, DrawMagLine(d.canvas, table, 5, 1, 195, 68, Write::Yes), kEnglish);
   EXPECT_EQ(gridRows(d.grid, 5, 1, 195, 1), (Rows{"+" + std::string(189, '-') + "."}));
   Rows column(68, "|");
   column.front() = ".";
   column.back() = "+";
   EXPECT_EQ(gridRows(d.grid, 195, 1, 195, 68), column);
   EXPECT_EQ(filledCells(d.grid), 1 + 189 + 1 + 66 + 1);
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: D[0] car:+ dir.0");
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start '+' (entry 0), horizontal first");
 }
 
 TEST(DrawMagLine, RunsPastTheActiveSizeButNotPastTheStorage) {
@@ -151,10 +156,10 @@ TEST(DrawMagLineFixed, LeftAndRightWiresGiveAnOWithTheRulesInThePanel) {
   Drawing d;
   paint(d.grid, 4, 5, {"- -"});
   // S7 fires (a "-" beside, nothing above or below), then S8 overrides it.
-  showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 5, 5, 9, 8, Write::Yes));
+  showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 5, 5, 9, 8, Write::Yes), kEnglish);
   EXPECT_EQ(gridRows(d.grid, 4, 5, 9, 8), (Rows{"-o-   ", " |    ", " |    ", " '----"}));
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "links und recht - , oben kein |E:all free 3");
-  EXPECT_EQ(d.status.panelText(kMagLineInfoPanel), "5,5,9,8");
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: rule links und recht - , oben kein |");
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: rule E:all free (3 rules)");
 }
 
 struct FixedCase {
@@ -162,44 +167,66 @@ struct FixedCase {
   Rows before;  // from (0, 0); spaces are empty cells
   int x1, y1, x2, y2;
   Rows after;  // columns 0..9, rows 0..6
-  const char* panel;
+  const char* startRule;
+  const char* endRule;
 };
 
 TEST(DrawMagLineFixed, StartAndEndRules) {
   // clang-format off
   const FixedCase cases[] = {
       {"all free, longer horizontally", {}, 2, 2, 8, 4,
-       {"", "", "  ------.", "        |", "        |", "", ""}, "S:all freeE:all free 2"},
+       {"", "", "  ------.", "        |", "        |", "", ""}, "S:all free", "E:all free"},
       {"straight: the end overwrites the corner", {}, 2, 2, 7, 2,
-       {"", "", "  ------", "", "", "", ""}, "S:all freeE:all free 2"},
+       {"", "", "  ------", "", "", "", ""}, "S:all free", "E:all free"},
       {"end between vertical wires, arriving horizontally",
        {"", "", "", "        |", "", "        |"}, 2, 4, 8, 4,
-       {"", "", "", "        |", "  ------o", "        |", ""}, "S:all freeE:o/u 2"},
+       {"", "", "", "        |", "  ------o", "        |", ""}, "S:all free", "E:o/u"},
       {"vertical wire above a horizontal start", {"", "", "", "  |"}, 2, 4, 8, 4,
-       {"", "", "", "  |", "  '------", "", ""}, "S:o/u,l/r=0E:all free 2"},
+       {"", "", "", "  |", "  '------", "", ""}, "S:o/u,l/r=0", "E:all free"},
       {"end beside a horizontal wire, arriving downwards",
        {"", "", "", "", "", "", "  -"}, 3, 2, 3, 6,
-       {"", "", "   |", "   |", "   |", "   |", "  -'"}, "S:all freeEND:l/r 2"},
+       {"", "", "   |", "   |", "   |", "   |", "  -'"}, "S:all free", "END:l/r"},
   };
   // clang-format on
   for (const auto& c : cases) {
     Drawing d;
     paint(d.grid, 0, 0, c.before);
-    showMagLineReport(d.status, DrawMagLineFixed(d.canvas, c.x1, c.y1, c.x2, c.y2, Write::Yes));
+    showMagLineReport(d.status, DrawMagLineFixed(d.canvas, c.x1, c.y1, c.x2, c.y2, Write::Yes),
+                      kEnglish);
     Rows expected = c.after;
     for (auto& row : expected) row.resize(10, ' ');
     EXPECT_EQ(gridRows(d.grid, 0, 0, 9, 6), expected) << c.name;
-    EXPECT_EQ(d.status.panelText(kMagLineStartPanel), c.panel) << c.name;
+    EXPECT_EQ(d.status.panelText(kMagLineStartPanel), std::string("Start: rule ") + c.startRule)
+        << c.name;
+    EXPECT_EQ(d.status.panelText(kMagLineEndPanel),
+              std::string("End: rule ") + c.endRule + " (2 rules)")
+        << c.name;
   }
 }
 
 TEST(DrawMagLineFixed, NeighboursBeyondTheStorageCountAsEmpty) {
   Drawing d;
   d.grid.setActiveSize(200, 70);
-  showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 199, 0, 199, 3, Write::Yes));
+  showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 199, 0, 199, 3, Write::Yes), kEnglish);
   EXPECT_EQ(gridRows(d.grid, 198, 0, 199, 3), (Rows{" |", " |", " |", " |"}));
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "S:all freeE:all free 2");
-  EXPECT_EQ(d.status.panelText(kMagLineInfoPanel), "199,0,199,3");
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: rule S:all free");
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: rule E:all free (2 rules)");
+}
+
+// Both kinds write both panels, so no text of an earlier MagLine stays beside the last one's;
+// the texts follow the language.
+TEST(ShowMagLineReport, DescribesTheLastMagLineInItsLanguage) {
+  Drawing d;
+  paint(d.grid, 4, 5, {"- -"});
+  showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 5, 5, 9, 8, Write::No), 1);
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel),
+            "Anfang: Regel links und recht - , oben kein |");
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "Ende: Regel E:all free (3 Regeln)");
+  showMagLineReport(d.status, DrawMagLine(d.canvas, kPlusTable, 2, 2, 9, 5, Write::No), 1);
+  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Anfang '+' (Nr. 0), waagrecht zuerst");
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "Ende '+' (Nr. 1), kommt senkrecht an");
+  showMagLineReport(d.status, DrawMagLine(d.canvas, MagLineTable{}, 2, 2, 2, 5, Write::No), 1);
+  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "Ende: kein Eintrag, kommt senkrecht an");
 }
 
 }  // namespace

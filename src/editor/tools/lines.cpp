@@ -54,8 +54,10 @@ void LineTool<Kind>::preview(ToolContext& context, Cell c) {
       DrawStraightLine(canvas, a.column, a.row, c.column, c.row, context.endMark(), Write::No);
     } else {
       Document& document = context.document();
-      showMagLineReport(document.status, DrawMagLine(canvas, document.magLines, a.column, a.row,
-                                                     c.column, c.row, Write::No));
+      showMagLineReport(
+          document.status,
+          DrawMagLine(canvas, document.magLines, a.column, a.row, c.column, c.row, Write::No),
+          document.languageNumber);
     }
   }
 }

@@ -26,16 +26,18 @@ void CharacterTool::erase(ToolContext& context) {
   context.screen().repaintRange(context.grid(), p.column, p.row, p.column, p.row);
 }
 
+bool textFits(const Grid& grid, std::string_view text, Cell at) {
+  // The text must end at least one column before the last active column.
+  return at.column + static_cast<int>(text.size()) < grid.columns() && at.row < grid.rows();
+}
+
 void TextTool::press(ToolContext& context) {
-  const auto [x, y] = context.current();
-  const Grid& grid = context.grid();
+  const Cell at = context.current();
   const std::string& text = context.toolText();
-  const int n = static_cast<int>(text.size());
-  // The text must end at least one column before the last active column; otherwise nothing is
-  // written and nothing recorded.
-  if (x + n >= grid.columns() || y >= grid.rows()) return;
+  // The hint panel says why nothing is written.
+  if (!textFits(context.grid(), text, at)) return;
   // The preview left out the spaces, which the grid now holds.
-  context.record(textCommands(text, x, y));
+  context.record(textCommands(text, at.column, at.row));
 }
 
 void TextTool::preview(ToolContext& context, Cell c) {
@@ -43,6 +45,7 @@ void TextTool::preview(ToolContext& context, Cell c) {
   const std::string& text = context.toolText();
   context.screen().repaintRange(context.grid(), p.column, p.row,
                                 p.column + static_cast<int>(text.size()), p.row);
+  if (!textFits(context.grid(), text, c)) context.screen().setInk(Ink::Red);
   stampScreenText(context.screen(), context.grid(), text, c.column, c.row);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "base/grid.h"
 #include "editor/tools/tool.h"
 
 namespace ombrex {
@@ -13,6 +15,11 @@ struct CharacterTool : ToolBase {
   void preview(ToolContext& context, Cell at);
   void erase(ToolContext& context);
 };
+
+// Whether a text written from the cell on stays inside the active area with a column to spare,
+// as the text tool requires; one that does not is previewed in the warning colour and not
+// written.
+bool textFits(const Grid& grid, std::string_view text, Cell at);
 
 // Writes the tool text from the pressed cell on.
 struct TextTool : ToolBase {
