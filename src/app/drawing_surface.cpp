@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "base/box_drawing.h"
 #include "base/windows1252.h"
 #include "qtutil/qt_text.h"
 
@@ -52,16 +54,62 @@ QFont glyphFont(const QFont& base, int percent) {
   return font;
 }
 
-// One cell's character with the cell's top-left corner at (x, y): the one way the program draws
-// a glyph, for the surface and for its pictures.
-void drawCellGlyph(QPainter& p, const QFont& font, int x, int y, CellMetrics cell, std::uint8_t ch,
+// A line character as lines from the cell's middle to the sides it reaches (`arms`: up 1,
+// right 2, down 4, left 8), so lines meet across cells whatever the font has: rounded corners
+// as a curve, a heavy cross thicker, a junction dot as a disc on its lines.
+void drawCellLines(QPainter& p, int x, int y, CellMetrics cell, char32_t shown, unsigned arms,
                    const QColor& ink) {
+  const int stroke = std::max(1, cell.width / 7);
+  const bool heavy = shown == box_drawing::kHeavyCross;
+  const QPointF middle(x + cell.width / 2 + 0.5, y + cell.height / 2 + 0.5);
+  const QPointF ends[4] = {{middle.x(), double(y)},
+                           {double(x + cell.width), middle.y()},
+                           {middle.x(), double(y + cell.height)},
+                           {double(x), middle.y()}};
+  p.save();
+  QPen pen(ink, heavy ? 2 * stroke + 1 : stroke, Qt::SolidLine, Qt::FlatCap);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  if (box_drawing::roundedCorner(arms) == shown) {
+    int from = -1, to = -1;
+    for (int side = 0; side < 4; ++side) {
+      if ((arms & (1u << side)) == 0) continue;
+      (from < 0 ? from : to) = side;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path(ends[from]);
+    path.quadTo(middle, ends[to]);
+    p.drawPath(path);
+  } else {
+    for (int side = 0; side < 4; ++side) {
+      if (arms & (1u << side)) p.drawLine(middle, ends[side]);
+    }
+  }
+  if (shown == box_drawing::kJunctionDot) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const double r = std::max(1.5, std::min(cell.width, cell.height) / 3.0);
+    p.drawEllipse(middle, r, r);
+  }
+  p.restore();
+}
+
+// One cell's character with the cell's top-left corner at (x, y): the one way the program draws
+// a glyph, for the surface and for its pictures. A line character of a look is drawn as lines.
+void drawCellGlyph(QPainter& p, const QFont& font, int x, int y, CellMetrics cell, std::uint8_t ch,
+                   const QColor& ink, char32_t shown = 0, unsigned arms = 0) {
   if (ch == 0 || ch == ' ') return;
+  if (shown != 0 && arms != 0) {
+    drawCellLines(p, x, y, cell, shown, arms, ink);
+    return;
+  }
   p.setFont(font);
   p.setPen(ink);
   // Centred in the cell: at a zoom the font's advance and the scaled cell differ by a pixel.
   const QFontMetrics fm(font);
-  const QString text(QChar(static_cast<char16_t>(windows1252ToUnicode(ch))));
+  const char32_t code = shown != 0 ? shown : windows1252ToUnicode(ch);
+  const QString text = QString::fromUcs4(&code, 1);
   p.drawText(x + std::max(0, (cell.width - fm.horizontalAdvance(text)) / 2),
              y + std::max(0, (cell.height - fm.height()) / 2) + fm.ascent(), text);
 }
@@ -75,7 +123,9 @@ void drawCellGridLines(QPainter& p, int x, int y, CellMetrics m) {
 
 }  // namespace
 
-QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics) {
+QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics,
+                    const CellLook& look) {
+  const bool lines = options.charset == CharacterSet::UnicodeLines && !look.empty();
   const int zoom = std::clamp(options.zoomPercent, kMinZoomPercent, kMaxZoomPercent);
   const QFont font = glyphFont(cellFont(), zoom);
   const CellMetrics cell{scaled(metrics.width, zoom), scaled(metrics.height, zoom)};
@@ -89,8 +139,11 @@ QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics 
   for (int c = 0; c < area.columns; ++c) {
     for (int r = 0; r < area.rows; ++r) {
       const int x = c * cell.width, y = r * cell.height;
-      drawCellGlyph(p, font, x, y, cell, grid.at(area.left + c, area.top + r),
-                    inkColour(Ink::Normal));
+      const int column = area.left + c, row = area.top + r;
+      const std::uint8_t ch = grid.at(column, row);
+      const std::size_t k = static_cast<std::size_t>(row * kGridColumns + column);
+      drawCellGlyph(p, font, x, y, cell, ch, inkColour(Ink::Normal), lines ? look.characters[k] : 0,
+                    lines ? look.arms[k] : 0);
       if (options.gridLines) drawCellGridLines(p, x, y, cell);
     }
   }

@@ -16,7 +16,9 @@ namespace ombrex {
 // The drawing as the surface paints it, as a picture: the cells of the export area in black on
 // white (or on nothing), with the grid lines when asked, at the options' zoom. `metrics` is the
 // cell at 100 %.
-QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics);
+// With the Unicode lines character set the cells show as `look` says.
+QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics,
+                    const CellLook& look = {});
 // The cell of a font: the text extent of "H".
 CellMetrics cellMetricsOf(const QFont& font);
 

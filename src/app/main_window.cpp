@@ -91,7 +91,9 @@ class MainWindow::EditorLink : public Host {
     return window_.dialogs_->chooseOverlappingItem(entries);
   }
   SelectionAction askSelectionAction() override { return window_.dialogs_->askSelectionAction(); }
-  std::string clipboardText() override { return toBytes(QGuiApplication::clipboard()->text()); }
+  std::string clipboardText() override {
+    return QGuiApplication::clipboard()->text().toUtf8().toStdString();
+  }
   void setClipboardText(std::string_view bytes) override {
     QGuiApplication::clipboard()->setText(toQString(bytes));
   }

@@ -240,7 +240,7 @@ class MainWindow : public QMainWindow {
   // drawings'); its file load replaces the paste buffer even when not confirmed.
   std::optional<PasteBuffer> previewTextFile(const QString& folder);
   // Says in the status bar how many control bytes of a paste or a text file became "?".
-  void showReplacedControlBytes(std::size_t count);
+  void showPasteNote(const std::string& note);
   void openCircuitFile(const QString& name);
   // A drawing that reaches beyond the active size gets the smallest size that holds it (said
   // in the status bar), or a message when not even the largest does.

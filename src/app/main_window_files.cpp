@@ -100,7 +100,7 @@ void MainWindow::openFile(const QString& name) {
     if (auto interrupted = interruptedSave(name.toStdString())) showMessage(*interrupted);
     editor_->openAscii(std::move(file.text.lines));
     setCurrentFile({});
-    showReplacedControlBytes(file.text.replacedControlBytes);
+    showPasteNote(pasteNote(file.text));
   }
 }
 
@@ -278,7 +278,7 @@ void MainWindow::copyDrawing() {
   editor_->copyDrawingToClipboard();
 }
 void MainWindow::pasteClipboard() {
-  showReplacedControlBytes(editor_->pasteFromClipboard());
+  showPasteNote(editor_->pasteFromClipboard());
 }
 std::optional<PasteBuffer> MainWindow::previewTextFile(const QString& folder) {
   const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
@@ -293,13 +293,12 @@ std::optional<PasteBuffer> MainWindow::previewTextFile(const QString& folder) {
       [this](std::string_view text) { showMessage(text); }, this);
   std::optional<PasteBuffer> lines = preview.run();
   if (preview.loaded()) editor_->setPasteBuffer(preview.buffer());
-  if (lines) showReplacedControlBytes(preview.replacedControlBytes());
+  if (lines) showPasteNote(preview.pasteNote());
   return lines;
 }
 
-void MainWindow::showReplacedControlBytes(std::size_t count) {
-  if (count > 0)
-    statusBar()->showMessage(QString::fromStdString(replacedControlBytesNote(count)), 10000);
+void MainWindow::showPasteNote(const std::string& note) {
+  if (!note.empty()) statusBar()->showMessage(QString::fromStdString(note), 10000);
 }
 
 void MainWindow::loadAndPaste() {
