@@ -46,6 +46,7 @@
 #include "base/language_file.h"
 #include "base/messages.h"
 #include "base/version.h"
+#include "circuit/unicode_lines.h"
 #include "dialogs/about_box.h"
 #include "dialogs/ascii_preview.h"
 #include "dialogs/command_window.h"
@@ -278,6 +279,7 @@ void MainWindow::documentChanged() {
   refresh();
   if (commandWindow_ && commandWindow_->isVisible()) commandWindow_->showCommands();
   if (circuitTools_) circuitTools_->documentChanged();
+  if (unicodeAction_ && unicodeAction_->isChecked()) showUnicodeLook();
   unsavedStateChanged();
 }
 
@@ -589,6 +591,22 @@ void MainWindow::setZoom(int percent, std::optional<QPoint> anchor) {
   if (firstShown_) openSettings()->setValue("view/zoom", surface_->zoom());
 }
 
+void MainWindow::setUnicodeLinesShown(bool shown) {
+  if (shown) {
+    showUnicodeLook();
+  } else {
+    surface_->setLook({});
+  }
+  if (unicodeAction_->isChecked() != shown) unicodeAction_->setChecked(shown);
+  if (firstShown_) openSettings()->setValue("view/unicodeLines", shown);
+}
+
+void MainWindow::showUnicodeLook() {
+  // A view only: the circuit model tells wires from texts; cells and commands stay as they are.
+  if (!circuitTools_) return;
+  surface_->setLook(unicodeLook(circuitTools_->circuit(), document_.grid, true));
+}
+
 void MainWindow::setGridLinesShown(bool shown) {
   surface_->setGridLinesShown(shown);
   if (gridAction_->isChecked() != shown) gridAction_->setChecked(shown);
@@ -600,6 +618,7 @@ void MainWindow::restoreSettings() {
   lastFolder_ = settings->value("files/lastFolder").toString();
   fillRecentMenu();
   setGridLinesShown(settings->value("view/gridLines", true).toBool());
+  setUnicodeLinesShown(settings->value("view/unicodeLines", false).toBool());
   setZoom(settings->value("view/zoom", 100).toInt());
   const QByteArray geometry = settings->value("window/geometry").toByteArray();
   if (geometry.isEmpty() || !restoreGeometry(geometry)) {
@@ -615,6 +634,7 @@ void MainWindow::saveSettings() const {
   settings->setValue("window/geometry", saveGeometry());
   settings->setValue("view/zoom", surface_->zoom());
   settings->setValue("view/gridLines", surface_->gridLinesShown());
+  settings->setValue("view/unicodeLines", unicodeAction_->isChecked());
 }
 
 QSize MainWindow::initialSize() const {

@@ -126,6 +126,9 @@ class MainWindow : public QMainWindow {
   void zoomOut() { zoomBy(-1); }
   void zoomReset() { setZoom(100); }
   void setZoom(int percent, std::optional<QPoint> anchor = std::nullopt);
+  // View > Unicode lines: the drawing in box-drawing lines, the view only.
+  void setUnicodeLinesShown(bool shown);
+  void showUnicodeLook();
   void setGridLinesShown(bool shown);
   // Opens a file named on the command line as the menu would: a circuit (.obx), an LTspice
   // schematic (.asc) or ASCII text (anything else).
@@ -305,6 +308,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* symbolFilter_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
   QMenu* viewMenu_ = nullptr;
+  QAction* unicodeAction_ = nullptr;
   QAction* gridAction_ = nullptr;
   QAction* zoomInAction_ = nullptr;
   QAction* zoomOutAction_ = nullptr;

@@ -18,6 +18,7 @@
 #include "base/terminal_language.h"
 #include "circuit/element_table.h"
 #include "circuit/netlist.h"
+#include "circuit/unicode_lines.h"
 #include "dialogs/ascii_preview.h"
 #include "dialogs/export_dialog.h"
 #include "document/circuit_file.h"
@@ -171,8 +172,11 @@ void MainWindow::exportDrawing() {
     return chooseFileToWrite(filter, suggested, suffix);
   };
   services.report = [this](std::string_view text) { showMessage(text); };
-  services.renderPng = [this](const ExportOptions& options) {
-    return drawingImage(document_.grid, options, document_.metrics);
+  services.renderPng = [this](const ExportOptions& options, const CellLook& look) {
+    return drawingImage(document_.grid, options, document_.metrics, look);
+  };
+  services.unicodeLook = [this](bool junctionDots) {
+    return unicodeLook(circuitTools_->circuit(), document_.grid, junctionDots);
   };
   ExportDialog dialog(document_.grid, document_.metrics, document_.languageNumber, *settings,
                       std::move(services), this);

@@ -33,7 +33,7 @@ struct Drawing {
   Drawing() {
     const std::string data = OMBREX_DATA;
     document.symbols = parseLibrary(readFile(data + "/component2.ini").bytes).table;
-    document.magLines = parseAutoline(readFile(data + "/autoline.ini").bytes).table;
+    document.magLines = parseMagLineTable(readFile(data + "/autoline.ini").bytes).table;
     pins = parsePinTable(readFile(data + "/pins.ini").bytes).table;
     elements = parseElementTable(readFile(data + "/elements.ini").bytes).table;
   }
