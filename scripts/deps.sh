@@ -12,6 +12,10 @@ packages=(
   clang-format ccache
   ngspice
 )
+# --browser: also headless Chromium, for scripts/unicode-page.sh's screenshots of a page.
+if [ "${1:-}" = "--browser" ]; then
+  packages+=(chromium)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "base/box_drawing.h"
 #include "base/windows1252.h"
 #include "qtutil/qt_text.h"
 
@@ -52,16 +54,62 @@ QFont glyphFont(const QFont& base, int percent) {
   return font;
 }
 
-// One cell's character with the cell's top-left corner at (x, y): the one way the program draws
-// a glyph, for the surface and for its pictures.
-void drawCellGlyph(QPainter& p, const QFont& font, int x, int y, CellMetrics cell, std::uint8_t ch,
+// A line character as lines from the cell's middle to the sides it reaches (`arms`: up 1,
+// right 2, down 4, left 8), so lines meet across cells whatever the font has: rounded corners
+// as a curve, a heavy cross thicker, a junction dot as a disc on its lines.
+void drawCellLines(QPainter& p, int x, int y, CellMetrics cell, char32_t shown, unsigned arms,
                    const QColor& ink) {
+  const int stroke = std::max(1, cell.width / 7);
+  const bool heavy = shown == box_drawing::kHeavyCross;
+  const QPointF middle(x + cell.width / 2 + 0.5, y + cell.height / 2 + 0.5);
+  const QPointF ends[4] = {{middle.x(), double(y)},
+                           {double(x + cell.width), middle.y()},
+                           {middle.x(), double(y + cell.height)},
+                           {double(x), middle.y()}};
+  p.save();
+  QPen pen(ink, heavy ? 2 * stroke + 1 : stroke, Qt::SolidLine, Qt::FlatCap);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  if (box_drawing::roundedCorner(arms) == shown) {
+    int from = -1, to = -1;
+    for (int side = 0; side < 4; ++side) {
+      if ((arms & (1u << side)) == 0) continue;
+      (from < 0 ? from : to) = side;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path(ends[from]);
+    path.quadTo(middle, ends[to]);
+    p.drawPath(path);
+  } else {
+    for (int side = 0; side < 4; ++side) {
+      if (arms & (1u << side)) p.drawLine(middle, ends[side]);
+    }
+  }
+  if (shown == box_drawing::kJunctionDot) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const double r = std::max(1.5, std::min(cell.width, cell.height) / 3.0);
+    p.drawEllipse(middle, r, r);
+  }
+  p.restore();
+}
+
+// One cell's character with the cell's top-left corner at (x, y): the one way the program draws
+// a glyph, for the surface and for its pictures. A line character of a look is drawn as lines.
+void drawCellGlyph(QPainter& p, const QFont& font, int x, int y, CellMetrics cell, std::uint8_t ch,
+                   const QColor& ink, char32_t shown = 0, unsigned arms = 0) {
   if (ch == 0 || ch == ' ') return;
+  if (shown != 0 && arms != 0) {
+    drawCellLines(p, x, y, cell, shown, arms, ink);
+    return;
+  }
   p.setFont(font);
   p.setPen(ink);
   // Centred in the cell: at a zoom the font's advance and the scaled cell differ by a pixel.
   const QFontMetrics fm(font);
-  const QString text(QChar(static_cast<char16_t>(windows1252ToUnicode(ch))));
+  const char32_t code = shown != 0 ? shown : windows1252ToUnicode(ch);
+  const QString text = QString::fromUcs4(&code, 1);
   p.drawText(x + std::max(0, (cell.width - fm.horizontalAdvance(text)) / 2),
              y + std::max(0, (cell.height - fm.height()) / 2) + fm.ascent(), text);
 }
@@ -75,7 +123,9 @@ void drawCellGridLines(QPainter& p, int x, int y, CellMetrics m) {
 
 }  // namespace
 
-QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics) {
+QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics,
+                    const CellLook& look) {
+  const bool lines = options.charset == CharacterSet::UnicodeLines && !look.empty();
   const int zoom = std::clamp(options.zoomPercent, kMinZoomPercent, kMaxZoomPercent);
   const QFont font = glyphFont(cellFont(), zoom);
   const CellMetrics cell{scaled(metrics.width, zoom), scaled(metrics.height, zoom)};
@@ -89,8 +139,11 @@ QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics 
   for (int c = 0; c < area.columns; ++c) {
     for (int r = 0; r < area.rows; ++r) {
       const int x = c * cell.width, y = r * cell.height;
-      drawCellGlyph(p, font, x, y, cell, grid.at(area.left + c, area.top + r),
-                    inkColour(Ink::Normal));
+      const int column = area.left + c, row = area.top + r;
+      const std::uint8_t ch = grid.at(column, row);
+      const std::size_t k = static_cast<std::size_t>(row * kGridColumns + column);
+      drawCellGlyph(p, font, x, y, cell, ch, inkColour(Ink::Normal), lines ? look.characters[k] : 0,
+                    lines ? look.arms[k] : 0);
       if (options.gridLines) drawCellGridLines(p, x, y, cell);
     }
   }
@@ -147,6 +200,7 @@ void DrawingSurface::setGridLinesShown(bool shown) {
 
 void DrawingSurface::forgetGlyphs() {
   for (auto& glyph : glyphs_) glyph.clear();
+  lookGlyphs_.clear();
 }
 
 QPoint DrawingSurface::toBasePixel(QPoint p) const {
@@ -163,7 +217,17 @@ QPoint DrawingSurface::fromBasePixel(QPoint p) const {
 }
 
 const quint32* DrawingSurface::glyphPixels(std::uint8_t ch, Ink ink) {
-  std::vector<quint32>& packed = glyphs_[ch * kInkCount + static_cast<int>(ink)];
+  return packedGlyph(glyphs_[ch * kInkCount + static_cast<int>(ink)], ch, 0, 0, ink);
+}
+
+const quint32* DrawingSurface::lookGlyphPixels(char32_t shown, unsigned arms, Ink ink) {
+  const std::uint32_t key = static_cast<std::uint32_t>(shown) | (arms & 15u) << 21 |
+                            static_cast<std::uint32_t>(ink) << 25;
+  return packedGlyph(lookGlyphs_[key], 'x', shown, arms, ink);
+}
+
+const quint32* DrawingSurface::packedGlyph(std::vector<quint32>& packed, std::uint8_t ch,
+                                           char32_t shown, unsigned arms, Ink ink) {
   if (!packed.empty()) return packed.data();
   // An opaque cell as the canvas draws one character, with its left and top grid lines,
   // rendered once and kept as packed pixels, row after row, for the copies of paintCells.
@@ -171,7 +235,7 @@ const quint32* DrawingSurface::glyphPixels(std::uint8_t ch, Ink ink) {
   QImage cell(w, h, QImage::Format_RGB32);
   cell.fill(kBackground);
   QPainter p(&cell);
-  drawCellGlyph(p, font_, 0, 0, cell_, ch, inkColour(ink));
+  drawCellGlyph(p, font_, 0, 0, cell_, ch, inkColour(ink), shown, arms);
   if (gridLines_) drawCellGridLines(p, 0, 0, cell_);
   p.end();
   packed.resize(static_cast<std::size_t>(w) * h);
@@ -187,9 +251,18 @@ QRect DrawingSurface::pixelRect(int left, int top, int right, int bottom) const 
                (bottom - top + 1) * cell_.height + 2);
 }
 
-std::uint16_t DrawingSurface::shownKey(int column, int row) const {
+char32_t DrawingSurface::lookAt(int column, int row, std::uint8_t ch) const {
+  if (look_.empty() || ch != document_.grid.at(column, row)) return 0;  // a preview's cell
+  return look_.characters[static_cast<std::size_t>(row * kGridColumns + column)];
+}
+
+std::uint64_t DrawingSurface::shownKey(int column, int row) const {
   const ScreenCell cell = document_.screen.cell(column, row);
-  unsigned key = cell.ch | static_cast<unsigned>(cell.ink) << 8;
+  std::uint64_t key = cell.ch | static_cast<unsigned>(cell.ink) << 8;
+  if (const char32_t shown = lookAt(column, row, cell.ch)) {
+    key |= static_cast<std::uint64_t>(shown) << 16 |
+           static_cast<std::uint64_t>(look_.arms[row * kGridColumns + column]) << 40;
+  }
   if (const auto& box = document_.screen.cursorBox();
       box && box->column == column && box->row == row) {
     key |= 1u << 11;
@@ -200,7 +273,7 @@ std::uint16_t DrawingSurface::shownKey(int column, int row) const {
     if (k == guides->index || k == guides->index + 1)
       key |= (static_cast<unsigned>(guides->ink) + 1) << 12;
   }
-  return static_cast<std::uint16_t>(key);
+  return key;
 }
 
 QSize DrawingSurface::sizeAtZoom(int percent) const {
@@ -252,7 +325,10 @@ bool DrawingSurface::paintCells(QPainter& p, int left, int top, int right, int b
     for (int r = top; r <= bottom; ++r) {
       const ScreenCell cell = document_.screen.cell(c, r);
       // Glyphs are w x h pixels with rows packed w apart (see glyphPixels()).
-      const quint32* source = glyphPixels(cell.ch, cell.ink);
+      const char32_t shown = lookAt(c, r, cell.ch);
+      const quint32* source =
+          shown ? lookGlyphPixels(shown, look_.arms[r * kGridColumns + c], cell.ink)
+                : glyphPixels(cell.ch, cell.ink);
       quint32* target = pixels + static_cast<qsizetype>(r * h) * stride + c * w;
       for (int y = 0; y < h; ++y, target += stride, source += w) {
         for (int x = 0; x < w; ++x) target[x] = source[x];
@@ -307,6 +383,24 @@ void DrawingSurface::sync() {
   // Run by run, so a row band and a column band repaint two stripes, not their bounding box.
   document_.screen.takeDirtyRuns(runs_);
   if (runs_.empty()) return;
+  repaintChanged(document_.grid.rows(), document_.grid.columns(), runs_);
+}
+
+void DrawingSurface::setLook(CellLook look) {
+  look_ = std::move(look);
+  if (image_.isNull() || image_.size() != QSize(document_.grid.columns() * cell_.width + 2,
+                                                document_.grid.rows() * cell_.height + 2)) {
+    return;  // the next rebuild paints it
+  }
+  // Every row: a cell's line depends on its neighbours, which the screen did not mark.
+  std::vector<Screen::CellRun> rows;
+  for (int r = 0; r < document_.grid.rows(); ++r)
+    rows.push_back({r, 0, document_.grid.columns() - 1});
+  repaintChanged(document_.grid.rows(), document_.grid.columns(), rows);
+}
+
+void DrawingSurface::repaintChanged(int rows, int columns,
+                                    const std::vector<Screen::CellRun>& runs) {
   // Runs of the same columns in consecutive rows join into one rectangle: a column band is one
   // tall stripe, painted and flushed at once.
   rects_.clear();
@@ -322,16 +416,15 @@ void DrawingSurface::sync() {
   };
   // Only the cells whose look changed: a preview that moves takes itself away and draws itself
   // again, marking every cell it covers, though most of them show what they showed.
-  const int columns = document_.grid.columns(), rows = document_.grid.rows();
-  for (const auto& run : runs_) {
+  for (const auto& run : runs) {
     if (run.row >= rows) continue;
     int left = -1;
     const int last = std::min(run.right, columns - 1);
     for (int c = run.left; c <= last + 1; ++c) {
       bool changed = false;
       if (c <= last) {
-        std::uint16_t& shown = shown_[run.row * kGridColumns + c];
-        const std::uint16_t key = shownKey(c, run.row);
+        std::uint64_t& shown = shown_[run.row * kGridColumns + c];
+        const std::uint64_t key = shownKey(c, run.row);
         changed = key != shown;
         shown = key;
       }

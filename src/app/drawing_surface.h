@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "base/canvas.h"
+#include "base/cell_look.h"
 #include "document/document.h"
 #include "textio/export_options.h"
 
@@ -16,7 +18,9 @@ namespace ombrex {
 // The drawing as the surface paints it, as a picture: the cells of the export area in black on
 // white (or on nothing), with the grid lines when asked, at the options' zoom. `metrics` is the
 // cell at 100 %.
-QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics);
+// With the Unicode lines character set the cells show as `look` says.
+QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics metrics,
+                    const CellLook& look = {});
 // The cell of a font: the text extent of "H".
 CellMetrics cellMetricsOf(const QFont& font);
 
@@ -53,6 +57,11 @@ class DrawingSurface : public QWidget {
   // Grid lines between the cells; off shows the characters alone (the frame stays).
   bool gridLinesShown() const { return gridLines_; }
   void setGridLinesShown(bool shown);
+  // Shows cells as `look` says (the Unicode lines view) where the screen shows the drawing's own
+  // cell; an empty look shows every cell's byte. Repaints every cell whose look changed, so a
+  // change that gives a cell's neighbours another line repaints them too.
+  void setLook(CellLook look);
+  const CellLook& look() const { return look_; }
   // Brings the image up to date with what the screen model changed, and schedules the paint.
   void sync();
   // Rebuilds the whole image (after a change of size or metrics).
@@ -83,6 +92,14 @@ class DrawingSurface : public QWidget {
 
  private:
   const quint32* glyphPixels(std::uint8_t ch, Ink ink);
+  // The same for a character of the look, drawn with its arms.
+  const quint32* lookGlyphPixels(char32_t shown, unsigned arms, Ink ink);
+  const quint32* packedGlyph(std::vector<quint32>& packed, std::uint8_t ch, char32_t shown,
+                             unsigned arms, Ink ink);
+  // The look's character of a cell that shows `ch`, 0 for its own.
+  char32_t lookAt(int column, int row, std::uint8_t ch) const;
+  // Repaints the cells whose key changed, row by row, and schedules their paint.
+  void repaintChanged(int rows, int columns, const std::vector<Screen::CellRun>& runs);
   void forgetGlyphs();
   void paintCells(int left, int top, int right, int bottom);
   // Paints the cells of a rectangle (clipped to the active area) with their grid lines, the
@@ -91,7 +108,7 @@ class DrawingSurface : public QWidget {
   QRect pixelRect(int left, int top, int right, int bottom) const;
   // What the image shows in a cell: its character and ink and the marks over it. Equal keys
   // paint equal pixels, so a cell the screen model marked without changing is not painted again.
-  std::uint16_t shownKey(int column, int row) const;
+  std::uint64_t shownKey(int column, int row) const;
 
   Document& document_;
   QFont baseFont_;
@@ -102,8 +119,10 @@ class DrawingSurface : public QWidget {
   bool gridLines_ = true;
   QImage image_;
   std::array<std::vector<quint32>, 256 * kInkCount> glyphs_;
+  std::map<std::uint32_t, std::vector<quint32>> lookGlyphs_;  // by character, arms and ink
+  CellLook look_;
   std::vector<Screen::CellRun> runs_;
-  std::vector<std::uint16_t> shown_;  // shownKey of every cell as the image has it, row by row
+  std::vector<std::uint64_t> shown_;  // shownKey of every cell as the image has it, row by row
   std::vector<CellRect> rects_;
   QRegion lastChanged_;
   Overlay overlay_;

@@ -97,7 +97,7 @@ int runEditor(int argc, char** argv) {
   return app.exec();
 }
 
-std::string renderPng(const Grid& grid, const ExportOptions& options) {
+std::string renderPng(const Grid& grid, const ExportOptions& options, const CellLook& look) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Standard error carries the command's own messages; the toolkit's notes about the session
   // it runs in are no concern of a script.
@@ -108,7 +108,7 @@ std::string renderPng(const Grid& grid, const ExportOptions& options) {
   static char name[] = "ombrex";
   static char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
-  const QImage image = drawingImage(grid, options, cellMetricsOf(cellFont()));
+  const QImage image = drawingImage(grid, options, cellMetricsOf(cellFont()), look);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

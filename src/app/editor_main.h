@@ -12,6 +12,6 @@ int runEditor(int argc, char** argv);
 
 // `ombrex render --format png`: the drawing as the surface paints it, as PNG bytes. Starts the
 // toolkit without a display.
-std::string renderPng(const Grid& grid, const ExportOptions& options);
+std::string renderPng(const Grid& grid, const ExportOptions& options, const CellLook& look);
 
 }  // namespace ombrex

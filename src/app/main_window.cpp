@@ -46,6 +46,7 @@
 #include "base/language_file.h"
 #include "base/messages.h"
 #include "base/version.h"
+#include "circuit/unicode_lines.h"
 #include "dialogs/about_box.h"
 #include "dialogs/ascii_preview.h"
 #include "dialogs/command_window.h"
@@ -92,7 +93,9 @@ class MainWindow::EditorLink : public Host {
     return window_.dialogs_->chooseOverlappingItem(entries);
   }
   SelectionAction askSelectionAction() override { return window_.dialogs_->askSelectionAction(); }
-  std::string clipboardText() override { return toBytes(QGuiApplication::clipboard()->text()); }
+  std::string clipboardText() override {
+    return QGuiApplication::clipboard()->text().toUtf8().toStdString();
+  }
   void setClipboardText(std::string_view bytes) override {
     QGuiApplication::clipboard()->setText(toQString(bytes));
   }
@@ -278,6 +281,7 @@ void MainWindow::documentChanged() {
   refresh();
   if (commandWindow_ && commandWindow_->isVisible()) commandWindow_->showCommands();
   if (circuitTools_) circuitTools_->documentChanged();
+  if (unicodeAction_ && unicodeAction_->isChecked()) showUnicodeLook();
   unsavedStateChanged();
 }
 
@@ -655,6 +659,22 @@ void MainWindow::zoomToFit() {
   setZoom(percent);
 }
 
+void MainWindow::setUnicodeLinesShown(bool shown) {
+  if (shown) {
+    showUnicodeLook();
+  } else {
+    surface_->setLook({});
+  }
+  if (unicodeAction_->isChecked() != shown) unicodeAction_->setChecked(shown);
+  if (firstShown_) openSettings()->setValue("view/unicodeLines", shown);
+}
+
+void MainWindow::showUnicodeLook() {
+  // A view only: the circuit model tells wires from texts; cells and commands stay as they are.
+  if (!circuitTools_) return;
+  surface_->setLook(unicodeLook(circuitTools_->circuit(), document_.grid, true));
+}
+
 void MainWindow::setGridLinesShown(bool shown) {
   surface_->setGridLinesShown(shown);
   if (gridAction_->isChecked() != shown) gridAction_->setChecked(shown);
@@ -666,6 +686,7 @@ void MainWindow::restoreSettings() {
   lastFolder_ = settings->value("files/lastFolder").toString();
   fillRecentMenu();
   setGridLinesShown(settings->value("view/gridLines", true).toBool());
+  setUnicodeLinesShown(settings->value("view/unicodeLines", false).toBool());
   setZoom(settings->contains("view/zoom") ? settings->value("view/zoom").toInt() : startZoom());
   const QByteArray geometry = settings->value("window/geometry").toByteArray();
   if (geometry.isEmpty() || !restoreGeometry(geometry)) {
@@ -681,6 +702,7 @@ void MainWindow::saveSettings() const {
   settings->setValue("window/geometry", saveGeometry());
   settings->setValue("view/zoom", surface_->zoom());
   settings->setValue("view/gridLines", surface_->gridLinesShown());
+  settings->setValue("view/unicodeLines", unicodeAction_->isChecked());
 }
 
 QSize MainWindow::wholeAreaSize() const {

@@ -131,6 +131,9 @@ class MainWindow : public QMainWindow {
   // The largest zoom at which the scroll box shows the whole active area.
   void zoomToFit();
   void setZoom(int percent, std::optional<QPoint> anchor = std::nullopt);
+  // View > Unicode lines: the drawing in box-drawing lines, the view only.
+  void setUnicodeLinesShown(bool shown);
+  void showUnicodeLook();
   void setGridLinesShown(bool shown);
   // The largest of 200, 150 and 125 % whose window size fits the room; else 100 %.
   static int largestStartZoom(QSize room, const std::function<QSize(int)>& windowAt);
@@ -261,7 +264,7 @@ class MainWindow : public QMainWindow {
   // drawings'); its file load replaces the paste buffer even when not confirmed.
   std::optional<PasteBuffer> previewTextFile(const QString& folder);
   // Says in the status bar how many control bytes of a paste or a text file became "?".
-  void showReplacedControlBytes(std::size_t count);
+  void showPasteNote(const std::string& note);
   void openCircuitFile(const QString& name);
   // A drawing that reaches beyond the active size gets the smallest size that holds it (said
   // in the status bar), or a message when not even the largest does.
@@ -327,6 +330,7 @@ class MainWindow : public QMainWindow {
   QLabel* zoomLabel_ = nullptr;
   int statusBarWidth_ = 0;  // the status bar's width with its widest texts shown
   QMenu* viewMenu_ = nullptr;
+  QAction* unicodeAction_ = nullptr;
   QAction* gridAction_ = nullptr;
   QAction* zoomInAction_ = nullptr;
   QAction* zoomOutAction_ = nullptr;

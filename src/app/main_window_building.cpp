@@ -462,6 +462,11 @@ void MainWindow::buildViewMenu() {
   gridAction_->setCheckable(true);
   gridAction_->setChecked(true);
   connect(gridAction_, &QAction::toggled, this, &MainWindow::setGridLinesShown);
+  unicodeAction_ = viewMenu_->addAction(QString());
+  nameCaption("UnicodeLines", unicodeAction_);
+  unicodeAction_->setObjectName("unicodeLines");
+  unicodeAction_->setCheckable(true);
+  connect(unicodeAction_, &QAction::toggled, this, &MainWindow::setUnicodeLinesShown);
   viewMenu_->addSeparator();
   zoomInAction_ = viewMenu_->addAction(QString(), this, &MainWindow::zoomIn);
   // Ctrl+= as well: on many keyboards "+" needs Shift.

@@ -18,6 +18,7 @@
 #include "base/terminal_language.h"
 #include "circuit/element_table.h"
 #include "circuit/netlist.h"
+#include "circuit/unicode_lines.h"
 #include "dialogs/ascii_preview.h"
 #include "dialogs/export_dialog.h"
 #include "document/circuit_file.h"
@@ -103,7 +104,7 @@ void MainWindow::openFile(const QString& name) {
     if (auto interrupted = interruptedSave(name.toStdString())) showMessage(*interrupted);
     editor_->openAscii(std::move(file.text.lines));
     setCurrentFile({});
-    showReplacedControlBytes(file.text.replacedControlBytes);
+    showPasteNote(pasteNote(file.text));
   }
 }
 
@@ -197,8 +198,11 @@ void MainWindow::exportDrawing() {
     return chooseFileToWrite(filter, suggested, suffix);
   };
   services.report = [this](std::string_view text) { showMessage(text); };
-  services.renderPng = [this](const ExportOptions& options) {
-    return drawingImage(document_.grid, options, document_.metrics);
+  services.renderPng = [this](const ExportOptions& options, const CellLook& look) {
+    return drawingImage(document_.grid, options, document_.metrics, look);
+  };
+  services.unicodeLook = [this](bool junctionDots) {
+    return unicodeLook(circuitTools_->circuit(), document_.grid, junctionDots);
   };
   ExportDialog dialog(document_.grid, document_.metrics, document_.languageNumber, *settings,
                       std::move(services), this);
@@ -304,7 +308,7 @@ void MainWindow::copyDrawing() {
   editor_->copyDrawingToClipboard();
 }
 void MainWindow::pasteClipboard() {
-  showReplacedControlBytes(editor_->pasteFromClipboard());
+  showPasteNote(editor_->pasteFromClipboard());
 }
 std::optional<PasteBuffer> MainWindow::previewTextFile(const QString& folder) {
   const QString filter = "Textfile *.txt (*.txt);;all files , alle Dateien *.* (*)";
@@ -319,13 +323,12 @@ std::optional<PasteBuffer> MainWindow::previewTextFile(const QString& folder) {
       [this](std::string_view text) { showMessage(text); }, this);
   std::optional<PasteBuffer> lines = preview.run();
   if (preview.loaded()) editor_->setPasteBuffer(preview.buffer());
-  if (lines) showReplacedControlBytes(preview.replacedControlBytes());
+  if (lines) showPasteNote(preview.pasteNote());
   return lines;
 }
 
-void MainWindow::showReplacedControlBytes(std::size_t count) {
-  if (count > 0)
-    statusBar()->showMessage(QString::fromStdString(replacedControlBytesNote(count)), 10000);
+void MainWindow::showPasteNote(const std::string& note) {
+  if (!note.empty()) statusBar()->showMessage(QString::fromStdString(note), 10000);
 }
 
 void MainWindow::loadAndPaste() {

@@ -52,6 +52,7 @@ inline constexpr NamedCaption kNamedCaptions[] = {
      "Rétablir l'étape annulée... (Redo)"},
     {"View", "&Ansicht", "&View", "&Affichage"},
     {"GridLines", "&Gitterlinien", "&Grid lines", "&Grille"},
+    {"UnicodeLines", "&Unicode-Linien", "&Unicode lines", "Lignes &Unicode"},
     {"ZoomIn", "Ver&größern", "Zoom &in", "Zoom &avant"},
     {"ZoomOut", "Ver&kleinern", "Zoom &out", "Zoom a&rrière"},
     {"ZoomReset", "&Originalgröße", "&Actual size", "Taille &réelle"},

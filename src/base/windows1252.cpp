@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/box_drawing.h"
+
 namespace ombrex {
 namespace {
 
@@ -92,6 +94,24 @@ std::optional<std::uint8_t> unicodeToWindows1252(char32_t codePoint) {
   return std::nullopt;
 }
 
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
 std::string windows1252ToUtf8(std::string_view bytes, bool carriageReturnToNewline) {
   std::string out;
   out.reserve(bytes.size());
@@ -101,17 +121,7 @@ std::string windows1252ToUtf8(std::string_view bytes, bool carriageReturnToNewli
       out += '\n';
       continue;
     }
-    const char32_t cp = windows1252ToUnicode(byte);
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    appendUtf8(out, windows1252ToUnicode(byte));
   }
   return out;
 }
@@ -127,6 +137,19 @@ std::string utf8ToWindows1252Lossy(std::string_view text) {
   out.reserve(text.size());
   appendAsWindows1252(text, out);
   return out;
+}
+
+IncomingCells utf8ToCells(std::string_view text) {
+  IncomingCells in;
+  in.cells.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Character c = readUtf8Character(text.substr(i));
+    const auto cell = c.codePoint ? box_drawing::cellForCharacter(*c.codePoint) : std::nullopt;
+    in.cells += cell ? static_cast<char>(*cell) : '?';
+    if (!cell) ++in.withoutCell;
+    i += c.length;
+  }
+  return in;
 }
 
 void Utf8Check::add(std::string_view piece) {

@@ -14,6 +14,9 @@ char32_t windows1252ToUnicode(std::uint8_t byte);
 // The byte for a code point, or nothing when the code page has none.
 std::optional<std::uint8_t> unicodeToWindows1252(char32_t codePoint);
 
+// Appends one character as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // Bytes to UTF-8; "\r" (the line break of message texts) becomes "\n" when asked.
 std::string windows1252ToUtf8(std::string_view bytes, bool carriageReturnToNewline = false);
 
@@ -23,6 +26,16 @@ std::string utf8ToWindows1252(std::string_view text);
 // The same for text known to be UTF-8 even where it is broken: each maximal ill-formed part
 // (the longest start of a well-formed character, or one byte that starts none) becomes one "?".
 std::string utf8ToWindows1252Lossy(std::string_view text);
+
+// UTF-8 text that comes in to be drawn (a paste, a text file) as cells, one per character so
+// that columns stay where they were: Windows-1252 where the code page has the character, line
+// drawing, arrows and look-alikes by box_drawing::cellForCharacter, "?" for the rest and for
+// each ill-formed part, which `withoutCell` counts.
+struct IncomingCells {
+  std::string cells;
+  std::size_t withoutCell = 0;
+};
+IncomingCells utf8ToCells(std::string_view text);
 
 // Tells whether text that arrives in pieces is UTF-8 as utf8ToWindows1252 takes it, holding no
 // more than the one character a piece may cut.

@@ -23,21 +23,19 @@ using namespace circuit_cells;
 
 constexpr int kCells = kGridColumns * kGridRows;
 
-// What a cell is to the circuit.
-enum class Sort : std::uint8_t {
-  Empty,  // nothing, or a blank
-  Wire,
-  Body,  // a part's cell that is no pin
-  Lead,  // a part's pin or lead
-  Text,
-  Box,    // a rectangle or a frame drawn with text
-  Other,  // the rest of a symbol that is no part any more, a typed character
-};
+using Sort = CellSort;
 
 class Reader {
  public:
-  Reader(const Document& document, const PinTable& pins)
-      : document_(document), pins_(pins), writers_(traceWriters(document)) {}
+  Reader(const Document& document, const PinTable& pins, const Grid* cells)
+      : document_(document), pins_(pins), writers_(traceWriters(document)) {
+    if (!cells) return;
+    for (int row = 0; row < cells->rows(); ++row) {
+      for (int column = 0; column < cells->columns(); ++column) {
+        writers_.grid.set(column, row, cells->at(column, row));
+      }
+    }
+  }
 
   Circuit read() {
     sortCells();
@@ -54,6 +52,8 @@ class Reader {
               });
     circuit_.grid = writers_.grid;
     circuit_.complete = writers_.complete;
+    circuit_.cellSorts = std::move(sort_);
+    circuit_.cellParts = std::move(partOfCell_);
     return std::move(circuit_);
   }
 
@@ -780,7 +780,11 @@ class Reader {
 }  // namespace
 
 Circuit readCircuit(const Document& document, const PinTable& pins) {
-  return Reader(document, pins).read();
+  return Reader(document, pins, nullptr).read();
+}
+
+Circuit readCircuit(const Document& document, const PinTable& pins, const Grid& cells) {
+  return Reader(document, pins, &cells).read();
 }
 
 }  // namespace ombrex

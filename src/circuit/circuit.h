@@ -160,6 +160,17 @@ struct CircuitLabel {
   Cell wire{-1, -1};  // NetName: the wire or pin cell it names; none for a supply's name
 };
 
+// What a cell is to the circuit.
+enum class CellSort : std::uint8_t {
+  Empty,  // nothing, or a blank
+  Wire,
+  Body,  // a part's cell that is no pin
+  Lead,  // a part's pin or lead
+  Text,
+  Box,    // a rectangle or a frame drawn with text
+  Other,  // the rest of a symbol that is no part any more, a typed character
+};
+
 struct Circuit {
   std::vector<CircuitPart> parts;
   std::vector<CircuitNet> nets;
@@ -186,6 +197,9 @@ struct Circuit {
     std::size_t line = 0;  // the direction line's index in the command list
   };
   std::vector<LineStep> lineSteps;
+  // Per cell, indexed as cellNets: what it is and the part it belongs to (-1 for none).
+  std::vector<CellSort> cellSorts;
+  std::vector<int> cellParts;
   // False when a line stopped the replay (the model holds the lines before it).
   bool complete = true;
 
@@ -200,5 +214,9 @@ struct Circuit {
 // pins of `pins`. The commands are replayed on a drawing of its own, so the document's grid
 // and its active size do not matter.
 Circuit readCircuit(const Document& document, const PinTable& pins);
+// The same, with the characters of `cells` in its active area standing in for what the commands
+// drew there, while every cell keeps the command that drew it: how the drawing reads when only
+// its characters change, as when a look of it is read back.
+Circuit readCircuit(const Document& document, const PinTable& pins, const Grid& cells);
 
 }  // namespace ombrex

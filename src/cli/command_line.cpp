@@ -23,6 +23,7 @@
 #include "circuit/element_table.h"
 #include "circuit/netlist.h"
 #include "circuit/pin_table.h"
+#include "circuit/unicode_lines.h"
 #include "document/circuit_file.h"
 #include "document/document.h"
 #include "document/drawing_extent.h"
@@ -118,6 +119,12 @@ const std::string_view kUsage =
     "                 active area\n"
     "  --wrap W       markdown: inside a ``` code block; comment:PREFIX: PREFIX before every\n"
     "                 line (for example comment:'# '); c: inside a /* ... */ comment\n"
+    "  --charset C    ascii (the default): the cells as they are; unicode: wires, the\n"
+    "                 frames of parts and drawn boxes in Unicode box-drawing lines\n"
+    "                 (texts, labels, values and directives stay as they are), written\n"
+    "                 as UTF-8; for txt, svg and png\n"
+    "  --no-junction-dots  unicode: joints and Ts of wires as line characters (a heavy\n"
+    "                 cross, a T) instead of a dot\n"
     "  --format F     txt (the default); svg: a picture in which every character stays\n"
     "                 text, one row per line, each at its cell; png: the characters as the\n"
     "                 editor's drawing shows them, in its font and cell\n"
@@ -184,6 +191,7 @@ const std::string_view kUsage =
     "  ombrex render --crop --wrap c --lf amp.obx\n"
     "  ombrex render --crop --format svg --grid --out amp.svg amp.obx\n"
     "  ombrex render --crop --format png --zoom 200 --out amp.png amp.obx\n"
+    "  ombrex render --lf --no-trailer --crop --charset unicode amp.obx\n"
     "  ombrex check amp.obx\n"
     "  ombrex netlist --out amp.cir amp.obx && ngspice -b amp.cir\n"
     "  ombrex export-asc --out amp.asc amp.obx\n"
@@ -271,6 +279,19 @@ std::optional<std::string> parseExportOption(std::string_view arg, Value&& value
       return std::string("--wrap: expected markdown, comment:PREFIX or c");
     }
     options.textOption = true;
+  } else if (arg == "--charset") {
+    const auto v = value();
+    if (v && *v == "ascii") {
+      e.charset = CharacterSet::Ascii;
+    } else if (v && *v == "unicode") {
+      e.charset = CharacterSet::UnicodeLines;
+      e.encoding = TextEncoding::Utf8;
+    } else {
+      return std::string("--charset: expected ascii or unicode");
+    }
+  } else if (arg == "--no-junction-dots") {
+    e.junctionDots = false;
+    options.dotsOption = true;
   } else if (arg == "--format") {
     const auto v = value();
     if (v && *v == "txt") {
@@ -382,6 +403,9 @@ std::optional<std::string> parseRenderOptions(int argc, char** argv, RenderOptio
   }
   if (options.exported.format != ExportFormat::Png && options.pngOption) {
     return "--zoom needs --format png";
+  }
+  if (options.exported.charset != CharacterSet::UnicodeLines && options.dotsOption) {
+    return "--no-junction-dots needs --charset unicode";
   }
   if (options.exported.format != ExportFormat::Text && options.textOption) {
     return "--lf, --utf8, --no-trailer and --wrap apply to --format txt only";
@@ -516,6 +540,17 @@ bool importAsc(const RenderOptions& options, Document& document, std::ostream& e
 
 namespace {
 
+// The Unicode lines look of the replayed drawing when the options ask for it, read by the circuit
+// model with the pins of pins.ini; nothing for plain ASCII.
+CellLook drawingLook(const Document& document, const ExportOptions& options, std::ostream& err,
+                     bool& reported) {
+  if (options.charset != CharacterSet::UnicodeLines) return {};
+  const PinTableLoad pins = loadPinTable(programDataFolders());
+  report(err, pins.messages);
+  reported = reported || !pins.messages.empty();
+  return unicodeLook(readCircuit(document, pins.table), document.grid, options.junctionDots);
+}
+
 int render(int argc, char** argv, std::ostream& out, std::ostream& err, const PngRenderer& png) {
   RenderOptions options;
   if (auto problem = parseRenderOptions(argc, argv, options)) {
@@ -556,16 +591,17 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
   const ReplayResult result = replay(document);
   report(err, result.messages);
   const ExportOptions& exported = options.exported;
+  const CellLook look = drawingLook(document, exported, err, reported);
   std::string bytes;
   switch (exported.format) {
     case ExportFormat::Text:
-      bytes = exportText(document.grid, exported);
+      bytes = exportText(document.grid, exported, look);
       break;
     case ExportFormat::Svg:
-      bytes = exportSvg(document.grid, exported, document.metrics);
+      bytes = exportSvg(document.grid, exported, document.metrics, look);
       break;
     case ExportFormat::Png:
-      if (png) bytes = png(document.grid, exported);
+      if (png) bytes = png(document.grid, exported, look);
       if (bytes.empty()) {
         err << "ombrex render: "
             << (png ? "the PNG picture could not be made"

@@ -28,7 +28,8 @@ inline constexpr std::string_view kNoDisplay =
 
 // The drawing as the bytes of a PNG file, drawn as the editor's surface draws it; empty when it
 // cannot be made. Only a build with the editor has one: the text and SVG paths need no toolkit.
-using PngRenderer = std::function<std::string(const Grid&, const ExportOptions&)>;
+// With the Unicode lines character set the cells show as the look says.
+using PngRenderer = std::function<std::string(const Grid&, const ExportOptions&, const CellLook&)>;
 
 // True for a headless command that needs Qt to do its work: `render --format png`. The Qt-free
 // `ombrex` front hands such a command to the window program, which runs it with its renderer.

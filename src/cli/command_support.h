@@ -33,6 +33,7 @@ struct RenderOptions {
   bool textOption = false;   // an option that only a text export uses
   bool imageOption = false;  // an option that only a picture uses
   bool pngOption = false;    // an option that only a PNG uses
+  bool dotsOption = false;   // an option that only Unicode lines use
 };
 
 // A message as the terminal shows it: one language, lines ending in "\n", control bytes as

@@ -54,7 +54,7 @@ TclipbForm::Load TclipbForm::loadFile() {
     return Load::Unreadable;
   }
   buffer_ = std::move(file.text.lines);
-  replaced_ = file.text.replacedControlBytes;
+  note_ = ombrex::pasteNote(file.text);
   loaded_ = true;
   showBuffer();
   return Load::Loaded;

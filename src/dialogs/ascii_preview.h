@@ -27,8 +27,8 @@ class TclipbForm : public QDialog {
   const PasteBuffer& buffer() const { return buffer_; }
   // Whether a file was read into the buffer.
   bool loaded() const { return loaded_; }
-  // How many control bytes of the last file loaded became "?".
-  std::size_t replacedControlBytes() const { return replaced_; }
+  // The note about what of the last file loaded became "?" (pasteNote), empty when nothing did.
+  const std::string& pasteNote() const { return note_; }
 
  private:
   enum class Load : std::uint8_t { Cancelled, Unreadable, Loaded };
@@ -41,7 +41,7 @@ class TclipbForm : public QDialog {
   QPlainTextEdit* memo_;
   PasteBuffer buffer_;
   bool loaded_ = false;
-  std::size_t replaced_ = 0;
+  std::string note_;
 };
 
 }  // namespace ombrex

@@ -96,6 +96,12 @@ void ExportDialog::buildOptionControls() {
       {{"CR LF (Windows)", "CR LF (Windows)"}, {"LF (Linux, macOS)", "LF (Linux, macOS)"}});
   encoding_ =
       comboBox(this, "encoding", german_, {{"Windows-1252", "Windows-1252"}, {"UTF-8", "UTF-8"}});
+  charset_ = comboBox(
+      this, "charset", german_,
+      {{"ASCII (- | + . ')", "ASCII (- | + . ')"},
+       {"Unicode (\u2500 \u2502 \u253c \u256d)", "Unicode (\u2500 \u2502 \u253c \u256d)"}});
+  junctionDots_ = new QCheckBox(caption("Verbindungspunkte \u25cf", "Junction dots \u25cf"), this);
+  junctionDots_->setObjectName("junctionDots");
   trailer_ = new QCheckBox(caption("Schlusszeile \"(created by Ombrex ...)\"",
                                    "Trailer line \"(created by Ombrex ...)\""),
                            this);
@@ -164,6 +170,8 @@ void ExportDialog::layOut() {
   form->addRow(caption("Format:", "Format:"), format_);
   form->addRow(caption("Zeilenende:", "Line ends:"), lineEnd_);
   form->addRow(caption("Zeichensatz:", "Encoding:"), encoding_);
+  form->addRow(caption("Linien:", "Lines:"), charset_);
+  form->addRow(QString(), junctionDots_);
   form->addRow(QString(), trailer_);
   form->addRow(caption("Ausschnitt:", "Crop:"), crop_);
   form->addRow(caption("Einfassen:", "Wrap:"), wrap_);
@@ -190,11 +198,11 @@ void ExportDialog::layOut() {
 }
 
 void ExportDialog::connectControls() {
-  for (QComboBox* box : {format_, lineEnd_, encoding_, crop_, wrap_}) {
+  for (QComboBox* box : {format_, lineEnd_, encoding_, charset_, crop_, wrap_}) {
     connect(box, &QComboBox::currentIndexChanged, this, &ExportDialog::readControls);
   }
   connect(prefix_, &QComboBox::currentTextChanged, this, &ExportDialog::readControls);
-  for (QCheckBox* box : {trailer_, gridLines_, transparent_}) {
+  for (QCheckBox* box : {trailer_, junctionDots_, gridLines_, transparent_}) {
     connect(box, &QCheckBox::toggled, this, &ExportDialog::readControls);
   }
   connect(zoom_, &QSpinBox::valueChanged, this, &ExportDialog::readControls);
@@ -213,6 +221,9 @@ ExportOptions ExportDialog::loadOptions(QSettings& settings) {
   o.format = static_cast<ExportFormat>(number("format", 0, 2));
   o.lineEnd = static_cast<LineEnd>(number("lineEnd", 0, 1));
   o.encoding = static_cast<TextEncoding>(number("encoding", 0, 1));
+  o.charset = static_cast<CharacterSet>(number("charset", 0, 1));
+  o.junctionDots = settings.value("junctionDots", true).toBool();
+  if (o.charset == CharacterSet::UnicodeLines) o.encoding = TextEncoding::Utf8;
   o.trailer = settings.value("trailer", true).toBool();
   o.crop = static_cast<ExportCrop>(number("crop", 0, 1));
   o.wrap = static_cast<ExportWrap>(number("wrap", 0, 3));
@@ -231,6 +242,8 @@ void ExportDialog::storeOptions(QSettings& settings, const ExportOptions& o) {
   settings.setValue("format", static_cast<int>(o.format));
   settings.setValue("lineEnd", static_cast<int>(o.lineEnd));
   settings.setValue("encoding", static_cast<int>(o.encoding));
+  settings.setValue("charset", static_cast<int>(o.charset));
+  settings.setValue("junctionDots", o.junctionDots);
   settings.setValue("trailer", o.trailer);
   settings.setValue("crop", static_cast<int>(o.crop));
   settings.setValue("wrap", static_cast<int>(o.wrap));
@@ -246,6 +259,8 @@ void ExportDialog::showOptions() {
   format_->setCurrentIndex(static_cast<int>(options_.format));
   lineEnd_->setCurrentIndex(static_cast<int>(options_.lineEnd));
   encoding_->setCurrentIndex(static_cast<int>(options_.encoding));
+  charset_->setCurrentIndex(static_cast<int>(options_.charset));
+  junctionDots_->setChecked(options_.junctionDots);
   trailer_->setChecked(options_.trailer);
   crop_->setCurrentIndex(static_cast<int>(options_.crop));
   wrap_->setCurrentIndex(static_cast<int>(options_.wrap));
@@ -261,6 +276,15 @@ void ExportDialog::readControls() {
   options_.format = static_cast<ExportFormat>(format_->currentIndex());
   options_.lineEnd = static_cast<LineEnd>(lineEnd_->currentIndex());
   options_.encoding = static_cast<TextEncoding>(encoding_->currentIndex());
+  options_.charset = static_cast<CharacterSet>(charset_->currentIndex());
+  options_.junctionDots = junctionDots_->isChecked();
+  // Unicode lines are written in UTF-8, the one encoding that has them.
+  if (options_.charset == CharacterSet::UnicodeLines) {
+    options_.encoding = TextEncoding::Utf8;
+    updating_ = true;
+    encoding_->setCurrentIndex(static_cast<int>(TextEncoding::Utf8));
+    updating_ = false;
+  }
   options_.trailer = trailer_->isChecked();
   options_.crop = static_cast<ExportCrop>(crop_->currentIndex());
   options_.wrap = static_cast<ExportWrap>(wrap_->currentIndex());
@@ -273,14 +297,22 @@ void ExportDialog::readControls() {
   updatePreview();
 }
 
+const CellLook& ExportDialog::look() const {
+  static const CellLook kNone;
+  if (options_.charset != CharacterSet::UnicodeLines || !services_.unicodeLook) return kNone;
+  std::optional<CellLook>& made = looks_[options_.junctionDots ? 1 : 0];
+  if (!made) made = services_.unicodeLook(options_.junctionDots);
+  return *made;
+}
+
 std::string ExportDialog::result() const {
   switch (options_.format) {
     case ExportFormat::Text:
-      return exportText(grid_, options_);
+      return exportText(grid_, options_, look());
     case ExportFormat::Svg:
-      return exportSvg(grid_, options_, metrics_);
+      return exportSvg(grid_, options_, metrics_, look());
     case ExportFormat::Png:
-      return pngBytes(services_.renderPng(options_)).toStdString();
+      return pngBytes(services_.renderPng(options_, look())).toStdString();
   }
   return {};
 }
@@ -288,9 +320,12 @@ std::string ExportDialog::result() const {
 void ExportDialog::updatePreview() {
   const bool text = options_.format == ExportFormat::Text;
   const bool png = options_.format == ExportFormat::Png;
-  for (QWidget* w : std::initializer_list<QWidget*>{lineEnd_, encoding_, trailer_, wrap_}) {
+  const bool unicode = options_.charset == CharacterSet::UnicodeLines;
+  for (QWidget* w : std::initializer_list<QWidget*>{lineEnd_, trailer_, wrap_}) {
     w->setEnabled(text);
   }
+  encoding_->setEnabled(text && !unicode);
+  junctionDots_->setEnabled(unicode);
   prefix_->setEnabled(text && options_.wrap == ExportWrap::CommentPrefix);
   gridLines_->setEnabled(!text);
   transparent_->setEnabled(!text);
@@ -299,16 +334,20 @@ void ExportDialog::updatePreview() {
   imageBox_->setVisible(png);
 
   if (png) {
-    image_->setPixmap(QPixmap::fromImage(services_.renderPng(options_)));
+    image_->setPixmap(QPixmap::fromImage(services_.renderPng(options_, look())));
     image_->adjustSize();
   } else if (text) {
     // What the text holds, as characters: line ends and the encoding are invisible here.
     ExportOptions shown = options_;
     shown.lineEnd = LineEnd::Lf;
-    shown.encoding = TextEncoding::Windows1252;
-    preview_->setPlainText(toQString(exportText(grid_, shown)));
+    if (unicode) {
+      preview_->setPlainText(QString::fromStdString(exportText(grid_, shown, look())));
+    } else {
+      shown.encoding = TextEncoding::Windows1252;
+      preview_->setPlainText(toQString(exportText(grid_, shown)));
+    }
   } else {
-    preview_->setPlainText(QString::fromStdString(exportSvg(grid_, options_, metrics_)));
+    preview_->setPlainText(QString::fromStdString(exportSvg(grid_, options_, metrics_, look())));
   }
   const auto warning = text ? exportWarning(grid_, options_) : std::nullopt;
   warning_->setText(warning ? messageText(*warning) : QString());
@@ -320,16 +359,16 @@ void ExportDialog::copyClicked() {
   switch (options_.format) {
     case ExportFormat::Text: {
       // The clipboard carries characters; the encoding matters only for files.
-      const std::string bytes = exportText(grid_, options_);
+      const std::string bytes = exportText(grid_, options_, look());
       clipboard->setText(options_.encoding == TextEncoding::Utf8 ? QString::fromStdString(bytes)
                                                                  : toQString(bytes));
       break;
     }
     case ExportFormat::Svg:
-      clipboard->setText(QString::fromStdString(exportSvg(grid_, options_, metrics_)));
+      clipboard->setText(QString::fromStdString(exportSvg(grid_, options_, metrics_, look())));
       break;
     case ExportFormat::Png:
-      clipboard->setImage(services_.renderPng(options_));
+      clipboard->setImage(services_.renderPng(options_, look()));
       break;
   }
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QImage>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/canvas.h"
@@ -33,8 +34,10 @@ class ExportDialog : public QDialog {
     std::function<QString(const QString&, const QString&, const QString&)> chooseFile;
     // Shows a message (a file that cannot be written).
     std::function<void(std::string_view)> report;
-    // The drawing as the surface paints it, for PNG.
-    std::function<QImage(const ExportOptions&)> renderPng;
+    // The drawing as the surface paints it, for PNG, its cells shown as the look says.
+    std::function<QImage(const ExportOptions&, const CellLook&)> renderPng;
+    // The drawing's Unicode lines look, with or without junction dots.
+    std::function<CellLook(bool junctionDots)> unicodeLook;
   };
 
   ExportDialog(const Grid& grid, CellMetrics metrics, int languageNumber, QSettings& settings,
@@ -61,6 +64,9 @@ class ExportDialog : public QDialog {
   void readControls();
   void showOptions();
   void updatePreview();
+  // The look the options ask for: the Unicode lines look, made once for each dots setting, or
+  // none for ASCII.
+  const CellLook& look() const;
 
   const Grid& grid_;
   CellMetrics metrics_;
@@ -69,11 +75,14 @@ class ExportDialog : public QDialog {
   Services services_;
   ExportOptions options_;
   QString lastName_ = "unnamed";
+  mutable std::optional<CellLook> looks_[2];  // without and with junction dots
   bool updating_ = false;
 
   QComboBox* format_;
   QComboBox* lineEnd_;
   QComboBox* encoding_;
+  QComboBox* charset_;
+  QCheckBox* junctionDots_;
   QCheckBox* trailer_;
   QComboBox* crop_;
   QComboBox* wrap_;

@@ -101,11 +101,12 @@ void Editor::selectStraightLineTool(std::uint8_t endMark) {
   selectTool(Tool::StraightLine);
 }
 
-std::size_t Editor::pasteFromClipboard() {
+std::string Editor::pasteFromClipboard() {
   PasteText text = pasteBufferFromClipboard(host_.clipboardText());
+  std::string note = pasteNote(text);
   pasteBuffer_ = std::move(text.lines);
   selectTool(Tool::Paste);
-  return text.replacedControlBytes;
+  return note;
 }
 
 void Editor::startPasteMode(PasteBuffer lines) {

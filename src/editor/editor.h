@@ -71,8 +71,9 @@ class Editor {
   // `lb1Click` .. `lb4Click`: end mark 0, 'o', '+' or '\''.
   void selectStraightLineTool(std::uint8_t endMark);
   // `pasteclipBClick`: paste mode with the clipboard's text.
-  // Returns how many control bytes of the clipboard text became "?".
-  std::size_t pasteFromClipboard();
+  // Returns the status note about what of the clipboard text became "?" (pasteNote), empty
+  // when nothing did.
+  std::string pasteFromClipboard();
   // `loadpasteBClick`, once the preview window was confirmed: paste mode with the loaded lines.
   void startPasteMode(PasteBuffer lines);
   // `ffnen1Click`, once the preview window was confirmed: the lines replace the drawing, dropped

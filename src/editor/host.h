@@ -95,8 +95,8 @@ class Dialogs {
 // answers.
 class Host : public Dialogs {
  public:
-  // The clipboard's plain text as Windows-1252 bytes (a character with no byte becomes "?");
-  // empty when the clipboard holds no text.
+  // The clipboard's plain text as UTF-8; empty when the clipboard holds no text. (What the
+  // editor puts there, setClipboardText, is cell bytes.)
   virtual std::string clipboardText() = 0;
   virtual void setClipboardText(std::string_view bytes) = 0;
 

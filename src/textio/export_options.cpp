@@ -64,9 +64,21 @@ std::vector<std::string> wrapped(std::vector<std::string> lines, const ExportOpt
   return lines;
 }
 
-// The rows of the export and its trailer, before any wrap.
-std::vector<std::string> contentLines(const Grid& grid, const ExportOptions& options) {
+bool unicode(const ExportOptions& options) {
+  return options.charset == CharacterSet::UnicodeLines;
+}
+
+// The rows of the export and its trailer, before any wrap: Windows-1252 bytes, or UTF-8 in the
+// Unicode lines character set.
+std::vector<std::string> contentLines(const Grid& grid, const ExportOptions& options,
+                                      const CellLook& look) {
   std::vector<std::string> lines = exportRows(grid, options.crop);
+  if (unicode(options)) {
+    const CellArea area = exportArea(grid, options.crop);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      lines[i] = lookRow(lines[i], area.left, area.top + static_cast<int>(i), look);
+    }
+  }
   if (options.trailer) lines.push_back(trailerLine());
   return lines;
 }
@@ -102,19 +114,32 @@ std::vector<std::string> exportRows(const Grid& grid, ExportCrop crop) {
   return rows;
 }
 
-std::string exportText(const Grid& grid, const ExportOptions& options) {
+std::string exportText(const Grid& grid, const ExportOptions& options, const CellLook& look) {
   const std::string_view end = options.lineEnd == LineEnd::CrLf ? "\r\n" : "\n";
+  ExportOptions shaped = options;
+  if (unicode(options)) shaped.commentPrefix = windows1252ToUtf8(options.commentPrefix);
   std::string bytes;
-  for (const auto& line : wrapped(contentLines(grid, options), options)) {
+  for (const auto& line : wrapped(contentLines(grid, options, look), shaped)) {
     bytes += line;
     bytes += end;
   }
-  return encodeText(bytes, options.encoding);
+  // Unicode lines are UTF-8 already.
+  return unicode(options) ? bytes : encodeText(bytes, options.encoding);
+}
+
+std::string lookRow(std::string_view rowBytes, int left, int row, const CellLook& look) {
+  std::string out;
+  out.reserve(rowBytes.size());
+  for (std::size_t i = 0; i < rowBytes.size(); ++i) {
+    appendUtf8(out,
+               look.at(left + static_cast<int>(i), row, static_cast<std::uint8_t>(rowBytes[i])));
+  }
+  return out;
 }
 
 std::optional<std::string> exportWarning(const Grid& grid, const ExportOptions& options) {
   if (options.wrap != ExportWrap::CComment) return std::nullopt;
-  for (const auto& line : contentLines(grid, options)) {
+  for (const auto& line : contentLines(grid, options, {})) {
     if (line.find("*/") != std::string::npos) {
       return bilingual(messages::kCommentEndsEarly);
     }

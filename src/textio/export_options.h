@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/canvas.h"
+#include "base/cell_look.h"
 #include "base/grid.h"
 
 namespace ombrex {
@@ -20,6 +21,9 @@ enum class ExportCrop { ActiveArea, Drawing };
 enum class ExportWrap { None, Markdown, CommentPrefix, CComment };
 enum class ExportFormat { Text, Svg, Png };
 enum class ExportBackground { White, Transparent };
+// Ascii: the cells as they are. UnicodeLines: wires and frames in box-drawing characters, as the
+// look the caller hands over shows them; the text is UTF-8 then.
+enum class CharacterSet { Ascii, UnicodeLines };
 
 struct ExportOptions {
   ExportFormat format = ExportFormat::Text;
@@ -30,6 +34,9 @@ struct ExportOptions {
   ExportWrap wrap = ExportWrap::None;
   // Put before every line by ExportWrap::CommentPrefix; Windows-1252 bytes like the cells.
   std::string commentPrefix = "// ";
+  CharacterSet charset = CharacterSet::Ascii;
+  // Unicode lines only: a dot where wires join.
+  bool junctionDots = true;
   // Images only.
   bool gridLines = false;
   int zoomPercent = 100;
@@ -57,8 +64,12 @@ CellArea exportArea(const Grid& grid, ExportCrop crop);
 // The rows of the area as text, blank cells read as spaces, trailing spaces dropped.
 std::vector<std::string> exportRows(const Grid& grid, ExportCrop crop);
 
-// The whole text export: rows, trailer, wrap, line ends and encoding as the options say.
-std::string exportText(const Grid& grid, const ExportOptions& options);
+// The whole text export: rows, trailer, wrap, line ends and encoding as the options say. With
+// the Unicode lines character set the cells show as `look` says, and the text is UTF-8.
+std::string exportText(const Grid& grid, const ExportOptions& options, const CellLook& look = {});
+// Row `row` of an export as UTF-8, its text starting at column `left`, each cell as `look`
+// shows it.
+std::string lookRow(std::string_view rowBytes, int left, int row, const CellLook& look);
 
 // A warning (German, then English) when the export would not hold together where it is pasted:
 // a "*/" inside a C block comment ends the comment early. Nothing when all is well.

@@ -78,7 +78,9 @@ class PasteFileLines {
             line.pop_back();
           if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0xC0) line.pop_back();
         }
-        line = utf8ToWindows1252(line);
+        IncomingCells in = utf8ToCells(line);
+        line = std::move(in.cells);
+        text.withoutCell += in.withoutCell;
       }
       text.replacedControlBytes += replaceControlBytes(line);
     }
@@ -98,10 +100,15 @@ class PasteFileLines {
 
 }  // namespace
 
-PasteText pasteBufferFromClipboard(std::string_view text) {
+PasteText pasteBufferFromClipboard(std::string_view utf8) {
   PasteText paste;
-  paste.lines = splitLines(text);
-  for (std::string& line : paste.lines) paste.replacedControlBytes += replaceControlBytes(line);
+  paste.lines = splitLines(utf8);
+  for (std::string& line : paste.lines) {
+    IncomingCells in = utf8ToCells(line);
+    line = std::move(in.cells);
+    paste.withoutCell += in.withoutCell;
+    paste.replacedControlBytes += replaceControlBytes(line);
+  }
   return paste;
 }
 
@@ -140,6 +147,21 @@ std::string replacedControlBytesNote(std::size_t count) {
   const std::string n = std::to_string(count);
   return n + " Steuerzeichen durch \"?\" ersetzt / " + n + " control character" +
          (count == 1 ? "" : "s") + " replaced by \"?\"";
+}
+
+std::string pasteNote(const PasteText& text) {
+  const std::size_t cells = text.withoutCell;
+  const std::size_t controls = text.replacedControlBytes;
+  if (cells == 0) return controls == 0 ? std::string() : replacedControlBytesNote(controls);
+  const std::string n = std::to_string(cells);
+  const std::string m = std::to_string(controls);
+  std::string german = n + " Zeichen ohne Zelle";
+  std::string english = n + " character" + (cells == 1 ? "" : "s") + " without a cell";
+  if (controls > 0) {
+    german += " und " + m + " Steuerzeichen";
+    english += " and " + m + " control character" + (controls == 1 ? "" : "s");
+  }
+  return german + " durch \"?\" ersetzt / " + english + " replaced by \"?\"";
 }
 
 PasteBuffer copyGridRectangle(const Grid& grid, int left, int top, int right, int bottom) {

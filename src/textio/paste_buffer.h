@@ -19,18 +19,21 @@ inline constexpr std::size_t kMaxFilePasteLines = 100;
 // ... and this many bytes of each line, more than the widest drawing takes in any encoding.
 inline constexpr std::size_t kMaxFilePasteLineBytes = 1024;
 
-// Lines ready to drop, and how many control bytes in them became "?". A tab becomes blanks up
-// to the next multiple of 8 columns; no control byte reaches a command.
+// Lines ready to drop, and what in them became "?": control bytes (a tab becomes blanks up to
+// the next multiple of 8 columns; no control byte reaches a command) and characters without a
+// cell.
 struct PasteText {
   PasteBuffer lines;
   std::size_t replacedControlBytes = 0;
+  std::size_t withoutCell = 0;
 };
 
-// Clipboard text split at CR LF, CR and LF; every line is kept.
-PasteText pasteBufferFromClipboard(std::string_view text);
-// A text file's bytes split the same way; the first 100 lines are kept.
-// A file's bytes: valid UTF-8 is decoded into cells ("?" for a character without one), anything
-// else is taken as Windows-1252.
+// Clipboard text (UTF-8) split at CR LF, CR and LF; every line is kept. Each character is one
+// cell, as utf8ToCells reads it: line drawing and arrows from other editors become the lines and
+// marks they stand for.
+PasteText pasteBufferFromClipboard(std::string_view utf8);
+// A text file's bytes split the same way; the first 100 lines are kept. Valid UTF-8 is read as
+// the clipboard is; anything else is taken as Windows-1252.
 PasteText pasteBufferFromFile(std::string_view bytes);
 
 struct PasteFileRead {
@@ -44,6 +47,9 @@ PasteFileRead readPasteFile(const std::filesystem::path& path);
 
 // The status bar's note about the control bytes that became "?" (German / English).
 std::string replacedControlBytesNote(std::size_t count);
+// The one note about all that became "?" in a paste or a text file: characters without a cell
+// and control bytes. Empty when nothing did.
+std::string pasteNote(const PasteText& text);
 
 // Columns left..right of rows top..bottom (inclusive), an empty cell read as a space, one line
 // per row and no trimming.

@@ -15,9 +15,9 @@ bool shownBlank(std::uint8_t byte) {
   return byte == ' ' || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
 
-// One cell byte as XML character data.
-void appendCell(std::string& out, std::uint8_t byte) {
-  switch (byte) {
+// One cell as XML character data.
+void appendCell(std::string& out, std::uint8_t byte, char32_t shown) {
+  switch (shown) {
     case '&':
       out += "&amp;";
       return;
@@ -34,13 +34,13 @@ void appendCell(std::string& out, std::uint8_t byte) {
     out += ' ';
     return;
   }
-  const char ch = static_cast<char>(byte);
-  out += windows1252ToUtf8(std::string_view(&ch, 1));
+  appendUtf8(out, shown);
 }
 
 }  // namespace
 
-std::string exportSvg(const Grid& grid, const ExportOptions& options, CellMetrics metrics) {
+std::string exportSvg(const Grid& grid, const ExportOptions& options, CellMetrics metrics,
+                      const CellLook& look) {
   const CellArea area = exportArea(grid, options.crop);
   const int w = metrics.width, h = metrics.height;
   // Grid lines lie on the cell edges; the last one needs a pixel beyond the last cell.
@@ -87,7 +87,12 @@ std::string exportSvg(const Grid& grid, const ExportOptions& options, CellMetric
     for (std::size_t i = first; i < last; ++i) {
       if (!xs.empty()) xs += ' ';
       xs += std::to_string(static_cast<int>(i) * w);
-      appendCell(chars, static_cast<std::uint8_t>(text[i]));
+      const auto byte = static_cast<std::uint8_t>(text[i]);
+      const char32_t shown =
+          options.charset == CharacterSet::UnicodeLines
+              ? look.at(area.left + static_cast<int>(i), area.top + static_cast<int>(r), byte)
+              : windows1252ToUnicode(byte);
+      appendCell(chars, byte, shown);
     }
     out += "<text x=\"" + xs + "\" y=\"" + std::to_string(static_cast<int>(r) * h + baseline) +
            "\">" + chars + "</text>\n";

@@ -159,6 +159,37 @@ TEST(Render, ExportOptionsShapeTheText) {
   }
 }
 
+// The README shows one example both ways: its two code blocks are what render writes.
+TEST(Render, UnicodeLinesAreUtf8AndTheReadmeShowsWhatRenderWrites) {
+  const std::string source = std::string(OMBREX_DATA) + "/..";
+  const std::string file = source + "/data/examples/opamp-inverting.obx";
+  const std::string shaped = "--lf --no-trailer --crop ";
+  const BinaryRun ascii = render(shaped + "--charset ascii " + file);
+  const BinaryRun unicode = render(shaped + "--charset unicode " + file);
+  EXPECT_EQ(ascii.status, 0);
+  EXPECT_EQ(unicode.status, 0);
+  EXPECT_EQ(ascii.out, render(shaped + file).out);
+  const std::string readme = readFile(source + "/README.md").bytes;
+  EXPECT_NE(readme.find("```\n" + ascii.out + "```\n\n```\n" + unicode.out + "```\n"),
+            std::string::npos)
+      << unicode.out;
+  // The texts stay as they were.
+  EXPECT_NE(unicode.out.find("IN o────┤   ├─────●"), std::string::npos);
+  EXPECT_NE(unicode.out.find("Vout = -10 x Vin"), std::string::npos);
+  EXPECT_NE(
+      render(shaped + "--charset unicode --no-junction-dots " + file).out.find("─────┴──────"),
+      std::string::npos);
+
+  EXPECT_NE(render("--crop --charset unicode --format svg " + file).out.find(">IN o────┤   ├"),
+            std::string::npos);
+  const BinaryRun png = render("--crop --charset unicode --format png " + file);
+  EXPECT_EQ(png.status, 0);
+  EXPECT_EQ(png.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  for (const char* wrong : {"--charset", "--charset latin1", "--no-junction-dots"}) {
+    EXPECT_EQ(render(std::string(wrong) + " " + file).status, 2) << wrong;
+  }
+}
+
 TEST(Render, TheReadmesPictureIsWhatRenderMakes) {
   const std::string source = std::string(OMBREX_DATA) + "/..";
   const BinaryRun svg =

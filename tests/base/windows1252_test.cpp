@@ -49,5 +49,44 @@ TEST(Windows1252, EachIllFormedPartOfUtf8IsOneQuestionMark) {
   }
 }
 
+// Text from other editors: each character one cell, lines and arrows by the line table, "?" for
+// what has no cell, counted.
+TEST(Windows1252, IncomingTextIsOneCellPerCharacterByTheLineTable) {
+  const struct {
+    const char* name;
+    std::string_view text;
+    std::string_view cells;
+    std::size_t withoutCell;
+  } cases[] = {
+      {"straight, light heavy double dashed", "─━═┄╌╼ │┃║┆╎╽", "------ ||||||", 0},
+      {"square corners, Ts and joints", "┌┐└┘┏╗╚╛ ├┤┬┴╠╩┣┳ ╋●", "++++++++ ++++++++ ++", 0},
+      // A crossing is the wire that crosses without joining; the heavy one is a joint.
+      {"crossings", "┼╬╪╂┿", "|||||", 0},
+      {"rounded corners", "╭╮╰╯", "..''", 0},
+      {"half lines and diagonals", "╴╶╵╷╱╲╳", "--||/\\X", 0},
+      {"arrows", "←→↑↓⇐⇒▲▼◄►", "<>^v<>^v<>", 0},
+      {"what the code page has stays", "•µ°±€ä", "\x95\xB5\xB0\xB1\x80\xE4", 0},
+      {"Greek mu is the micro sign", "4μ7",
+       "4\xB5"
+       "7",
+       0},
+      {"the rest is one ? each", "10kΩ ☺😀", "10k? ??", 3},
+      {"columns stay", "┌──┐ │R1│ 10kΩ", "+--+ |R1| 10k?", 1},
+      {"an ill-formed part is one ? too", "a\xC3", "a?", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const IncomingCells in = utf8ToCells(c.text);
+    EXPECT_EQ(in.cells, c.cells);
+    EXPECT_EQ(in.withoutCell, c.withoutCell);
+  }
+  // The whole block of box drawing has cells.
+  for (char32_t cp = 0x2500; cp < 0x2580; ++cp) {
+    std::string text;
+    appendUtf8(text, cp);
+    EXPECT_EQ(utf8ToCells(text).withoutCell, 0u) << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
 }  // namespace
 }  // namespace ombrex

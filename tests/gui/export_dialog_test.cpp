@@ -34,6 +34,20 @@ Grid circuitGrid() {
   return grid;
 }
 
+// A look for circuitGrid that shows its resistor's corners round and the joint as a dot or not.
+CellLook lineLook(bool junctionDots) {
+  CellLook look;
+  look.characters.assign(kGridColumns * kGridRows, 0);
+  look.arms.assign(kGridColumns * kGridRows, 0);
+  const auto show = [&](int column, int row, char32_t shown) {
+    look.characters[static_cast<std::size_t>(row * kGridColumns + column)] = shown;
+  };
+  show(4, 2, U'\u256D');
+  show(6, 2, U'\u256E');
+  show(6, 3, junctionDots ? U'\u25CF' : U'\u251C');
+  return look;
+}
+
 class ExportDialogTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -55,8 +69,12 @@ class ExportDialogTest : public testing::Test {
       return QString::fromStdString((folder_ / ("out." + suffix.toStdString())).string());
     };
     services.report = [this](std::string_view text) { messages.emplace_back(text); };
-    services.renderPng = [this](const ExportOptions& options) {
-      return drawingImage(grid_, options, CellMetrics{});
+    services.renderPng = [this](const ExportOptions& options, const CellLook& look) {
+      return drawingImage(grid_, options, CellMetrics{}, look);
+    };
+    services.unicodeLook = [this](bool junctionDots) {
+      ++looksMade;
+      return lineLook(junctionDots);
     };
     auto dialog =
         std::make_unique<ExportDialog>(grid_, CellMetrics{}, 2, *settings_, std::move(services));
@@ -76,6 +94,7 @@ class ExportDialogTest : public testing::Test {
   Grid grid_ = circuitGrid();
   std::vector<QString> suffixes;
   std::vector<std::string> messages;
+  int looksMade = 0;
 };
 
 TEST_F(ExportDialogTest, StartsAtTheTextExportAndShowsEachChangeAtOnce) {
@@ -136,6 +155,40 @@ TEST_F(ExportDialogTest, WarnsOfACommentEndInTheDrawingAndSavesPictures) {
   EXPECT_EQ(saved.size(), QSize(72 * 7, 36 * 13));
   EXPECT_EQ(suffixes, (std::vector<QString>{"svg", "png"}));
   EXPECT_TRUE(messages.empty());
+}
+
+// Unicode lines: the text is UTF-8 with the look's characters, on the clipboard too; the look is
+// made once for each dots setting, and ASCII gives the cells again.
+TEST_F(ExportDialogTest, UnicodeLinesShowTheLookInUtf8) {
+  auto dialog = open();
+  auto* dots = child<QCheckBox>(*dialog, "junctionDots");
+  auto* encoding = child<QComboBox>(*dialog, "encoding");
+  EXPECT_FALSE(dots->isEnabled());
+  child<QComboBox>(*dialog, "crop")->setCurrentIndex(1);
+  child<QComboBox>(*dialog, "lineEnd")->setCurrentIndex(1);
+  QTest::mouseClick(child<QCheckBox>(*dialog, "trailer"), Qt::LeftButton);
+  child<QComboBox>(*dialog, "charset")->setCurrentIndex(1);
+  EXPECT_TRUE(dots->isEnabled());
+  EXPECT_FALSE(encoding->isEnabled());
+  EXPECT_EQ(encoding->currentIndex(), 1);
+  const std::string tail = "'-'" + std::string(64, ' ') + "\xc2\xb5\n";
+  const std::string withDots = "╭-╮  R1\n| ●----o OUT\n" + tail;
+  EXPECT_EQ(dialog->result(), withDots);
+  EXPECT_EQ(child<QPlainTextEdit>(*dialog, "preview")->toPlainText(),
+            QString::fromStdString(withDots));
+  QTest::mouseClick(child<QPushButton>(*dialog, "copy"), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(withDots));
+
+  dots->setChecked(false);
+  EXPECT_EQ(dialog->result(), "╭-╮  R1\n| ├----o OUT\n" + tail);
+  dots->setChecked(true);
+  child<QComboBox>(*dialog, "format")->setCurrentIndex(1);
+  EXPECT_NE(dialog->result().find(">╭-╮  R1<"), std::string::npos);
+  EXPECT_EQ(looksMade, 2);
+
+  child<QComboBox>(*dialog, "format")->setCurrentIndex(0);
+  child<QComboBox>(*dialog, "charset")->setCurrentIndex(0);
+  EXPECT_EQ(dialog->result(), ".-.  R1\n| |----o OUT\n" + tail);
 }
 
 // The PNG holds the surface's pixels: every cell of the area, read back from the file.

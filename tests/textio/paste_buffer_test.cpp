@@ -58,6 +58,26 @@ TEST(PasteBuffer, AFileInUtf8BecomesCellsAndAnyOtherFileIsWindows1252) {
   }
 }
 
+// A drawing from another editor arrives with its lines as the lines and marks they stand for,
+// column for column, from the clipboard and from a file alike; one note says what had no cell.
+TEST(PasteBuffer, LineDrawingFromOtherEditorsKeepsItsColumns) {
+  const std::string text = "┌──┐\r\n│R1├─→ 10kΩ\r\n└──┘ ✓\t\x01";
+  const PasteBuffer lines = {"+--+", "|R1+-> 10k?", "+--+ ?  ?"};
+  for (const PasteText& pasted : {pasteBufferFromClipboard(text), pasteBufferFromFile(text)}) {
+    EXPECT_EQ(pasted.lines, lines);
+    EXPECT_EQ(pasted.withoutCell, 2u);
+    EXPECT_EQ(pasted.replacedControlBytes, 1u);
+    EXPECT_EQ(pasteNote(pasted),
+              "2 Zeichen ohne Zelle und 1 Steuerzeichen durch \"?\" ersetzt / 2 characters "
+              "without a cell and 1 control character replaced by \"?\"");
+  }
+  EXPECT_EQ(pasteNote(pasteBufferFromClipboard("Ω")),
+            "1 Zeichen ohne Zelle durch \"?\" ersetzt / 1 character without a cell replaced by "
+            "\"?\"");
+  EXPECT_EQ(pasteNote(pasteBufferFromClipboard("\x01")), replacedControlBytesNote(1));
+  EXPECT_EQ(pasteNote(pasteBufferFromClipboard("+--+")), "");
+}
+
 TEST(PasteBuffer, NoControlByteOfAPasteOrATextFileReachesACommand) {
   // A tab expands to the next multiple of 8 columns; any other control byte becomes "?" and is
   // counted. The same for the clipboard and a file (after its decoding).
