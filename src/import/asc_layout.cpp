@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_set>
@@ -122,11 +123,34 @@ class LayoutBuilder {
   LayoutBuilder(const Schematic& s, const SymbolTable& symbols, const AscFitData& data,
                 const std::vector<Resolved>& resolved, int unitsX, int unitsY)
       : s_(s), symbols_(symbols), data_(data), resolved_(resolved), ux_(unitsX), uy_(unitsY) {
+    // Everything the placing asks about a point, indexed once so that each question costs
+    // the same however large the schematic is.
     for (const AscWire& w : s.wires) {
       ends_.insert(w.a);
       ends_.insert(w.b);
+      for (const auto& [end, other] : {std::pair{w.a, w.b}, std::pair{w.b, w.a}}) {
+        WireEnds& at = wireEnds_[end];
+        ++at.count;
+        at.left += other.x < end.x;
+        at.right += other.x > end.x;
+        at.up += other.y < end.y;
+        at.down += other.y > end.y;
+      }
     }
-    for (const AscFlag& f : s.flags) ends_.insert(f.at);
+    for (const AscFlag& f : s.flags) {
+      ends_.insert(f.at);
+      flagPoints_.insert(f.at);
+    }
+    for (std::size_t i = 0; i < s.symbols.size(); ++i) {
+      for (const LtShape* shape : resolved[i].shapes) {
+        for (const LtPin& pin : *shape) {
+          const Point o = orient({pin.x, pin.y}, s.symbols[i].orientation);
+          knownPins_.insert({s.symbols[i].at.x + o.x, s.symbols[i].at.y + o.y});
+        }
+      }
+      if (resolved[i].number < 0) unknownNear_[bucket(s.symbols[i].at)].push_back(i);
+    }
+    for (const Point& end : ends_) endsNear_[bucket(end)].push_back(end);
   }
 
   Layout build() {
@@ -346,22 +370,26 @@ class LayoutBuilder {
   // with its name inside.
   void placeBox(const AscSymbol& symbol) {
     constexpr long long kReach = 160;
-    std::vector<Point> pins;
-    for (const Point& end : ends_) {
-      if (std::llabs(end.x - symbol.at.x) > kReach || std::llabs(end.y - symbol.at.y) > kReach) {
-        continue;
+    static_assert(kReach <= kBucket);
+    std::vector<Point> ends;
+    forNear(endsNear_, symbol.at, 1, [&](const Point& end) {
+      if (std::llabs(end.x - symbol.at.x) <= kReach && std::llabs(end.y - symbol.at.y) <= kReach) {
+        ends.push_back(end);
       }
+    });
+    std::sort(ends.begin(), ends.end());
+    std::vector<Point> pins;
+    for (const Point& end : ends) {
       if (!looseEnd(end)) continue;
-      // The end belongs to the nearest part of unknown pins.
+      // The end belongs to the nearest part of unknown pins: one nearer lies within two buckets.
       bool nearest = true;
       const long long mine = std::llabs(end.x - symbol.at.x) + std::llabs(end.y - symbol.at.y);
-      for (const AscSymbol& other : s_.symbols) {
-        if (&other == &symbol || !unknownPins(other)) continue;
-        if (std::llabs(end.x - other.at.x) + std::llabs(end.y - other.at.y) < mine) {
+      forNear(unknownNear_, end, 2, [&](std::size_t other) {
+        const AscSymbol& o = s_.symbols[other];
+        if (&o != &symbol && std::llabs(end.x - o.at.x) + std::llabs(end.y - o.at.y) < mine) {
           nearest = false;
-          break;
         }
-      }
+      });
       if (nearest) pins.push_back(cell(end));
     }
     const std::string name = symbolNameComponent(symbol.name);
@@ -445,21 +473,28 @@ class LayoutBuilder {
 
   // A wire end no other wire meets, no flag and no known pin sits on.
   bool looseEnd(Point end) const {
-    int wires = 0;
-    for (const AscWire& w : s_.wires) wires += (w.a == end) + (w.b == end);
-    if (wires != 1) return false;
-    for (const AscFlag& f : s_.flags) {
-      if (f.at == end) return false;
-    }
-    for (std::size_t i = 0; i < s_.symbols.size(); ++i) {
-      for (const LtShape* shape : resolved_[i].shapes) {
-        for (const LtPin& pin : *shape) {
-          const Point o = orient({pin.x, pin.y}, s_.symbols[i].orientation);
-          if (Point{s_.symbols[i].at.x + o.x, s_.symbols[i].at.y + o.y} == end) return false;
-        }
+    const auto wires = wireEnds_.find(end);
+    if (wires == wireEnds_.end() || wires->second.count != 1) return false;
+    return !flagPoints_.contains(end) && !knownPins_.contains(end);
+  }
+
+  // Points by the square of kBucket units they lie in, for questions about what is near.
+  static constexpr long long kBucket = 160;
+  static Point bucket(Point p) {
+    return {p.x >= 0 ? p.x / kBucket : -((-p.x + kBucket - 1) / kBucket),
+            p.y >= 0 ? p.y / kBucket : -((-p.y + kBucket - 1) / kBucket)};
+  }
+  template <class T, class Visit>
+  static void forNear(const std::map<Point, std::vector<T>>& buckets, Point p, long long reach,
+                      Visit&& visit) {
+    const Point b = bucket(p);
+    for (long long dx = -reach; dx <= reach; ++dx) {
+      for (long long dy = -reach; dy <= reach; ++dy) {
+        const auto found = buckets.find({b.x + dx, b.y + dy});
+        if (found == buckets.end()) continue;
+        for (const T& item : found->second) visit(item);
       }
     }
-    return true;
   }
 
   void placeText(const AscText& t) {
@@ -512,14 +547,11 @@ class LayoutBuilder {
     const Point at = cell(f.at);
     // Away from the wires at the point: a wire leaving to the left puts the name right.
     int left = 0, right = 0, up = 0, down = 0;
-    for (const AscWire& w : s_.wires) {
-      for (const auto& [end, other] : {std::pair{w.a, w.b}, std::pair{w.b, w.a}}) {
-        if (end != f.at) continue;
-        if (other.x < end.x) ++left;
-        if (other.x > end.x) ++right;
-        if (other.y < end.y) ++up;
-        if (other.y > end.y) ++down;
-      }
+    if (const auto found = wireEnds_.find(f.at); found != wireEnds_.end()) {
+      left = found->second.left;
+      right = found->second.right;
+      up = found->second.up;
+      down = found->second.down;
     }
     // A flag straight on a part's pin: away from the part.
     if (left + right + up + down == 0) {
@@ -676,6 +708,13 @@ class LayoutBuilder {
   const std::vector<Resolved>& resolved_;
   const long long ux_, uy_;
   std::set<Point> ends_;
+  struct WireEnds {
+    int count = 0, left = 0, right = 0, up = 0, down = 0;
+  };
+  std::map<Point, WireEnds> wireEnds_;
+  std::set<Point> flagPoints_, knownPins_;
+  std::map<Point, std::vector<Point>> endsNear_;
+  std::map<Point, std::vector<std::size_t>> unknownNear_;
   std::vector<SymbolFit> fits_;
   AxisMap xMap_, yMap_;
   Occupancy occupied_;
