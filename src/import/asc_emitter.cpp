@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/windows1252.h"
 #include "document/command.h"
+#include "import/asc_glyphs.h"
 
 namespace ombrex::ascfit {
 namespace {
@@ -16,6 +17,10 @@ class Emitter {
   void emit(const Layout& layout, Point shift) {
     auto at = [&](Point p) { return Point{p.x + shift.x, p.y + shift.y}; };
     for (const Segment& s : layout.wires) wire(at(s.a), at(s.b));
+    for (const Glyph& g : wireGlyphs(layout.wires)) {
+      const Point p = at(g.at);
+      if (inside(p)) out_.commands.push_back(formatChar(g.ch, int(p.x), int(p.y)));
+    }
     for (const auto& [a, b] : layout.boxes) {
       const Point p = at(a), q = at(b);
       if (!inside(p) || !inside(q)) {
@@ -45,6 +50,8 @@ class Emitter {
       AscFittedPart placed;
       placed.twoTerminal = part.twoTerminal;
       placed.box = part.box;
+      const Point corner = at(part.corner);
+      placed.corner = {corner.x, corner.y};
       for (const Point& pin : part.pins) {
         const Point p = at(pin);
         placed.pins.push_back({p.x, p.y});

@@ -26,8 +26,9 @@ namespace ombrex {
 // name, value and flag label.
 struct AscFittedPart {
   std::vector<std::pair<long long, long long>> pins;
-  bool twoTerminal = false;  // a part with two pins, both drawn with leads
-  bool box = false;          // a part the library lacks, drawn as a box
+  std::pair<long long, long long> corner;  // the block's top left cell (the box's)
+  bool twoTerminal = false;                // a part with two pins, both drawn with leads
+  bool box = false;                        // a part the library lacks, drawn as a box
 };
 struct AscFittedLabel {
   long long x = 0;

@@ -3,28 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_set>
 
 #include "base/fields.h"
+#include "import/asc_axis.h"
 #include "import/asc_import.h"
 #include "import/asc_part_lookup.h"
 
 namespace ombrex::ascfit {
 namespace {
-
-// v / s to the nearest integer, halves to even, for s > 0.
-long long scaled(long long v, long long s) {
-  long long q = v / s;
-  long long r = v % s;
-  if (r < 0) {
-    r += s;
-    --q;
-  }
-  if (2 * r > s || (2 * r == s && q % 2 != 0)) ++q;
-  return q;
-}
 
 // A TEXT's rows as LTspice shows them: split at "\n", "\\" a backslash, the leading "!" of a
 // directive and ";" of a comment not shown.
@@ -133,14 +123,39 @@ class LayoutBuilder {
   LayoutBuilder(const Schematic& s, const SymbolTable& symbols, const AscFitData& data,
                 const std::vector<Resolved>& resolved, int unitsX, int unitsY)
       : s_(s), symbols_(symbols), data_(data), resolved_(resolved), ux_(unitsX), uy_(unitsY) {
+    // Everything the placing asks about a point, indexed once so that each question costs
+    // the same however large the schematic is.
     for (const AscWire& w : s.wires) {
       ends_.insert(w.a);
       ends_.insert(w.b);
+      for (const auto& [end, other] : {std::pair{w.a, w.b}, std::pair{w.b, w.a}}) {
+        WireEnds& at = wireEnds_[end];
+        ++at.count;
+        at.left += other.x < end.x;
+        at.right += other.x > end.x;
+        at.up += other.y < end.y;
+        at.down += other.y > end.y;
+      }
     }
-    for (const AscFlag& f : s.flags) ends_.insert(f.at);
+    for (const AscFlag& f : s.flags) {
+      ends_.insert(f.at);
+      flagPoints_.insert(f.at);
+    }
+    for (std::size_t i = 0; i < s.symbols.size(); ++i) {
+      for (const LtShape* shape : resolved[i].shapes) {
+        for (const LtPin& pin : *shape) {
+          const Point o = orient({pin.x, pin.y}, s.symbols[i].orientation);
+          knownPins_.insert({s.symbols[i].at.x + o.x, s.symbols[i].at.y + o.y});
+        }
+      }
+      if (resolved[i].number < 0) unknownNear_[bucket(s.symbols[i].at)].push_back(i);
+    }
+    for (const Point& end : ends_) endsNear_[bucket(end)].push_back(end);
   }
 
   Layout build() {
+    for (std::size_t i = 0; i < s_.symbols.size(); ++i) fits_.push_back(fitOf(i));
+    buildAxes();
     for (const AscWire& w : s_.wires) addWire(cell(w.a), cell(w.b));
     for (std::size_t i = 0; i < s_.symbols.size(); ++i) placeSymbol(i);
     for (const AscFlag& f : s_.flags) {
@@ -161,7 +176,89 @@ class LayoutBuilder {
     bool vertical = true;
   };
 
-  Point cell(Point units) const { return {scaled(units.x, ux_), scaled(units.y, uy_)}; }
+  Point cell(Point units) const { return {xMap_(units.x), yMap_(units.y)}; }
+
+  // How a symbol is drawn: the pin layout whose pins meet the most wire ends and flags, and the
+  // block cell of each pin's lead (none for a pin the drawn symbol has no lead for). No layout
+  // for a symbol placed by its pick point.
+  struct SymbolFit {
+    const LtShape* shape = nullptr;
+    std::vector<std::optional<Point>> terminals;
+  };
+  SymbolFit fitOf(std::size_t index) const {
+    const AscSymbol& symbol = s_.symbols[index];
+    const Resolved& r = resolved_[index];
+    const AscOrientation o = symbol.orientation;
+    SymbolFit fit;
+    int best = -1;
+    for (const LtShape* candidate : r.shapes) {
+      const int n = hits(symbol, *candidate);
+      if (n > best) {
+        best = n;
+        fit.shape = candidate;
+      }
+    }
+    if (fit.shape && best == 0 && !r.direct) fit.shape = nullptr;
+    const auto* terminals =
+        r.entry && !r.entry->ltspiceName.empty() ? &r.entry->terminals[o.number - 1] : nullptr;
+    if (r.number < 0 || !terminals) fit.shape = nullptr;
+    if (!fit.shape) return fit;
+    for (const LtPin& pin : *fit.shape) {
+      std::optional<Point> terminal;
+      if (pin.role >= 0 && pin.role < static_cast<int>(terminals->size()) &&
+          (*terminals)[pin.role]) {
+        const BlockCell t = *(*terminals)[pin.role];
+        terminal = Point{o.isMirrored ? kBlockColumns - 1 - t.column : t.column, t.row};
+      }
+      fit.terminals.push_back(terminal);
+    }
+    return fit;
+  }
+
+  Point pinAt(std::size_t index, const LtPin& pin) const {
+    const AscSymbol& symbol = s_.symbols[index];
+    const Point o = orient({pin.x, pin.y}, symbol.orientation);
+    return {symbol.at.x + o.x, symbol.at.y + o.y};
+  }
+
+  // The two axes: every wire end, flag and pin keeps a cell of its own, and a part's pins lie
+  // at least as far apart as the leads of its symbol.
+  void buildAxes() {
+    std::vector<long long> xs, ys;
+    std::vector<AxisMap::Gap> xGaps, yGaps;
+    for (const Point& p : ends_) {
+      xs.push_back(p.x);
+      ys.push_back(p.y);
+    }
+    for (std::size_t i = 0; i < fits_.size(); ++i) {
+      if (!fits_[i].shape) continue;
+      const LtShape& shape = *fits_[i].shape;
+      for (std::size_t a = 0; a < shape.size(); ++a) {
+        const Point pa = pinAt(i, shape[a]);
+        xs.push_back(pa.x);
+        ys.push_back(pa.y);
+        const auto& ta = fits_[i].terminals[a];
+        for (std::size_t b = 0; b < shape.size() && ta; ++b) {
+          const Point pb = pinAt(i, shape[b]);
+          const auto& tb = fits_[i].terminals[b];
+          if (!tb) continue;
+          // A lead that leaves the block towards the other pin's far side gets a cell of wire
+          // beyond it, so a wire that turns at the pin turns on a wire cell, not on the lead.
+          const bool aUp = ta->y == 0, bDown = tb->y == kBlockRows - 1;
+          const bool aLeft = ta->x == 0 && !aUp && ta->y != kBlockRows - 1;
+          const bool bRight = tb->x == kBlockColumns - 1 && !bDown && tb->y != 0;
+          if (pa.x < pb.x && tb->x > ta->x) {
+            xGaps.push_back({pa.x, pb.x, tb->x - ta->x + aLeft + bRight});
+          }
+          if (pa.y < pb.y && tb->y > ta->y) {
+            yGaps.push_back({pa.y, pb.y, tb->y - ta->y + aUp + bDown});
+          }
+        }
+      }
+    }
+    xMap_ = AxisMap(std::move(xs), xGaps, ux_);
+    yMap_ = AxisMap(std::move(ys), yGaps, uy_);
+  }
 
   void addWire(Point a, Point b) {
     layout_.wires.push_back({a, b});
@@ -203,36 +300,20 @@ class LayoutBuilder {
     const AscSymbol& symbol = s_.symbols[index];
     const Resolved& r = resolved_[index];
     const AscOrientation o = symbol.orientation;
-    // The pin layout whose pins meet the most wire ends and flags.
-    const LtShape* shape = nullptr;
-    int best = -1;
-    for (const LtShape* candidate : r.shapes) {
-      const int n = hits(symbol, *candidate);
-      if (n > best) {
-        best = n;
-        shape = candidate;
-      }
-    }
-    if (shape && best == 0 && !r.direct) shape = nullptr;
     if (r.number < 0) {
       placeBox(symbol);
       return;
     }
     PlacedPart part;
-    const auto* terminals =
-        r.entry && !r.entry->ltspiceName.empty() ? &r.entry->terminals[o.number - 1] : nullptr;
+    const LtShape* shape = fits_[index].shape;
     Point corner;
-    if (shape && terminals) {
+    if (shape) {
       std::vector<long long> xs, ys;
       std::vector<std::pair<Point, std::optional<Point>>> pins;  // pin cell, terminal in block
-      for (const LtPin& pin : *shape) {
-        const Point off = orient({pin.x, pin.y}, o);
-        const Point at = cell({symbol.at.x + off.x, symbol.at.y + off.y});
-        std::optional<Point> terminal;
-        if (pin.role >= 0 && pin.role < static_cast<int>(terminals->size()) &&
-            (*terminals)[pin.role]) {
-          const BlockCell t = *(*terminals)[pin.role];
-          terminal = Point{o.isMirrored ? kBlockColumns - 1 - t.column : t.column, t.row};
+      for (std::size_t k = 0; k < shape->size(); ++k) {
+        const Point at = cell(pinAt(index, (*shape)[k]));
+        const std::optional<Point>& terminal = fits_[index].terminals[k];
+        if (terminal) {
           xs.push_back(at.x - terminal->x);
           ys.push_back(at.y - terminal->y);
         }
@@ -262,9 +343,18 @@ class LayoutBuilder {
       corner = pickCorner(symbol, r.number);
     }
     addBlock(r.number, o, corner);
+    part.corner = corner;
     layout_.parts.push_back(std::move(part));
     const SymbolBlock block = shownBlock(symbols_, r.number, o);
-    pendingLabels_.push_back({symbol.labels, inkOf(block, corner), o.number % 2 == 1});
+    // Above or below a part lying across, the reference and its value share a row ("C1 1u"),
+    // so the reference stays within the two rows at which it belongs to the part.
+    const bool vertical = o.number % 2 == 1;
+    std::vector<std::string> rows = symbol.labels;
+    if (!vertical && rows.size() >= 2 && !symbol.instName.empty()) {
+      rows[0] += " " + rows[1];
+      rows.erase(rows.begin() + 1);
+    }
+    pendingLabels_.push_back({rows, inkOf(block, corner), vertical});
   }
 
   // Where the library's pick point puts the block: for symbols whose pins the import does not
@@ -280,22 +370,26 @@ class LayoutBuilder {
   // with its name inside.
   void placeBox(const AscSymbol& symbol) {
     constexpr long long kReach = 160;
-    std::vector<Point> pins;
-    for (const Point& end : ends_) {
-      if (std::llabs(end.x - symbol.at.x) > kReach || std::llabs(end.y - symbol.at.y) > kReach) {
-        continue;
+    static_assert(kReach <= kBucket);
+    std::vector<Point> ends;
+    forNear(endsNear_, symbol.at, 1, [&](const Point& end) {
+      if (std::llabs(end.x - symbol.at.x) <= kReach && std::llabs(end.y - symbol.at.y) <= kReach) {
+        ends.push_back(end);
       }
+    });
+    std::sort(ends.begin(), ends.end());
+    std::vector<Point> pins;
+    for (const Point& end : ends) {
       if (!looseEnd(end)) continue;
-      // The end belongs to the nearest part of unknown pins.
+      // The end belongs to the nearest part of unknown pins: one nearer lies within two buckets.
       bool nearest = true;
       const long long mine = std::llabs(end.x - symbol.at.x) + std::llabs(end.y - symbol.at.y);
-      for (const AscSymbol& other : s_.symbols) {
-        if (&other == &symbol || !unknownPins(other)) continue;
-        if (std::llabs(end.x - other.at.x) + std::llabs(end.y - other.at.y) < mine) {
+      forNear(unknownNear_, end, 2, [&](std::size_t other) {
+        const AscSymbol& o = s_.symbols[other];
+        if (&o != &symbol && std::llabs(end.x - o.at.x) + std::llabs(end.y - o.at.y) < mine) {
           nearest = false;
-          break;
         }
-      }
+      });
       if (nearest) pins.push_back(cell(end));
     }
     const std::string name = symbolNameComponent(symbol.name);
@@ -363,6 +457,7 @@ class LayoutBuilder {
     PlacedPart part;
     part.box = true;
     part.pins = pins;
+    part.corner = low;
     layout_.parts.push_back(std::move(part));
     Ink ink;
     ink.low = low;
@@ -378,21 +473,28 @@ class LayoutBuilder {
 
   // A wire end no other wire meets, no flag and no known pin sits on.
   bool looseEnd(Point end) const {
-    int wires = 0;
-    for (const AscWire& w : s_.wires) wires += (w.a == end) + (w.b == end);
-    if (wires != 1) return false;
-    for (const AscFlag& f : s_.flags) {
-      if (f.at == end) return false;
-    }
-    for (std::size_t i = 0; i < s_.symbols.size(); ++i) {
-      for (const LtShape* shape : resolved_[i].shapes) {
-        for (const LtPin& pin : *shape) {
-          const Point o = orient({pin.x, pin.y}, s_.symbols[i].orientation);
-          if (Point{s_.symbols[i].at.x + o.x, s_.symbols[i].at.y + o.y} == end) return false;
-        }
+    const auto wires = wireEnds_.find(end);
+    if (wires == wireEnds_.end() || wires->second.count != 1) return false;
+    return !flagPoints_.contains(end) && !knownPins_.contains(end);
+  }
+
+  // Points by the square of kBucket units they lie in, for questions about what is near.
+  static constexpr long long kBucket = 160;
+  static Point bucket(Point p) {
+    return {p.x >= 0 ? p.x / kBucket : -((-p.x + kBucket - 1) / kBucket),
+            p.y >= 0 ? p.y / kBucket : -((-p.y + kBucket - 1) / kBucket)};
+  }
+  template <class T, class Visit>
+  static void forNear(const std::map<Point, std::vector<T>>& buckets, Point p, long long reach,
+                      Visit&& visit) {
+    const Point b = bucket(p);
+    for (long long dx = -reach; dx <= reach; ++dx) {
+      for (long long dy = -reach; dy <= reach; ++dy) {
+        const auto found = buckets.find({b.x + dx, b.y + dy});
+        if (found == buckets.end()) continue;
+        for (const T& item : found->second) visit(item);
       }
     }
-    return true;
   }
 
   void placeText(const AscText& t) {
@@ -445,14 +547,11 @@ class LayoutBuilder {
     const Point at = cell(f.at);
     // Away from the wires at the point: a wire leaving to the left puts the name right.
     int left = 0, right = 0, up = 0, down = 0;
-    for (const AscWire& w : s_.wires) {
-      for (const auto& [end, other] : {std::pair{w.a, w.b}, std::pair{w.b, w.a}}) {
-        if (end != f.at) continue;
-        if (other.x < end.x) ++left;
-        if (other.x > end.x) ++right;
-        if (other.y < end.y) ++up;
-        if (other.y > end.y) ++down;
-      }
+    if (const auto found = wireEnds_.find(f.at); found != wireEnds_.end()) {
+      left = found->second.left;
+      right = found->second.right;
+      up = found->second.up;
+      down = found->second.down;
     }
     // A flag straight on a part's pin: away from the part.
     if (left + right + up + down == 0) {
@@ -464,15 +563,13 @@ class LayoutBuilder {
     const long long n = static_cast<long long>(f.name.size());
     const Point toRight{at.x + 1, at.y}, toLeft{at.x - n, at.y};
     const Point above{at.x - (n - 1) / 2, at.y - 1}, below{at.x - (n - 1) / 2, at.y + 1};
+    // The name directly beside its wire cell, where it names the net: right of a wire coming
+    // from the left, left of one from the right, either side of a vertical one.
     std::vector<Point> candidates;
     if (left > 0 && right == 0)
-      candidates = {toRight, above, below, toLeft};
+      candidates = {toRight, toLeft, above, below};
     else if (right > 0 && left == 0)
-      candidates = {toLeft, above, below, toRight};
-    else if (down > 0 && up == 0)
-      candidates = {above, toRight, toLeft, below};
-    else if (up > 0 && down == 0)
-      candidates = {below, toRight, toLeft, above};
+      candidates = {toLeft, toRight, above, below};
     else
       candidates = {toRight, toLeft, above, below};
     placeRow(f.name, candidates, 0);
@@ -562,26 +659,36 @@ class LayoutBuilder {
     const long long n = static_cast<long long>(p.rows.size());
     const long long midY = (p.ink.low.y + p.ink.high.y) / 2;
     const long long midX = (p.ink.low.x + p.ink.high.x) / 2;
-    std::vector<Point> corners;  // top left cell of the group
+    // Top left cell of the group; a group left of the part ends each row next to it, so the
+    // reference stays near its part however long the value is.
+    struct Corner {
+      Point at;
+      bool alignRight = false;
+    };
+    std::vector<Corner> corners;
     for (long long d = 0; d < kLabelReach; ++d) {
-      const Point right{p.ink.high.x + 2 + d, midY - (n - 1) / 2};
-      const Point left{p.ink.low.x - 1 - w - d, midY - (n - 1) / 2};
-      const Point above{midX - (w - 1) / 2, p.ink.low.y - n - d};
-      const Point below{midX - (w - 1) / 2, p.ink.high.y + 1 + d};
+      const Corner right{{p.ink.high.x + 2 + d, midY - (n - 1) / 2}};
+      const Corner left{{p.ink.low.x - 1 - d, midY - (n - 1) / 2}, true};
+      const Corner above{{midX - (w - 1) / 2, p.ink.low.y - n - d}};
+      const Corner below{{midX - (w - 1) / 2, p.ink.high.y + 1 + d}};
       if (p.vertical) {
         corners.insert(corners.end(), {right, left, above, below});
       } else {
         corners.insert(corners.end(), {above, below, right, left});
       }
     }
+    auto rowAt = [&p](const Corner& c, long long i) {
+      const long long length = static_cast<long long>(p.rows[i].size());
+      return Point{c.alignRight ? c.at.x - length : c.at.x, c.at.y + i};
+    };
     for (const long long pad : {2, 1, 0}) {
-      for (const Point& c : corners) {
+      for (const Corner& c : corners) {
         bool free = true;
         for (long long i = 0; i < n && free; ++i) {
-          free = labelFits({c.x, c.y + i}, p.rows[i].size(), pad);
+          free = labelFits(rowAt(c, i), p.rows[i].size(), pad);
         }
         if (!free) continue;
-        for (long long i = 0; i < n; ++i) commitRow(p.rows[i], {c.x, c.y + i});
+        for (long long i = 0; i < n; ++i) commitRow(p.rows[i], rowAt(c, i));
         return;
       }
     }
@@ -601,6 +708,15 @@ class LayoutBuilder {
   const std::vector<Resolved>& resolved_;
   const long long ux_, uy_;
   std::set<Point> ends_;
+  struct WireEnds {
+    int count = 0, left = 0, right = 0, up = 0, down = 0;
+  };
+  std::map<Point, WireEnds> wireEnds_;
+  std::set<Point> flagPoints_, knownPins_;
+  std::map<Point, std::vector<Point>> endsNear_;
+  std::map<Point, std::vector<std::size_t>> unknownNear_;
+  std::vector<SymbolFit> fits_;
+  AxisMap xMap_, yMap_;
   Occupancy occupied_;
   Occupancy labels_;
   Layout layout_;

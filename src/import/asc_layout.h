@@ -34,6 +34,7 @@ struct Row {
 
 struct PlacedPart {
   std::vector<Point> pins;  // where the part's wires end, in cells
+  Point corner;             // of its block, or the box's top left
   bool twoTerminal = false;
   bool box = false;
 };

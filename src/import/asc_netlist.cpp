@@ -5,10 +5,12 @@
 #include <map>
 #include <unordered_map>
 
+#include <optional>
 #include "base/fields.h"
 #include "base/file_io.h"
 #include "base/windows1252.h"
 #include "circuit/union_find.h"
+#include "circuit/wire_table.h"
 #include "import/asc_import.h"
 #include "import/asc_schematic.h"
 
@@ -155,13 +157,16 @@ SchematicNetlist schematicNetlist(std::string_view bytes, const LtspicePinTable&
   }
   std::vector<std::vector<int>> pinPoints;
   std::vector<const LtspiceSymbol*> kinds;
-  for (const ascfit::AscSymbol& symbol : schematic.symbols) {
+  for (std::size_t s = 0; s < schematic.symbols.size(); ++s) {
+    const ascfit::AscSymbol& symbol = schematic.symbols[s];
     const LtspiceSymbol* kind = pins.find(symbol.name);
     if (!kind) {
       out.leftOut.push_back({windows1252ToUtf8(symbol.instName),
                              windows1252ToUtf8(symbolNameComponent(symbol.name))});
+      out.symbolOfLeftOut.push_back(s);
       continue;
     }
+    out.symbolOfPart.push_back(s);
     kinds.push_back(kind);
     NetlistPart& part = out.netlist.parts.emplace_back();
     part.reference = windows1252ToUtf8(symbol.instName);
@@ -256,6 +261,45 @@ PartNetlist asDrawn(const SchematicNetlist& netlist) {
       if (!name.empty()) drawn.pins.push_back({name, part.pins[i].net});
     }
   }
+  return out;
+}
+
+PartNetlist fittedDrawingNetlist(const Circuit& circuit, const AscFitted& fitted,
+                                 const SchematicNetlist& schematic) {
+  // The drawn parts by the top left cell of their block.
+  std::map<std::pair<long long, long long>, std::size_t> byCorner;
+  for (std::size_t p = 0; p < circuit.parts.size(); ++p) {
+    byCorner[{circuit.parts[p].box.left, circuit.parts[p].box.top}] = p;
+  }
+  auto drawnPart = [&](std::size_t symbol) -> std::optional<std::size_t> {
+    if (symbol >= fitted.parts.size() || fitted.parts[symbol].box) return std::nullopt;
+    const auto found = byCorner.find(fitted.parts[symbol].corner);
+    if (found == byCorner.end()) return std::nullopt;
+    return found->second;
+  };
+  std::vector<bool> dropped(circuit.parts.size(), false);
+  std::vector<std::string> named(circuit.parts.size());
+  for (const std::size_t symbol : schematic.symbolOfLeftOut) {
+    if (const auto p = drawnPart(symbol)) dropped[*p] = true;
+  }
+  for (std::size_t i = 0; i < schematic.symbolOfPart.size(); ++i) {
+    const std::string& reference = schematic.netlist.parts[i].reference;
+    if (circuit_cells::readsAsReference(reference)) continue;
+    const auto p = drawnPart(schematic.symbolOfPart[i]);
+    if (p && circuit.parts[*p].reference.empty()) named[*p] = reference;
+  }
+  PartNetlist out = partNetlist(circuit);
+  // partNetlist keeps the parts in order, without joints, grounds, supplies and terminals.
+  std::vector<NetlistPart> kept;
+  std::size_t next = 0;
+  for (std::size_t p = 0; p < circuit.parts.size(); ++p) {
+    if (circuit.parts[p].role != SymbolRole::Part) continue;
+    NetlistPart& part = out.parts[next++];
+    if (dropped[p]) continue;
+    if (!named[p].empty()) part.reference = named[p];
+    kept.push_back(std::move(part));
+  }
+  out.parts = std::move(kept);
   return out;
 }
 

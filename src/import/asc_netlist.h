@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "base/data_folders.h"
+#include "circuit/circuit.h"
 #include "circuit/part_netlist.h"
+#include "import/asc_fit.h"
 
 namespace ombrex {
 
@@ -54,6 +56,8 @@ struct SchematicNetlist {
   std::vector<std::string> values;                // of each part, "" for none
   std::vector<std::vector<std::string>> drawnAs;  // of each part's pins, as LtspicePin has it
   std::vector<LeftOutPart> leftOut;
+  // The SYMBOL line (counted from 0) of each part and of each part left out.
+  std::vector<std::size_t> symbolOfPart, symbolOfLeftOut;
 };
 
 // The netlist of the text of an `.asc` file (Windows-1252 or UTF-16).
@@ -67,6 +71,13 @@ std::string schematicNetlistText(const SchematicNetlist& netlist, std::string_vi
 // The netlist with every pin under the name of the library pin it is drawn as, pins without
 // one left out: what the drawing of the schematic must equal up to net names.
 PartNetlist asDrawn(const SchematicNetlist& netlist);
+
+// The netlist of the drawing the fitted import made of the schematic, read as `circuit`, as it
+// is compared with asDrawn(schematic): the parts the schematic leaves out are dropped, and a part
+// whose LTspice name the circuit model cannot read as a reference ("Vin", "LOAD") is named by it
+// where the fit placed its symbol.
+PartNetlist fittedDrawingNetlist(const Circuit& circuit, const AscFitted& fitted,
+                                 const SchematicNetlist& schematic);
 
 // The drawing's netlist without the parts the schematic's netlist leaves out (by reference).
 PartNetlist withoutLeftOut(PartNetlist drawing, const SchematicNetlist& schematic);

@@ -147,9 +147,11 @@ TEST(AscFit, SmallAmplifierFitsTheSmallestSizeWithPartsOnTheirWiresAndLabelsBesi
   EXPECT_EQ(step, (std::pair{tran.first, tran.second + 1}));
   EXPECT_EQ(find("!").first, -1);
   EXPECT_EQ(find(";").first, -1);
-  // Name and value of a part: both shown, the second value on the next row.
-  const auto c1 = find("C1");
-  EXPECT_EQ(find("Rser=1").second, c1.second + 2);
+  // Name and value of a part lying across: on one row, so the name stays near its part; the
+  // second value on the next row.
+  const auto c1 = find("C1 1\xB5");
+  ASSERT_NE(c1.first, -1);
+  EXPECT_EQ(find("Rser=1").second, c1.second + 1);
   EXPECT_NE(find("4k7").first, -1);
 }
 
