@@ -1,6 +1,7 @@
 // The window's view: zoom, fitting the drawing to the window, the start zoom, grid lines, the
 // Unicode look, and the settings that remember them.
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
