@@ -38,24 +38,7 @@ using testing_support::TestWindow;
 class SavingTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / (std::string("ombrex-saving-") +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    SymbolTable table;
-    Symbol box;
-    box.name = "Box (res)";
-    for (auto& block : box.blocks) {
-      block.set(0, 0, '[');
-      block.set(1, 0, ']');
-    }
-    table.append(box);
-    writeFileAtomically(folder_ / "component1.ini", formatLibrary(table));
-    writeFileAtomically(folder_ / "autoline.ini", "xxxxxxxxx0-\r\nxxxxxxxxx1|\r\n");
-    std::vector<std::string> menu = {"language=1", "<1=Deutsch>"};
-    for (int i = 0; i < 39; ++i) menu.push_back(i == 0 ? "&Datei" : "c" + std::to_string(i));
-    writeFileAtomically(folder_ / "menu.ini", joinLinesCrLf(menu));
+    folder_ = testing_support::windowTestFolder("ombrex-saving-");
     QSettings(QSettings::IniFormat, QSettings::UserScope, "ombrex", "ombrex").clear();
     QDir(RecoveryFile::folder()).removeRecursively();
     form_ = std::make_unique<TestWindow>(folder_);

@@ -36,22 +36,9 @@ using testing_support::TestWindow;
 class ViewTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / (std::string("ombrex-view-") +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    SymbolTable table;
-    Symbol box;
-    box.name = "Box (res)";
-    for (auto& block : box.blocks) {
-      block.set(0, 0, '[');
-      block.set(1, 0, ']');
-    }
-    table.append(box);
-    for (const char* library : {"component1.ini", "component2.ini"})
-      writeFileAtomically(folder_ / library, formatLibrary(table));
-    writeFileAtomically(folder_ / "autoline.ini", "xxxxxxxxx0-\r\nxxxxxxxxx1|\r\n");
+    // The language file comes with each window (open); both languages' libraries are the box.
+    folder_ = testing_support::windowTestFolder("ombrex-view-");
+    fs::copy_file(folder_ / "component1.ini", folder_ / "component2.ini");
     QSettings(QSettings::IniFormat, QSettings::UserScope, "ombrex", "ombrex").clear();
   }
   void TearDown() override {
