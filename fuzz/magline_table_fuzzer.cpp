@@ -69,9 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int x2 = source.coordinate();
     const int y2 = source.coordinate();
     const auto write = source.next() % 4 == 0 ? ombrex::Write::No : ombrex::Write::Yes;
-    ombrex::showMagLineReport(status,
-                              ombrex::DrawMagLine(canvas, load.table, x1, y1, x2, y2, write));
-    ombrex::showMagLineReport(status, ombrex::DrawMagLineFixed(canvas, x2, y2, x1, y1, write));
+    const int language = 1 + source.next() % 2;  // the status texts in German and English
+    ombrex::showMagLineReport(
+        status, ombrex::DrawMagLine(canvas, load.table, x1, y1, x2, y2, write), language);
+    ombrex::showMagLineReport(status, ombrex::DrawMagLineFixed(canvas, x2, y2, x1, y1, write),
+                              language);
     ombrex::DrawMagLineLegs(canvas, source.next() % 12, x1, y2, x2, y1, write);
     ombrex::DrawDirectionLine(canvas, x1, y1, x2, y2, write);
     ombrex::DrawRectangle(canvas, x2, y1, x1, y2, write);
