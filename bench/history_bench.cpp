@@ -33,16 +33,14 @@ CommandList largeList(std::size_t lines) {
 void BM_HistoryOfAppends(benchmark::State& state) {
   for (auto _ : state) {
     Document document;
-    document.grid.setActiveSize(200, 70);
-    document.commands = largeList(kMaxReplayLines - History::kMaxSteps);
-    replay(document);
-    document.history.reset(document.grid);
+    document.setActiveSize(200, 70);
+    document.replace(largeList(kMaxReplayLines - History::kMaxSteps), Step::Reset);
     const double before = residentBytes();
     for (int step = 0; step < static_cast<int>(History::kMaxSteps); ++step) {
-      appendCommands(document, {formatChar('+', step % 200, step % 70)});
+      document.append({formatChar('+', step % 200, step % 70)});
     }
-    state.counters["steps"] = static_cast<double>(document.history.steps());
-    state.counters["historyMB"] = static_cast<double>(document.history.memoryBytes()) / 1e6;
+    state.counters["steps"] = static_cast<double>(document.history().steps());
+    state.counters["historyMB"] = static_cast<double>(document.history().memoryBytes()) / 1e6;
     state.counters["residentGrowthMB"] = (residentBytes() - before) / 1e6;
   }
 }
@@ -53,21 +51,19 @@ BENCHMARK(BM_HistoryOfAppends)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_HistoryOfSpreadRewrites(benchmark::State& state) {
   for (auto _ : state) {
     Document document;
-    document.grid.setActiveSize(200, 70);
-    document.commands = largeList(kMaxReplayLines);
-    replay(document);
-    document.history.reset(document.grid);
+    document.setActiveSize(200, 70);
+    document.replace(largeList(kMaxReplayLines), Step::Reset);
     const double before = residentBytes();
     std::mt19937 random(7);
     for (int step = 0; step < static_cast<int>(History::kMaxSteps); ++step) {
-      CommandList moved = document.commands;
+      CommandList moved = document.commands();
       for (int k = 0; k < 16; ++k) {
         moved.replace(random() % moved.size(), formatChar('#', step % 200, k));
       }
-      replaceCommands(document, std::move(moved));
+      document.replace(std::move(moved));
     }
-    state.counters["steps"] = static_cast<double>(document.history.steps());
-    state.counters["historyMB"] = static_cast<double>(document.history.memoryBytes()) / 1e6;
+    state.counters["steps"] = static_cast<double>(document.history().steps());
+    state.counters["historyMB"] = static_cast<double>(document.history().memoryBytes()) / 1e6;
     state.counters["residentGrowthMB"] = (residentBytes() - before) / 1e6;
   }
 }

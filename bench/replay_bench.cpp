@@ -102,10 +102,10 @@ void BM_ReadAndReplay(benchmark::State& state, MagLines magLines) {
   Document document = bench::largeListDocument(magLines);
   for (auto _ : state) {
     CircuitRead circuit = readCircuitFile(path);
-    document.commands = std::move(circuit.commands);
-    const ReplayResult result = replay(document);
+    document.replace(std::move(circuit.commands), Step::Reset);
+    const ReplayResult result = document.replay();
     if (!result.messages.empty()) state.SkipWithError(result.messages.front().c_str());
-    benchmark::DoNotOptimize(document.grid.cells().data());
+    benchmark::DoNotOptimize(document.grid().cells().data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMaxReplayLines));
 }
@@ -127,10 +127,10 @@ BENCHMARK(BM_Read)->Apply(rows);
 // The replay alone, the list already in memory (what F5 and undo cost).
 void BM_Replay(benchmark::State& state, MagLines magLines) {
   Document document = bench::largeListDocument(magLines);
-  document.commands = readCircuitFile(largeListFile()).commands;
+  document.replace(readCircuitFile(largeListFile()).commands, Step::Reset);
   for (auto _ : state) {
-    replay(document);
-    benchmark::DoNotOptimize(document.grid.cells().data());
+    document.replay();
+    benchmark::DoNotOptimize(document.grid().cells().data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMaxReplayLines));
 }

@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static ombrex::Document document = [] {
     ombrex::Document d;
-    d.grid.setActiveSize(ombrex::kGridColumns, ombrex::kGridRows);
-    d.symbols = symbols;
+    d.setActiveSize(ombrex::kGridColumns, ombrex::kGridRows);
+    d.setSymbols(symbols);
     return d;
   }();
-  document.commands = first.commands;
-  const ombrex::ReplayResult replayed = ombrex::replay(document);
+  document.load(first.commands);
+  const ombrex::ReplayResult replayed = document.replay();
   if (replayed.stopped || !replayed.messages.empty()) __builtin_trap();
   return 0;
 }

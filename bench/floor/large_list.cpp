@@ -71,7 +71,7 @@ const std::filesystem::path& largeListFile() {
 
 Document largeListDocument(MagLines magLines) {
   Document document;
-  document.grid.setActiveSize(200, 70);
+  document.setActiveSize(200, 70);
   for (int n = 1; n <= 3; ++n) {
     Symbol symbol;
     symbol.name = "R" + std::to_string(n);
@@ -80,7 +80,7 @@ Document largeListDocument(MagLines magLines) {
       block.set(0, 1, '(');
       block.set(8, 3, '/');
     }
-    document.symbols.append(symbol);
+    document.symbolsToEdit().append(symbol);
   }
   if (magLines == MagLines::Shipped) {
     const MagLineTableLoad shipped =
@@ -88,27 +88,29 @@ Document largeListDocument(MagLines magLines) {
     if (!shipped.loaded || shipped.table.count != kMaxMagLineEntries) {
       throw std::runtime_error("the shipped autoline.ini should hold 20 entries");
     }
-    document.magLines = shipped.table;
+    document.setMagLines(shipped.table);
     return document;
   }
   MagLineEntry any;
   any.matrix.fill('x');
   any.startChar = '+';
-  document.magLines.entries[0] = any;
+  MagLineTable table;
+  table.entries[0] = any;
   any.startDirection = 1;
-  document.magLines.entries[1] = any;
-  document.magLines.count = 2;
+  table.entries[1] = any;
+  table.count = 2;
+  document.setMagLines(table);
   return document;
 }
 
 drawfloor::Tables floorTables(const Document& document) {
   drawfloor::Tables tables;
-  for (int s = 1; s <= document.symbols.count(); ++s) {
+  for (int s = 1; s <= document.symbols().count(); ++s) {
     for (int o = 1; o <= 4; ++o)
-      tables.setSymbolBlock(s, o, document.symbols.block(s, o).cells.data());
+      tables.setSymbolBlock(s, o, document.symbols().block(s, o).cells.data());
   }
-  for (int i = 0; i < document.magLines.count; ++i) {
-    const MagLineEntry& entry = document.magLines.entries[static_cast<std::size_t>(i)];
+  for (int i = 0; i < document.magLines().count; ++i) {
+    const MagLineEntry& entry = document.magLines().entries[static_cast<std::size_t>(i)];
     tables.addMagLineEntry(entry.matrix.data(), entry.startDirection, entry.startChar);
   }
   tables.setCellSize(document.metrics.width, document.metrics.height);

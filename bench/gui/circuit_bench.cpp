@@ -63,7 +63,7 @@ MainWindow& window() {
 }
 
 void draw(MainWindow& f, CommandList lines) {
-  replaceCommands(f.document(), std::move(lines));
+  f.document().replace(std::move(lines));
   QApplication::processEvents();
 }
 
@@ -129,8 +129,12 @@ void BM_ModelAfterAChange(benchmark::State& state) {
   MainWindow& f = window();
   draw(f, parts());
   CircuitTools& tools = *f.circuitTools();
+  const CommandList drawn = f.document().commands();
   for (auto _ : state) {
-    ++f.document().revision;
+    // A new revision of the same drawing, so the model is read again.
+    state.PauseTiming();
+    f.document().replace(drawn, Step::Reset);
+    state.ResumeTiming();
     benchmark::DoNotOptimize(tools.circuit().nets.size());
   }
 }

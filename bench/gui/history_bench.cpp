@@ -80,7 +80,7 @@ void BM_UndoThroughWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
   form.undo();
-  state.counters["lines"] = static_cast<double>(form.document().commands.size() + 1);
+  state.counters["lines"] = static_cast<double>(form.document().commands().size() + 1);
 }
 BENCHMARK(BM_UndoThroughWindow)->Unit(benchmark::kMillisecond);
 
@@ -104,15 +104,17 @@ void BM_UndoByFullReplayBaseline(benchmark::State& state) {
   MainWindow& form = window();
   stampOnce(form);
   Document& document = form.document();
-  const std::string last(document.commands.back());
+  CommandList shorter = document.commands();
+  shorter.pop_back();
+  const CommandList whole = document.commands();
   for (auto _ : state) {
-    document.commands.pop_back();
-    replay(document);
+    state.PauseTiming();
+    document.replace(whole, Step::Reset);
+    state.ResumeTiming();
+    // The list one line short, drawn afresh: what undo did before it kept grids.
+    document.replace(shorter, Step::Reset);
     form.surface()->sync();
     QApplication::processEvents();
-    state.PauseTiming();
-    document.commands.push_back(last);
-    state.ResumeTiming();
   }
   // The stamp goes again, so the next run of this benchmark starts one line short of the limit.
   form.undo();

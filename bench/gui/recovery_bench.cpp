@@ -51,7 +51,7 @@ void BM_RecoveryWriteOnTheWindowThread(benchmark::State& state) {
     recovery.waitForWrites();
     state.ResumeTiming();
   }
-  state.counters["lines"] = static_cast<double>(form->document().commands.size());
+  state.counters["lines"] = static_cast<double>(form->document().commands().size());
 }
 BENCHMARK(BM_RecoveryWriteOnTheWindowThread)->Unit(benchmark::kMillisecond);
 

@@ -24,9 +24,9 @@ MainWindow& window() {
       Document& d = f->document();
       for (int c = 0; c < kGridColumns; ++c) {
         for (int r = 0; r < kGridRows; ++r)
-          d.grid.set(c, r, static_cast<std::uint8_t>(33 + (c * 7 + r) % 90));
+          d.typeCell(c, r, static_cast<std::uint8_t>(33 + (c * 7 + r) % 90));
       }
-      d.screen.fullRepaint(d.grid);
+      d.screen.fullRepaint(d.grid());
       f->surface()->sync();
       QApplication::processEvents();
       return f;
@@ -49,7 +49,7 @@ void BM_DrawTextPerCellBaseline(benchmark::State& state) {
     p.setBackground(Qt::white);
     for (int c = 0; c < kGridColumns; ++c) {
       for (int r = 0; r < kGridRows; ++r) {
-        const auto ch = form.document().grid.at(c, r);
+        const auto ch = form.document().grid().at(c, r);
         p.drawText(c * m.width, r * m.height + 10,
                    QString(QChar(char16_t(windows1252ToUnicode(ch)))));
       }

@@ -80,9 +80,9 @@ const PinTable& CircuitTools::pins() {
 
 const Circuit& CircuitTools::circuit() {
   const PinTable& table = pins();
-  if (circuit_ && circuitRevision_ == document_.revision) return *circuit_;
+  if (circuit_ && circuitRevision_ == document_.revision()) return *circuit_;
   circuit_ = readCircuit(document_, table);
-  circuitRevision_ = document_.revision;
+  circuitRevision_ = document_.revision();
   // The cells of each net once, so a move of the pointer onto it only hands them over.
   netRuns_.assign(circuit_->nets.size(), {});
   for (int row = 0; row < kGridRows; ++row) {

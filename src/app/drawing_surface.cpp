@@ -252,7 +252,7 @@ QRect DrawingSurface::pixelRect(int left, int top, int right, int bottom) const 
 }
 
 char32_t DrawingSurface::lookAt(int column, int row, std::uint8_t ch) const {
-  if (look_.empty() || ch != document_.grid.at(column, row)) return 0;  // a preview's cell
+  if (look_.empty() || ch != document_.grid().at(column, row)) return 0;  // a preview's cell
   return look_.characters[static_cast<std::size_t>(row * kGridColumns + column)];
 }
 
@@ -277,7 +277,7 @@ std::uint64_t DrawingSurface::shownKey(int column, int row) const {
 }
 
 QSize DrawingSurface::sizeAtZoom(int percent) const {
-  const Grid& grid = document_.grid;
+  const Grid& grid = document_.grid();
   return {grid.columns() * scaled(base_.width, percent) + 2,
           grid.rows() * scaled(base_.height, percent) + 2};
 }
@@ -289,15 +289,15 @@ void DrawingSurface::applyActiveSize() {
 
 void DrawingSurface::rebuild() {
   // The image covers the active area only: at 400 % the whole grid would take 75 MB.
-  const QSize full(document_.grid.columns() * cell_.width + 2,
-                   document_.grid.rows() * cell_.height + 2);
+  const QSize full(document_.grid().columns() * cell_.width + 2,
+                   document_.grid().rows() * cell_.height + 2);
   if (image_.size() != full) image_ = QImage(full, QImage::Format_RGB32);
   image_.fill(palette().color(QPalette::Window));
-  paintCells(0, 0, document_.grid.columns() - 1, document_.grid.rows() - 1);
+  paintCells(0, 0, document_.grid().columns() - 1, document_.grid().rows() - 1);
   document_.screen.takeDirty();
   shown_.assign(static_cast<std::size_t>(kGridColumns) * kGridRows, 0);
-  for (int r = 0; r < document_.grid.rows(); ++r) {
-    for (int c = 0; c < document_.grid.columns(); ++c)
+  for (int r = 0; r < document_.grid().rows(); ++r) {
+    for (int c = 0; c < document_.grid().columns(); ++c)
       shown_[r * kGridColumns + c] = shownKey(c, r);
   }
   update();
@@ -309,7 +309,7 @@ void DrawingSurface::paintCells(int left, int top, int right, int bottom) {
 }
 
 bool DrawingSurface::paintCells(QPainter& p, int left, int top, int right, int bottom) {
-  const Grid& grid = document_.grid;
+  const Grid& grid = document_.grid();
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, grid.columns() - 1);
@@ -376,27 +376,27 @@ void DrawingSurface::sync() {
   if (image_.isNull()) return;
   // The active size changed and the window has not sized the surface yet: its applyActiveSize
   // rebuilds the whole image, and painting into the old one would reach past it.
-  if (image_.size() !=
-      QSize(document_.grid.columns() * cell_.width + 2, document_.grid.rows() * cell_.height + 2)) {
+  if (image_.size() != QSize(document_.grid().columns() * cell_.width + 2,
+                             document_.grid().rows() * cell_.height + 2)) {
     return;
   }
   // Run by run, so a row band and a column band repaint two stripes, not their bounding box.
   document_.screen.takeDirtyRuns(runs_);
   if (runs_.empty()) return;
-  repaintChanged(document_.grid.rows(), document_.grid.columns(), runs_);
+  repaintChanged(document_.grid().rows(), document_.grid().columns(), runs_);
 }
 
 void DrawingSurface::setLook(CellLook look) {
   look_ = std::move(look);
-  if (image_.isNull() || image_.size() != QSize(document_.grid.columns() * cell_.width + 2,
-                                                document_.grid.rows() * cell_.height + 2)) {
+  if (image_.isNull() || image_.size() != QSize(document_.grid().columns() * cell_.width + 2,
+                                                document_.grid().rows() * cell_.height + 2)) {
     return;  // the next rebuild paints it
   }
   // Every row: a cell's line depends on its neighbours, which the screen did not mark.
   std::vector<Screen::CellRun> rows;
-  for (int r = 0; r < document_.grid.rows(); ++r)
-    rows.push_back({r, 0, document_.grid.columns() - 1});
-  repaintChanged(document_.grid.rows(), document_.grid.columns(), rows);
+  for (int r = 0; r < document_.grid().rows(); ++r)
+    rows.push_back({r, 0, document_.grid().columns() - 1});
+  repaintChanged(document_.grid().rows(), document_.grid().columns(), rows);
 }
 
 void DrawingSurface::repaintChanged(int rows, int columns,

@@ -116,14 +116,14 @@ MainWindow::MainWindow(DataFolders folders, QWidget* parent)
       files_(dialogHost_.get()),
       editorLink_(std::make_unique<EditorLink>(*this)),
       recovery_([this] {
-        return RecoveryFile::Unsaved{editor_->hasUnsavedChanges() ? &document_.commands : nullptr,
+        return RecoveryFile::Unsaved{editor_->hasUnsavedChanges() ? &document_.commands() : nullptr,
                                      currentFile_, currentStamp_};
       }) {
   setObjectName("mainForm");
   recovery_.setStatusReport([this](const QString& text) { statusBar()->showMessage(text, 10000); });
   // Main window creation: active size, cursors, caption, editor state, MagLine table, language
   // file, symbol library, in this order.
-  document_.grid.setActiveSize(kActiveSizes[0].columns, kActiveSizes[0].rows);
+  document_.setActiveSize(kActiveSizes[0].columns, kActiveSizes[0].rows);
   printFont_ = QFont("Courier New", 10);
   printFont_.setStyleHint(QFont::TypeWriter);
   registerCrossCursors();
@@ -133,13 +133,14 @@ MainWindow::MainWindow(DataFolders folders, QWidget* parent)
   blink_->setObjectName("Blink");
   blink_->setInterval(300);
   connect(blink_, &QTimer::timeout, this, [this] { editor_->blinkTick(); });
-  document_.changed = [this] { documentChanged(); };
-  document_.screen.setChangedHook([this] { scheduleRefresh(); });
-  document_.status.setChangedHook([this] { scheduleRefresh(); });
+  document_.watch([this](const DocumentChange& change) {
+    if (change.has(DocumentChange::List)) documentChanged();
+    if (change.has(DocumentChange::Screen) || change.has(DocumentChange::Status)) scheduleRefresh();
+  });
 
   MagLineTableLoad magLines = loadMagLineTable(folders_);
   for (const auto& message : magLines.messages) showMessage(message);
-  if (magLines.loaded) document_.magLines = magLines.table;
+  if (magLines.loaded) document_.setMagLines(magLines.table);
 
   buildPanels();
   buildMenus();
@@ -202,18 +203,19 @@ void MainWindow::loadLibrary() {
   }
   document_.languageNumber = library.languageNumber;
   sizeStatusPanels();
-  document_.symbols = std::move(library.table);
+  document_.setSymbols(std::move(library.table));
   // The list's width is part of the window's layout, so it is fitted now even when its rows
   // wait for the first paint.
   fitSymbolListWidth();
   fillSymbolList();
-  if (document_.symbols.count() > 0) editor_->chooseSymbolFromList(0);
+  if (document_.symbols().count() > 0) editor_->chooseSymbolFromList(0);
 }
 
 void MainWindow::fillSymbolList() {
   if (startupPending_) return;
   listBox_->clear();
-  for (const auto& symbol : document_.symbols.symbols()) listBox_->addItem(toQString(symbol.name));
+  for (const auto& symbol : document_.symbols().symbols())
+    listBox_->addItem(toQString(symbol.name));
   // Hidden rows keep their place, so a row stays its symbol's library index.
   filterSymbolList(symbolFilter_->text());
   if (listBox_->count() > 0) {
@@ -249,8 +251,8 @@ void MainWindow::showEvent(QShowEvent* event) {
   }
   document_.metrics = surface_->measureCellMetrics();
   surface_->applyActiveSize();
-  if (document_.symbols.count() > 0) editor_->chooseSymbolFromList(0);
-  document_.screen.fullRepaint(document_.grid);
+  if (document_.symbols().count() > 0) editor_->chooseSymbolFromList(0);
+  document_.screen.fullRepaint(document_.grid());
   // The symbol list has the focus at start, so keys and shortcuts go to the drawing; the text
   // box takes them once the person clicks into it.
   listBox_->setFocus();
@@ -285,10 +287,12 @@ void MainWindow::commitHandEdit() {
 void MainWindow::showStatus() {
   // Only panels whose text changed are touched: every label change costs a repaint.
   for (int i = 0; i < StatusPanels::kCount; ++i) {
-    const std::string_view text = document_.status.panelText(i);
+    const auto which = static_cast<StatusPanel>(i);
+    const std::string_view text = document_.status.panelText(which);
     // An empty panel of the symbol or the MagLine shows nothing worth its room.
-    const bool shown = panelConcernsTool(i, editor_->tool()) &&
-                       (!text.empty() || i < kOrientationPanel || i == kHintPanel);
+    const bool shown = panelConcernsTool(which, editor_->tool()) &&
+                       (!text.empty() || which == StatusPanel::Column ||
+                        which == StatusPanel::Row || which == StatusPanel::Hint);
     if (panels_[i]->isHidden() == shown) panels_[i]->setVisible(shown);
     if (text == shownStatus_[i]) continue;
     shownStatus_[i] = text;
@@ -301,7 +305,7 @@ void MainWindow::showStatus() {
     panel->setText(toQString(text));
     // The hint asks for the room of the text it shows, not of its longest one, so it keeps
     // its room beside the MagLine's panels; it changes with the tool's state, not with moves.
-    if (i == kHintPanel) {
+    if (which == StatusPanel::Hint) {
       panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(panel->text()) +
                              2 * panel->frameWidth() + 2 * panel->margin() + 8);
     }
@@ -511,7 +515,7 @@ void MainWindow::editLibrary() {
     links.mainListNames = [this] {
       finishStartup();
       std::vector<std::string> names;
-      for (int i = 0; i < listBox_->count(); ++i) names.push_back(document_.symbols.name(i + 1));
+      for (int i = 0; i < listBox_->count(); ++i) names.push_back(document_.symbols().name(i + 1));
       return names;
     };
     links.reloadLibrary = [this] { reloadLibrary(); };
@@ -574,8 +578,8 @@ void MainWindow::chooseSize(SizeChoice size) {
 void MainWindow::showCommandWindow() {
   if (!commandWindow_) {
     commandWindow_ = new CommandWindow(
-        document_.commands, [this](CommandList lines) { editor_->applyHandEdit(std::move(lines)); },
-        this);
+        document_.commands(),
+        [this](CommandList lines) { editor_->applyHandEdit(std::move(lines)); }, this);
     connect(commandWindow_, &CommandWindow::closed, this, [this] { editor_->redraw(); });
   }
   commandWindow_->showCommands();

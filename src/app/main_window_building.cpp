@@ -283,9 +283,10 @@ void MainWindow::buildStatusBar() {
   for (int i = 0; i < StatusPanels::kCount; ++i) {
     panels_[i] = new QLabel(statusBar());
     panels_[i]->setObjectName(QString("panel%1").arg(i));
-    panels_[i]->setFrameStyle(i == 2 ? (QFrame::Panel | QFrame::Raised)
-                                     : (QFrame::Panel | QFrame::Sunken));
-    statusBar()->addWidget(panels_[i], i == kHintPanel ? 1 : 0);
+    const auto which = static_cast<StatusPanel>(i);
+    panels_[i]->setFrameStyle(which == StatusPanel::Orientation ? (QFrame::Panel | QFrame::Raised)
+                                                                : (QFrame::Panel | QFrame::Sunken));
+    statusBar()->addWidget(panels_[i], which == StatusPanel::Hint ? 1 : 0);
   }
   zoomLabel_ = new QLabel("100 %", statusBar());
   zoomLabel_->setObjectName("zoomPanel");
@@ -506,28 +507,30 @@ void MainWindow::sizeStatusPanels() {
   // Widths from the texts, in the language of the moment: a fixed width cut "Orientation:270".
   std::array<int, StatusPanels::kCount> widths{};
   for (int i = 0; i < StatusPanels::kCount; ++i) {
+    const auto which = static_cast<StatusPanel>(i);
     QLabel* panel = panels_[i];
     const QFontMetrics fm(panel->font());
     int widest = 0;
-    for (const std::string& text : widestStatusTexts(i, document_.languageNumber))
+    for (const std::string& text : widestStatusTexts(which, document_.languageNumber))
       widest = std::max(widest, fm.horizontalAdvance(toQString(text)));
     const int width = widest + 2 * panel->frameWidth() + 2 * panel->margin() + 8;
     widths[i] = width;
     // The hint's width follows its text (showStatus).
-    if (i != kHintPanel) panel->setFixedWidth(width);
+    if (which != StatusPanel::Hint) panel->setFixedWidth(width);
   }
   // The widest the bar gets: the symbol's panels or the MagLine's, never both, beside the
   // coordinates, the hint and the zoom, with the bar's spacing and size grip.
-  const int tools = std::max(widths[kOrientationPanel] + widths[kMirrorPanel],
-                             widths[kMagLineStartPanel] + widths[kMagLineEndPanel]);
-  statusBarWidth_ = widths[0] + widths[1] + tools + widths[kHintPanel] +
+  const auto of = [&widths](StatusPanel panel) { return widths[static_cast<std::size_t>(panel)]; };
+  const int tools = std::max(of(StatusPanel::Orientation) + of(StatusPanel::Mirror),
+                             of(StatusPanel::MagLineStart) + of(StatusPanel::MagLineEnd));
+  statusBarWidth_ = of(StatusPanel::Column) + of(StatusPanel::Row) + tools + of(StatusPanel::Hint) +
                     zoomLabel_->sizeHint().width() + 6 * 8 + 24;
 }
 
 void MainWindow::fitSymbolListWidth() {
   const QFontMetrics fm(listBox_->font());
   int widest = fm.horizontalAdvance(symbolFilter_->placeholderText());
-  for (const auto& symbol : document_.symbols.symbols()) {
+  for (const auto& symbol : document_.symbols().symbols()) {
     widest = std::max(widest, fm.horizontalAdvance(toQString(symbol.name)));
   }
   // Item padding, the frame and a vertical scroll bar.

@@ -67,7 +67,7 @@ void MainWindow::openCircuitFile(const QString& name) {
 
 void MainWindow::fitActiveSize(const CommandList& commands) {
   const DrawingExtent extent = drawingExtent(commands);
-  const Grid& grid = document_.grid;
+  const Grid& grid = document_.grid();
   if (extent.columns <= grid.columns() && extent.rows <= grid.rows()) return;
   const std::optional<std::size_t> size = smallestSizeHolding(extent);
   if (!size) {
@@ -126,7 +126,7 @@ void MainWindow::saveAsciiAs() {
   const QString name = chooseFileToWrite(
       "Textfile *.txt (*.txt);;all files , alle  Dateien *.* (*)", asciiName_, "txt");
   if (name.isEmpty()) return;
-  if (auto error = writeFileAtomically(name.toStdString(), exportText(document_.grid))) {
+  if (auto error = writeFileAtomically(name.toStdString(), exportText(document_.grid()))) {
     showMessage(*error);
     return;
   }
@@ -199,12 +199,12 @@ void MainWindow::exportDrawing() {
   };
   services.report = [this](std::string_view text) { showMessage(text); };
   services.renderPng = [this](const ExportOptions& options, const CellLook& look) {
-    return drawingImage(document_.grid, options, document_.metrics, look);
+    return drawingImage(document_.grid(), options, document_.metrics, look);
   };
   services.unicodeLook = [this](bool junctionDots) {
-    return unicodeLook(circuitTools_->circuit(), document_.grid, junctionDots);
+    return unicodeLook(circuitTools_->circuit(), document_.grid(), junctionDots);
   };
-  ExportDialog dialog(document_.grid, document_.metrics, document_.languageNumber, *settings,
+  ExportDialog dialog(document_.grid(), document_.metrics, document_.languageNumber, *settings,
                       std::move(services), this);
   files_->runExportDialog(dialog);
 }
@@ -285,7 +285,7 @@ void MainWindow::showImportMessages(const std::vector<AscMessage>& messages,
 bool MainWindow::printTo(QPrinter& printer) {
   const QString header = printHeader(QDateTime::currentDateTime(),
                                      currentFile_.isEmpty() ? circuitName() : currentFile_);
-  if (!printDrawing(printer, printFont_, document_.grid, header)) {
+  if (!printDrawing(printer, printFont_, document_.grid(), header)) {
     showMessage(bilingual(messages::kPrintFailed));
     return false;
   }

@@ -97,7 +97,7 @@ bool MainWindow::saveCircuitAs() {
 }
 
 bool MainWindow::writeCircuit(const QString& name) {
-  if (auto error = writeCircuitFile(name.toStdString(), document_.commands)) {
+  if (auto error = writeCircuitFile(name.toStdString(), document_.commands())) {
     const std::string question =
         naming(messages::kNotSaved, QFileInfo(name).fileName()) + "\r" + *error;
     return confirm(question, kDatedName, MessageIcon::Stop) == Answer::Yes && saveCircuitAs();

@@ -74,7 +74,7 @@ void MainWindow::setUnicodeLinesShown(bool shown) {
 void MainWindow::showUnicodeLook() {
   // A view only: the circuit model tells wires from texts; cells and commands stay as they are.
   if (!circuitTools_) return;
-  surface_->setLook(unicodeLook(circuitTools_->circuit(), document_.grid, true));
+  surface_->setLook(unicodeLook(circuitTools_->circuit(), document_.grid(), true));
 }
 
 void MainWindow::setGridLinesShown(bool shown) {

@@ -16,19 +16,32 @@ namespace ombrex {
 // screen; No only draws on the screen (previews).
 enum class Write : bool { No = false, Yes = true };
 
-// The texts of the status bar's eight panels, counted from 0.
+// The status bar's panels, left to right.
+enum class StatusPanel : std::uint8_t {
+  Column,  // the cell under the mouse
+  Row,
+  Orientation,   // the current symbol's orientation
+  Mirror,        // and whether it is mirrored
+  Spare,         // written by nothing; keeps the panels after it where users know them
+  MagLineStart,  // what the MagLine chose at its start
+  MagLineEnd,    // and at its end
+  Hint,          // what the current tool expects next
+};
+
+// The texts of the status bar's panels.
 class StatusPanels {
  public:
   static constexpr int kCount = 8;
-  void setPanelText(int panel, std::string_view text) {
-    if (panel < 0 || panel >= kCount || texts_[panel] == text) return;
-    texts_[panel] = text;
+  void setPanelText(StatusPanel panel, std::string_view text) {
+    std::string& shown = texts_[static_cast<std::size_t>(panel)];
+    if (shown == text) return;
+    shown = text;
     if (changedHook_) changedHook_();
   }
-  // Called when a text changes: the window schedules showing it.
+  // Called when a text changes (the document tells its watchers).
   void setChangedHook(std::function<void()> hook) { changedHook_ = std::move(hook); }
-  std::string_view panelText(int panel) const {
-    return panel >= 0 && panel < kCount ? std::string_view(texts_[panel]) : std::string_view();
+  std::string_view panelText(StatusPanel panel) const {
+    return texts_[static_cast<std::size_t>(panel)];
   }
 
  private:
@@ -45,11 +58,16 @@ class Canvas {
  public:
   Canvas(Grid& grid, Screen& screen, CellMetrics metrics = {},
          ScreenUpdates updates = ScreenUpdates::On)
-      : grid_(grid), screen_(screen), metrics_(metrics), updates_(updates) {}
+      : grid_(grid), writable_(&grid), screen_(screen), metrics_(metrics), updates_(updates) {}
+  // A canvas that draws on the screen and never into the grid, whatever the write flag says:
+  // previews read the grid, and only the document's change path writes it.
+  static Canvas preview(const Grid& grid, Screen& screen, CellMetrics metrics) {
+    return Canvas(grid, screen, metrics);
+  }
 
   void put(int column, int row, std::uint8_t ch, Write write) {
     if (updates_ == ScreenUpdates::On) screen_.draw(column, row, ch);
-    if (write == Write::Yes) grid_.set(column, row, ch);
+    if (write == Write::Yes && writable_) writable_->set(column, row, ch);
   }
   // Calls draw(put) with a put(column, row, ch) that does what put(column, row, ch, write) does,
   // the screen and write tests made here once instead of for every cell of a line. Without
@@ -57,16 +75,18 @@ class Canvas {
   template <class Draw>
   void drawCells(Write write, Draw&& draw) {
     Screen& screen = screen_;
-    Grid& grid = grid_;
     const bool toScreen = updates_ == ScreenUpdates::On;
-    if (toScreen && write == Write::Yes) {
+    const bool toGrid = write == Write::Yes && writable_;
+    if (toScreen && toGrid) {
+      Grid& grid = *writable_;
       draw([&screen, &grid](int column, int row, std::uint8_t ch) {
         screen.draw(column, row, ch);
         grid.set(column, row, ch);
       });
     } else if (toScreen) {
       draw([&screen](int column, int row, std::uint8_t ch) { screen.draw(column, row, ch); });
-    } else if (write == Write::Yes) {
+    } else if (toGrid) {
+      Grid& grid = *writable_;
       draw([&grid](int column, int row, std::uint8_t ch) { grid.set(column, row, ch); });
     }
   }
@@ -81,13 +101,22 @@ class Canvas {
     if (updates_ == ScreenUpdates::On) screen_.repaintRange(grid_, x1, y1, x2, y2);
   }
 
-  Grid& grid() { return grid_; }
   const Grid& grid() const { return grid_; }
+  // The grid the canvas writes; none for a preview.
+  Grid* writableGrid() { return writable_; }
   Screen& screen() { return screen_; }
   const CellMetrics& metrics() const { return metrics_; }
 
  private:
-  Grid& grid_;
+  Canvas(const Grid& grid, Screen& screen, CellMetrics metrics)
+      : grid_(grid),
+        writable_(nullptr),
+        screen_(screen),
+        metrics_(metrics),
+        updates_(ScreenUpdates::On) {}
+
+  const Grid& grid_;
+  Grid* writable_;  // none for a preview canvas
   Screen& screen_;
   CellMetrics metrics_;
   ScreenUpdates updates_;

@@ -136,7 +136,7 @@ CellWriters traceWriters(const Document& document) {
   };
   drawn.takeDirtyRuns(runs);
 
-  const CommandList& lines = document.commands;
+  const CommandList& lines = document.commands();
   const std::size_t count = lines.size() > kMaxReplayLines ? 0 : lines.size();
   out.complete = lines.size() <= kMaxReplayLines;
   out.kinds.assign(count, CommandKind::Comp);
@@ -155,17 +155,17 @@ CellWriters traceWriters(const Document& document) {
       case CommandKind::Rect:
       case CommandKind::Line:
       case CommandKind::MagLine:
-        applyCommand(recording, command, document.symbols, document.magLines);
+        applyCommand(recording, command, document.symbols(), document.magLines());
         takeDrawn(i);
         continue;
       case CommandKind::DirLine:
-        applyCommand(quiet, command, document.symbols, document.magLines);
+        applyCommand(quiet, command, document.symbols(), document.magLines());
         recordDirectionLine(out, command, i, owner, recording, takeDrawn);
         continue;
       default:
         break;
     }
-    if (applyCommand(quiet, command, document.symbols, document.magLines) != ApplyFault::None) {
+    if (applyCommand(quiet, command, document.symbols(), document.magLines()) != ApplyFault::None) {
       out.complete = false;
       break;
     }
@@ -173,7 +173,7 @@ CellWriters traceWriters(const Document& document) {
       case CommandKind::Comp:
         if (n[2] < grid.columns() && n[3] < grid.rows() &&
             (command.flag == 's' || command.flag == 'n')) {
-          out.stamps.push_back(stampCells(document.symbols, command, i, owner, stamp, stampCell));
+          out.stamps.push_back(stampCells(document.symbols(), command, i, owner, stamp, stampCell));
         }
         break;
       case CommandKind::Text: {

@@ -184,12 +184,12 @@ class Reader {
     for (std::size_t s = 0; s < stamps.size(); ++s) {
       const auto& stamp = stamps[s];
       if (stamp.drawn == 0 || 2 * shown[s] < stamp.drawn) continue;
-      if (stamp.symbol == document_.symbols.eraserNumber()) continue;
+      if (stamp.symbol == document_.symbols().eraserNumber()) continue;
       partOfStamp[s] = static_cast<int>(circuit_.parts.size());
       CircuitPart& part = circuit_.parts.emplace_back();
       part.line = stamp.line;
       part.symbol = stamp.symbol;
-      part.symbolName = document_.symbols.name(stamp.symbol);
+      part.symbolName = document_.symbols().name(stamp.symbol);
       PartCells& cells = partCells_.emplace_back();
       cells.at.fill(-1);
     }
@@ -210,7 +210,7 @@ class Reader {
   void placePart(const CellWriters::Stamped& stamp, int p) {
     CircuitPart& part = circuit_.parts[p];
     PartCells& cells = partCells_[p];
-    const SymbolBlock& table = document_.symbols.block(stamp.symbol, stamp.orientation);
+    const SymbolBlock& table = document_.symbols().block(stamp.symbol, stamp.orientation);
     const auto blockChar = [&](int column, int row) {
       return stamp.isMirrored ? mirrorChar(table.at(kBlockColumns - 1 - column, row))
                               : table.at(column, row);

@@ -91,7 +91,7 @@ bool loadDrawing(std::string_view command, const RenderOptions& options, Documen
       return false;
     }
     if (!loadData(options, document, err, reported)) return false;
-    document.commands = std::move(circuit.commands);
+    document.load(std::move(circuit.commands));
     return true;
   }
   const FileRead read = readFile(options.file);
@@ -100,9 +100,11 @@ bool loadDrawing(std::string_view command, const RenderOptions& options, Documen
     return false;
   }
   if (!loadData(options, document, err, reported)) return false;
+  CommandList pasted;
   for (const std::string& line : pasteCommands(pasteBufferFromFile(read.bytes).lines, 0, 0)) {
-    document.commands.push_back(line);
+    pasted.push_back(line);
   }
+  document.load(std::move(pasted));
   return true;
 }
 
@@ -114,11 +116,11 @@ Circuit readDrawnCircuit(Document& document, const PinTableLoad& pins, std::ostr
   report(err, pins.messages);
   Circuit circuit = readCircuit(document, pins.table);
   bool badComp = false;
-  for (std::size_t i = 0; i < document.commands.size() && !badComp; ++i) {
-    badComp = document.commands.command(i).status == ParseStatus::BadComp;
+  for (std::size_t i = 0; i < document.commands().size() && !badComp; ++i) {
+    badComp = document.commands().command(i).status == ParseStatus::BadComp;
   }
   if (!circuit.complete || badComp) {
-    const ReplayResult result = replay(document);
+    const ReplayResult result = document.replay();
     report(err, result.messages);
     reported = reported || !result.messages.empty();
   }

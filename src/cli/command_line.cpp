@@ -476,7 +476,7 @@ bool loadSymbols(const RenderOptions& options, Document& document, std::ostream&
   report(err, library.messages);
   reported = reported || !library.messages.empty();
   if (library.fatal) return false;
-  document.symbols = std::move(library.table);
+  document.setSymbols(std::move(library.table));
   document.languageNumber = library.languageNumber;
   return true;
 }
@@ -492,7 +492,7 @@ bool loadData(const RenderOptions& options, Document& document, std::ostream& er
   report(err, table.messages);
   reported = reported || !table.messages.empty();
   if (options.magLineTable && !table.loaded) return false;
-  document.magLines = table.table;
+  document.setMagLines(table.table);
   return loadSymbols(options, document, err, reported);
 }
 
@@ -522,21 +522,21 @@ bool importAsc(const RenderOptions& options, Document& document, std::ostream& e
     return false;
   }
   if (options.exact) {
-    AscImport imported = importAscText(read.bytes, document.symbols);
+    AscImport imported = importAscText(read.bytes, document.symbols());
     report(err, imported.messages);
     reported = reported || !imported.messages.empty();
-    document.commands = std::move(imported.commands);
+    document.load(std::move(imported.commands));
     return true;
   }
   const AscFitData data = loadAscFitData(programDataFolders());
   report(err, data.messages);
   std::optional<std::pair<int, int>> size;
   if (options.sizeGiven) size = std::pair{options.columns, options.rows};
-  AscFitted fitted = importAscFitted(read.bytes, document.symbols, data, size);
+  AscFitted fitted = importAscFitted(read.bytes, document.symbols(), data, size);
   report(err, fitted.messages);
   reported = reported || !fitted.messages.empty() || !data.messages.empty();
-  document.commands = std::move(fitted.commands);
-  document.grid.setActiveSize(fitted.columns, fitted.rows);
+  document.load(std::move(fitted.commands));
+  document.setActiveSize(fitted.columns, fitted.rows);
   return true;
 }
 
@@ -552,7 +552,7 @@ CellLook drawingLook(const Document& document, const ExportOptions& options, std
   const PinTableLoad pins = loadPinTable(programDataFolders());
   report(err, pins.messages);
   reported = reported || !pins.messages.empty();
-  return unicodeLook(readCircuit(document, pins.table), document.grid, options.junctionDots);
+  return unicodeLook(readCircuit(document, pins.table), document.grid(), options.junctionDots);
 }
 
 int render(int argc, char** argv, std::ostream& out, std::ostream& err, const PngRenderer& png) {
@@ -567,7 +567,7 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
     options.rows = kGridRows;
   }
   Document document;
-  document.grid.setActiveSize(options.columns, options.rows);
+  document.setActiveSize(options.columns, options.rows);
   document.metrics = options.metrics;
   bool reported = false;
   if (isAscFile(options.file)) {
@@ -580,32 +580,33 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
       return 2;
     }
     if (!loadData(options, document, err, reported)) return 2;
-    document.commands = std::move(circuit.commands);
+    document.load(std::move(circuit.commands));
     // Circuit files carry no size: without --size the drawing gets the smallest that holds it.
     if (!options.sizeGiven) {
-      const std::optional<std::size_t> size = smallestSizeHolding(drawingExtent(document.commands));
+      const std::optional<std::size_t> size =
+          smallestSizeHolding(drawingExtent(document.commands()));
       const ActiveSize chosen = kActiveSizes[size.value_or(kActiveSizes.size() - 1)];
-      document.grid.setActiveSize(chosen.columns, chosen.rows);
+      document.setActiveSize(chosen.columns, chosen.rows);
       if (!size) {
         report(err, {std::string(messages::kDrawingTooLarge.english)});
         reported = true;
       }
     }
   }
-  const ReplayResult result = replay(document);
+  const ReplayResult result = document.replay();
   report(err, result.messages);
   const ExportOptions& exported = options.exported;
   const CellLook look = drawingLook(document, exported, err, reported);
   std::string bytes;
   switch (exported.format) {
     case ExportFormat::Text:
-      bytes = exportText(document.grid, exported, look);
+      bytes = exportText(document.grid(), exported, look);
       break;
     case ExportFormat::Svg:
-      bytes = exportSvg(document.grid, exported, document.metrics, look);
+      bytes = exportSvg(document.grid(), exported, document.metrics, look);
       break;
     case ExportFormat::Png:
-      if (png) bytes = png(document.grid, exported, look);
+      if (png) bytes = png(document.grid(), exported, look);
       if (bytes.empty()) {
         err << "ombrex render: "
             << (png ? "the PNG picture could not be made"
@@ -615,7 +616,7 @@ int render(int argc, char** argv, std::ostream& out, std::ostream& err, const Pn
       }
       break;
   }
-  const auto warning = exportWarning(document.grid, exported);
+  const auto warning = exportWarning(document.grid(), exported);
   if (warning) report(err, {*warning});
   if (options.out) {
     // /dev/stdout, a pipe or a terminal takes the picture as a stream; a file is replaced whole.
@@ -641,7 +642,7 @@ int importAscCommand(int argc, char** argv, std::ostream& out, std::ostream& err
   bool reported = false;
   if (!loadSymbols(options, document, err, reported)) return 2;
   if (!importAsc(options, document, err, reported)) return 2;
-  if (!writeResult(out, err, "import-asc", document.commands.toText())) return 2;
+  if (!writeResult(out, err, "import-asc", document.commands().toText())) return 2;
   return reported ? 1 : 0;
 }
 

@@ -66,7 +66,7 @@ MagLineSettings::MagLineSettings(Document& document, DataFolders folders,
       document_(document),
       folders_(std::move(folders)),
       showMessage_(std::move(showMessage)),
-      model_(document.magLines) {
+      model_(document.magLinesToEdit()) {
   setObjectName("maglineF");
   setWindowTitle("MagLine Settings");
   setModal(true);

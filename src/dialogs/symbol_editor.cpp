@@ -49,7 +49,7 @@ SymbolEditor::SymbolEditor(Document& document, DataFolders folders, SymbolEditor
       document_(document),
       folders_(std::move(folders)),
       links_(std::move(links)),
-      model_(document.symbols) {
+      model_(document.symbolsToEdit()) {
   setObjectName("Seditform");
   setWindowTitle("Symbole bearbeiten");
   buildControls();

@@ -2,118 +2,203 @@
 
 #include "base/messages.h"
 #include "document/document.h"
+#include "document/drawing_extent.h"
 
 namespace ombrex {
-namespace {
 
-void recordStep(Document& document, ListDiff diff, Step step) {
-  // A grid with items drawn after the tables changed is no drawing of its list.
-  const Grid* grid = gridShowsTables(document) ? &document.grid : nullptr;
-  switch (step) {
-    case Step::New:
-      document.history.record(std::move(diff), grid);
-      break;
-    case Step::JoinLast:
-      document.history.joinLast(diff, document.commands, grid);
-      break;
-    case Step::Reset:
-      document.history.reset(document.grid);
-      break;
-  }
+Document::Document() {
+  hookUp();
 }
 
-void finish(Document& document) {
-  ++document.revision;
-  if (document.changed) document.changed();
+Document::Document(Document&& other) noexcept
+    : screen(std::move(other.screen)),
+      status(std::move(other.status)),
+      metrics(other.metrics),
+      languageNumber(other.languageNumber),
+      grid_(std::move(other.grid_)),
+      commands_(std::move(other.commands_)),
+      symbols_(std::move(other.symbols_)),
+      magLines_(std::move(other.magLines_)),
+      revision_(other.revision_),
+      history_(std::move(other.history_)),
+      drawnWith_(std::move(other.drawnWith_)),
+      watchers_(std::move(other.watchers_)) {
+  hookUp();
+}
+
+Document& Document::operator=(Document&& other) noexcept {
+  screen = std::move(other.screen);
+  status = std::move(other.status);
+  metrics = other.metrics;
+  languageNumber = other.languageNumber;
+  grid_ = std::move(other.grid_);
+  commands_ = std::move(other.commands_);
+  symbols_ = std::move(other.symbols_);
+  magLines_ = std::move(other.magLines_);
+  revision_ = other.revision_;
+  history_ = std::move(other.history_);
+  drawnWith_ = std::move(other.drawnWith_);
+  watchers_ = std::move(other.watchers_);
+  hookUp();
+  return *this;
+}
+
+void Document::hookUp() {
+  screen.setChangedHook([this] { tell(DocumentChange::Screen); });
+  status.setChangedHook([this] { tell(DocumentChange::Status); });
+}
+
+void Document::tell(std::uint8_t parts, CellRect cells) {
+  const DocumentChange change{parts, revision_, cells};
+  for (const DocumentWatcher& watcher : watchers_) watcher(change);
+}
+
+void Document::recordStep(ListDiff diff, Step step) {
+  // A grid with items drawn after the tables changed is no drawing of its list.
+  const Grid* grid = gridShowsTables() ? &grid_ : nullptr;
+  switch (step) {
+    case Step::New:
+      history_.record(std::move(diff), grid);
+      break;
+    case Step::JoinLast:
+      history_.joinLast(diff, commands_, grid);
+      break;
+    case Step::Reset:
+      history_.reset(grid_);
+      break;
+  }
 }
 
 // Brings the grid to the state the history reached: its kept grid, or a replay.
-ReplayResult showState(Document& document, std::optional<Grid> grid) {
+ReplayResult Document::showState(std::optional<Grid> kept) {
   ReplayResult result;
-  if (grid && gridShowsTables(document) && grid->columns() == document.grid.columns() &&
-      grid->rows() == document.grid.rows()) {
-    document.grid = *grid;
-    document.screen.fullRepaint(document.grid);
+  if (kept && gridShowsTables() && kept->columns() == grid_.columns() &&
+      kept->rows() == grid_.rows()) {
+    grid_ = *kept;
+    screen.fullRepaint(grid_);
   } else {
-    result = replay(document);
-    document.history.keepGrid(document.grid);
+    result = redraw();
+    history_.keepGrid(grid_);
   }
-  finish(document);
+  ++revision_;
+  tell(DocumentChange::List | DocumentChange::Cells, activeArea());
   return result;
 }
 
-}  // namespace
-
-ReplayResult appendCommands(Document& document, const std::vector<std::string>& lines, Step step) {
+ReplayResult Document::append(const std::vector<std::string>& lines, Step step) {
   ReplayResult result;
   if (lines.empty()) return result;
-  if (document.commands.size() + lines.size() > kMaxReplayLines) {
+  if (commands_.size() + lines.size() > kMaxReplayLines) {
     result.messages.push_back(bilingual(messages::kListFull));
     return result;
   }
-  ListEdit edit{document.commands.size(), {}, {}};
-  Canvas canvas = document.canvas();
+  ListEdit edit{commands_.size(), {}, {}};
+  Canvas drawing = canvas();
+  CellRect touched;
   for (const std::string& line : lines) {
-    document.commands.push_back(line);
-    const std::size_t last = document.commands.size() - 1;
-    edit.inserted.push_back(document.commands, last);
-    const LineCommand parsed = document.commands.command(last);
-    if (parsed.status == ParseStatus::Ok) {
-      MagLineReport report;
-      applyCommand(canvas, parsed.command, document.symbols, document.magLines, &report);
-      if (parsed.command.kind == CommandKind::MagLine)
-        showMagLineReport(document.status, report, document.languageNumber);
-    }
+    commands_.push_back(line);
+    const std::size_t last = commands_.size() - 1;
+    edit.inserted.push_back(commands_, last);
+    const LineCommand parsed = commands_.command(last);
+    if (parsed.status != ParseStatus::Ok) continue;
+    MagLineReport report;
+    applyCommand(drawing, parsed.command, symbols_, magLines_, &report);
+    if (parsed.command.kind == CommandKind::MagLine)
+      showMagLineReport(status, report, languageNumber);
+    touched.unite(commandCells(parsed.command).value_or(activeArea()));
   }
   ListDiff diff;
   diff.push_back(std::move(edit));
-  recordStep(document, std::move(diff), step);
-  finish(document);
+  recordStep(std::move(diff), step);
+  ++revision_;
+  tell(DocumentChange::List | DocumentChange::Cells, touched);
   return result;
 }
 
-ReplayResult replaceCommands(Document& document, CommandList lines, Step step) {
+ReplayResult Document::replace(CommandList lines, Step step) {
   // The same list again (a hand edit typed and taken back) is no action to undo.
-  if (step == Step::New && lines == document.commands) return replay(document);
+  if (step == Step::New && lines == commands_) return replay();
   ListDiff diff;
-  if (step != Step::Reset) diff = diffLists(document.commands, lines);
-  document.commands = std::move(lines);
-  ReplayResult result = replay(document);
-  recordStep(document, std::move(diff), step);
-  finish(document);
+  if (step != Step::Reset) diff = diffLists(commands_, lines);
+  commands_ = std::move(lines);
+  ReplayResult result = redraw();
+  recordStep(std::move(diff), step);
+  ++revision_;
+  tell(DocumentChange::List | DocumentChange::Cells, activeArea());
   return result;
 }
 
-ReplayResult undo(Document& document) {
-  if (document.history.canUndo()) {
-    History::Moved moved = document.history.undo(document.commands);
-    return showState(document, std::move(moved.grid));
+void Document::load(CommandList lines) {
+  commands_ = std::move(lines);
+  grid_.clear();
+  drawnWith_.reset();
+  history_.reset(grid_);
+  history_.forgetGrids();
+  ++revision_;
+  tell(DocumentChange::List | DocumentChange::Cells, activeArea());
+}
+
+ReplayResult Document::undo() {
+  if (history_.canUndo()) {
+    History::Moved moved = history_.undo(commands_);
+    return showState(std::move(moved.grid));
   }
   // Nothing recorded to take back (an opened circuit): the last line goes, as an older step that
   // redo can bring back.
-  if (document.commands.empty()) return replay(document);
+  if (commands_.empty()) return replay();
   ListDiff diff(1);
-  diff[0].at = document.commands.size() - 1;
-  diff[0].inserted.push_back(document.commands.back());
-  document.history.prependDone(std::move(diff));
-  History::Moved moved = document.history.undo(document.commands);
-  return showState(document, std::move(moved.grid));
+  diff[0].at = commands_.size() - 1;
+  diff[0].inserted.push_back(commands_.back());
+  history_.prependDone(std::move(diff));
+  History::Moved moved = history_.undo(commands_);
+  return showState(std::move(moved.grid));
 }
 
-ReplayResult redo(Document& document) {
-  if (!document.history.canRedo()) return {};
-  History::Moved moved = document.history.redo(document.commands);
-  return showState(document, std::move(moved.grid));
+ReplayResult Document::redo() {
+  if (!history_.canRedo()) return {};
+  History::Moved moved = history_.redo(commands_);
+  return showState(std::move(moved.grid));
 }
 
-bool gridShowsTables(Document& document) {
-  const std::optional<DrawnTables>& drawn = document.drawnWith;
-  if (drawn && drawn->symbols == document.symbols && drawn->magLines == document.magLines) {
+bool Document::gridShowsTables() {
+  if (drawnWith_ && drawnWith_->symbols == symbols_ && drawnWith_->magLines == magLines_) {
     return true;
   }
-  document.history.forgetGrids();
-  document.drawnWith.reset();
+  const bool told = drawnWith_.has_value();
+  history_.forgetGrids();
+  drawnWith_.reset();
+  // Found here when a dialog edited a table in place.
+  if (told) tell(DocumentChange::Tables);
   return false;
+}
+
+void Document::setActiveSize(int columns, int rows) {
+  grid_.setActiveSize(columns, rows);
+  tell(DocumentChange::Size);
+}
+
+void Document::setSymbols(SymbolTable symbols) {
+  symbols_ = std::move(symbols);
+  tell(DocumentChange::Tables);
+}
+
+void Document::setMagLines(MagLineTable magLines) {
+  magLines_ = std::move(magLines);
+  tell(DocumentChange::Tables);
+}
+
+void Document::typeCell(int column, int row, std::uint8_t ch) {
+  grid_.set(column, row, ch);
+  screen.repaintRange(grid_, column, row, column, row);
+  tell(DocumentChange::Cells, {column, row, column, row});
+}
+
+void Document::liftCells(const CellRect& rect) {
+  for (int column = rect.left; column <= rect.right; ++column) {
+    for (int row = rect.top; row <= rect.bottom; ++row) grid_.set(column, row, 0);
+  }
+  screen.repaintRange(grid_, rect.left, rect.top, rect.right, rect.bottom);
+  tell(DocumentChange::Cells, rect);
 }
 
 }  // namespace ombrex

@@ -7,28 +7,35 @@
 
 namespace ombrex {
 
+std::optional<CellRect> commandCells(const Command& c) {
+  const CommandSpec& spec = commandSpec(c.kind);
+  if (spec.firstPoint < 0) return std::nullopt;
+  const int x = c.numbers[spec.firstPoint];
+  const int y = c.numbers[spec.firstPoint + 1];
+  CellRect cells{x, y, x, y};
+  if (c.kind == CommandKind::Comp) {
+    cells.right = x + kBlockColumns - 1;
+    cells.bottom = y + kBlockRows - 1;
+  } else if (c.kind == CommandKind::Text) {
+    cells.right = x + std::max(static_cast<int>(c.text.size()), 1) - 1;
+  }
+  if (spec.secondPoint >= 0) {
+    const int x2 = c.numbers[spec.secondPoint];
+    const int y2 = c.numbers[spec.secondPoint + 1];
+    cells.unite({std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)});
+  }
+  return cells;
+}
+
 DrawingExtent drawingExtent(const CommandList& commands) {
   DrawingExtent extent;
-  const auto reach = [&extent](int column, int row) {
-    extent.columns = std::max(extent.columns, column + 1);
-    extent.rows = std::max(extent.rows, row + 1);
-  };
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const LineCommand line = commands.command(i);
     if (line.status != ParseStatus::Ok) continue;
-    const Command& c = line.command;
-    const CommandSpec& spec = commandSpec(c.kind);
-    if (spec.firstPoint < 0) continue;
-    const int x = c.numbers[spec.firstPoint];
-    const int y = c.numbers[spec.firstPoint + 1];
-    if (c.kind == CommandKind::Comp) {
-      reach(x + kBlockColumns - 1, y + kBlockRows - 1);
-    } else if (c.kind == CommandKind::Text) {
-      reach(x + std::max(static_cast<int>(c.text.size()), 1) - 1, y);
-    } else {
-      reach(x, y);
+    if (const std::optional<CellRect> cells = commandCells(line.command)) {
+      extent.columns = std::max(extent.columns, cells->right + 1);
+      extent.rows = std::max(extent.rows, cells->bottom + 1);
     }
-    if (spec.secondPoint >= 0) reach(c.numbers[spec.secondPoint], c.numbers[spec.secondPoint + 1]);
   }
   return extent;
 }

@@ -60,7 +60,9 @@ std::string faultMessage(ApplyFault fault, const Command& command, std::string_v
 
 ApplyFault applyCommand(Canvas& canvas, const Command& command, const SymbolTable& symbols,
                         const MagLineTable& magLines, MagLineReport* magLineReport) {
-  Grid& grid = canvas.grid();
+  Grid* writable = canvas.writableGrid();
+  if (!writable) return ApplyFault::None;  // a command is never drawn as a preview
+  Grid& grid = *writable;
   const auto& n = command.numbers;
   switch (command.kind) {
     case CommandKind::Comp: {
@@ -132,10 +134,9 @@ namespace {
 
 // The status panels show the texts of the last MagLine that ran, once the replay ends or stops:
 // each MagLine's texts replace those of the one before.
-ReplayResult runLines(Document& document, const CommandList& lines,
-                      std::optional<MagLineReport>& lastMagLine) {
+ReplayResult runLines(Canvas& canvas, const CommandList& lines, const SymbolTable& symbols,
+                      const MagLineTable& magLines, std::optional<MagLineReport>& lastMagLine) {
   ReplayResult result;
-  Canvas canvas(document.grid, document.screen, document.metrics, ScreenUpdates::Off);
   MagLineReport report;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines.prefetch(i + 8);
@@ -155,8 +156,7 @@ ReplayResult runLines(Document& document, const CommandList& lines,
       case ParseStatus::Ok:
         break;
     }
-    if (const ApplyFault fault =
-            applyCommand(canvas, parsed.command, document.symbols, document.magLines, &report);
+    if (const ApplyFault fault = applyCommand(canvas, parsed.command, symbols, magLines, &report);
         fault != ApplyFault::None) {
       const std::string_view line = lines[i].substr(0, kMaxCommandLength);
       result.messages.push_back(lineMessage(i, faultMessage(fault, parsed.command, line)));
@@ -171,28 +171,33 @@ ReplayResult runLines(Document& document, const CommandList& lines,
 
 }  // namespace
 
-ReplayResult runCommands(Document& document, const CommandList& lines) {
+ReplayResult Document::runCommands(const CommandList& lines) {
+  Canvas quiet(grid_, screen, metrics, ScreenUpdates::Off);
   std::optional<MagLineReport> lastMagLine;
-  ReplayResult result = runLines(document, lines, lastMagLine);
-  if (lastMagLine) showMagLineReport(document.status, *lastMagLine, document.languageNumber);
+  ReplayResult result = runLines(quiet, lines, symbols_, magLines_, lastMagLine);
+  if (lastMagLine) showMagLineReport(status, *lastMagLine, languageNumber);
   return result;
 }
 
-ReplayResult replay(Document& document) {
-  document.grid.clear();
+ReplayResult Document::replay() {
+  ReplayResult result = redraw();
+  tell(DocumentChange::Cells, activeArea());
+  return result;
+}
+
+ReplayResult Document::redraw() {
+  grid_.clear();
   ReplayResult result;
-  if (document.commands.size() > kMaxReplayLines) {
+  if (commands_.size() > kMaxReplayLines) {
     result.messages.push_back(bilingual(messages::kTooLongToReplay));
     result.stopped = true;
     result.stoppedAtLine = kMaxReplayLines;
   } else {
-    result = runCommands(document, document.commands);
+    result = runCommands(commands_);
   }
-  document.screen.fullRepaint(document.grid);
+  screen.fullRepaint(grid_);
   // The grid shows the tables as they are now; grids kept with others are dropped.
-  if (!gridShowsTables(document)) {
-    document.drawnWith = DrawnTables{document.symbols, document.magLines};
-  }
+  if (!gridShowsTables()) drawnWith_ = DrawnTables{symbols_, magLines_};
   return result;
 }
 

@@ -22,21 +22,17 @@ constexpr std::string_view kClearCaption = "Vorsicht!";
 constexpr std::uint8_t kBackspaceChar = 8;
 constexpr std::uint8_t kReturnChar = 13;
 
-// The status bar panels that follow the mouse.
-constexpr int kColumnPanel = 0;
-constexpr int kRowPanel = 1;
-
 }  // namespace
 
 Editor::Editor(Document& document, Host& host)
-    : document_(document), host_(host), savedCommands_(document.commands) {}
+    : document_(document), host_(host), savedCommands_(document.commands()) {}
 
 int Editor::surfaceWidth() const {
-  return document_.grid.columns() * document_.metrics.width + 2;
+  return document_.grid().columns() * document_.metrics.width + 2;
 }
 
 int Editor::surfaceHeight() const {
-  return document_.grid.rows() * document_.metrics.height + 2;
+  return document_.grid().rows() * document_.metrics.height + 2;
 }
 
 Tool Editor::tool() const {
@@ -64,7 +60,7 @@ void Editor::resetTool() {
   pickRevision_.reset();
   state_ = NoTool{};
   if (blinkRunning_) setBlinkTimer(TimerState::Stopped);
-  if (floatingMove) showReplayMessages(replay(document_));
+  if (floatingMove) showReplayMessages(document_.replay());
 }
 
 void Editor::enterTool(ToolState state) {
@@ -91,7 +87,7 @@ void Editor::selectTool(Tool tool) {
 void Editor::chooseSymbolFromList(int index) {
   resetTool();
   state_ = SymbolTool{};
-  chooseSymbol(symbol_, document_.symbols, index + 1, document_.status);
+  chooseSymbol(symbol_, document_.symbols(), index + 1, document_.status);
   host_.toolChanged();
   showHint();
 }
@@ -130,7 +126,7 @@ void Editor::openAscii(PasteBuffer lines) {
 }
 
 void Editor::rotateSymbol() {
-  ombrex::rotateSymbol(symbol_, document_.symbols, document_.languageNumber, document_.status);
+  ombrex::rotateSymbol(symbol_, document_.symbols(), document_.languageNumber, document_.status);
 }
 
 void Editor::mirrorSymbol() {
@@ -144,7 +140,7 @@ void Editor::mouseDown(MouseButton button, int pixelX, int pixelY) {
   if (pixelX < 0 || pixelY < 0 || pixelX >= surfaceWidth() || pixelY >= surfaceHeight()) return;
   // The surface is two pixels larger than the active area, so a press in that margin gives the
   // column or row just past the last active one, and no further.
-  const Grid& grid = document_.grid;
+  const Grid& grid = document_.grid();
   const Cell at = document_.metrics.cellAt(pixelX, pixelY);
   current_ = {std::min(at.column, grid.columns()), std::min(at.row, grid.rows())};
   if (editorMode()) moveTextCursor();
@@ -205,10 +201,10 @@ void Editor::move(int pixelX, int pixelY, MoveSource source) {
   // Truncated toward zero and not limited: a move outside the active area (possible while a held
   // button keeps the mouse captured) changes nothing at all.
   const Cell cell = document_.metrics.cellAt(pixelX, pixelY);
-  if (!document_.grid.inActiveArea(cell.column, cell.row)) return;
+  if (!document_.grid().inActiveArea(cell.column, cell.row)) return;
   current_ = cell;
-  document_.status.setPanelText(kColumnPanel, "x:" + std::to_string(cell.column));
-  document_.status.setPanelText(kRowPanel, "y:" + std::to_string(cell.row));
+  document_.status.setPanelText(StatusPanel::Column, "x:" + std::to_string(cell.column));
+  document_.status.setPanelText(StatusPanel::Row, "y:" + std::to_string(cell.row));
   if (cell != preview_ || source == MoveSource::Internal) showPreview(cell);
   preview_ = cell;
   showHint();
@@ -267,32 +263,32 @@ void Editor::showReplayMessages(const ReplayResult& result) {
 }
 
 void Editor::record(const std::vector<std::string>& lines) {
-  const Step step = pickRevision_ == document_.revision ? Step::JoinLast : Step::New;
+  const Step step = pickRevision_ == document_.revision() ? Step::JoinLast : Step::New;
   pickRevision_.reset();
-  showReplayMessages(appendCommands(document_, lines, step));
+  showReplayMessages(document_.append(lines, step));
 }
 
 void Editor::rewrite(CommandList lines) {
-  showReplayMessages(replaceCommands(document_, std::move(lines)));
+  showReplayMessages(document_.replace(std::move(lines)));
 }
 
 void Editor::undo() {
   // Typed text not yet recorded is an action of its own, taken back first.
   if (editorMode()) flushTypedText();
   if (tool() == Tool::Selection) restartSelectionTool();
-  showReplayMessages(ombrex::undo(document_));
+  showReplayMessages(document_.undo());
   showHint();
 }
 
 void Editor::redo() {
   if (editorMode()) flushTypedText();
   if (tool() == Tool::Selection) restartSelectionTool();
-  showReplayMessages(ombrex::redo(document_));
+  showReplayMessages(document_.redo());
   showHint();
 }
 
 void Editor::redraw() {
-  showReplayMessages(replay(document_));
+  showReplayMessages(document_.replay());
 }
 
 bool Editor::clearDrawing(Ask ask) {
@@ -309,17 +305,17 @@ bool Editor::clearDrawing(Ask ask) {
 
 void Editor::setActiveSize(SizeChoice size) {
   const ActiveSize s = kActiveSizes[static_cast<std::size_t>(size)];
-  document_.grid.setActiveSize(s.columns, s.rows);
+  document_.setActiveSize(s.columns, s.rows);
   // The surface paints itself anew at its new size, from the grid.
-  document_.screen.fullRepaint(document_.grid);
+  document_.screen.fullRepaint(document_.grid());
 }
 
 void Editor::openCircuit(std::optional<CommandList> commands) {
   if (commands) {
-    showReplayMessages(replaceCommands(document_, std::move(*commands), Step::Reset));
+    showReplayMessages(document_.replace(std::move(*commands), Step::Reset));
     markSaved();
   } else {
-    showReplayMessages(replay(document_));
+    showReplayMessages(document_.replay());
   }
   // Brings the status bar and the tool's preview up to date.
   move(10, 10, MoveSource::Internal);
@@ -332,15 +328,15 @@ void Editor::applyHandEdit(CommandList commands) {
 }
 
 void Editor::restoreDrawing(CommandList commands) {
-  showReplayMessages(replaceCommands(document_, std::move(commands), Step::Reset));
+  showReplayMessages(document_.replace(std::move(commands), Step::Reset));
   savedCommands_.reset();
   comparedRevision_.reset();
   showHint();
 }
 
 void Editor::markSaved() {
-  savedCommands_ = document_.commands;
-  comparedRevision_ = document_.revision;
+  savedCommands_ = document_.commands();
+  comparedRevision_ = document_.revision();
   unsavedAtRevision_ = false;
 }
 
@@ -352,15 +348,15 @@ void Editor::markFromNoFile() {
 bool Editor::hasUnsavedChanges() const {
   // Asked on every change (the title's mark, the recovery file): a long list is compared only
   // when it changed since the last answer.
-  if (comparedRevision_ != document_.revision) {
-    unsavedAtRevision_ = !savedCommands_ || !(*savedCommands_ == document_.commands);
-    comparedRevision_ = document_.revision;
+  if (comparedRevision_ != document_.revision()) {
+    unsavedAtRevision_ = !savedCommands_ || !(*savedCommands_ == document_.commands());
+    comparedRevision_ = document_.revision();
   }
   return unsavedAtRevision_;
 }
 
 void Editor::copyDrawingToClipboard() {
-  pasteBuffer_ = clipboardLines(document_.grid);
+  pasteBuffer_ = clipboardLines(document_.grid());
   host_.setClipboardText(joinLinesCrLf(pasteBuffer_));
 }
 

@@ -40,7 +40,7 @@ std::string chooserEntry(std::size_t index, const Command& command, const Symbol
 void Editor::startMoveDeleteTool() {
   if (tool() == Tool::Symbol) {
     const Cell p = preview_;
-    document_.screen.repaintRange(document_.grid, p.column, p.row, p.column + kBlockColumns,
+    document_.screen.repaintRange(document_.grid(), p.column, p.row, p.column + kBlockColumns,
                                   p.row + kBlockRows);
   }
   enterTool(MoveDeleteTool{});
@@ -48,14 +48,14 @@ void Editor::startMoveDeleteTool() {
 
 void Editor::pickItem() {
   Screen& screen = document_.screen;
-  const Grid& grid = document_.grid;
+  const Grid& grid = document_.grid();
   std::vector<PickedItem> found;
   std::vector<std::string> entries;
   // Every anchor gets a red "x" on the screen, so a miss shows the user where items can be
   // picked; the replay after a pick takes the marks away.
   screen.setInk(Ink::Red);
-  for (std::size_t i = 0; i < document_.commands.size(); ++i) {
-    const std::string_view line = document_.commands[i];
+  for (std::size_t i = 0; i < document_.commands().size(); ++i) {
+    const std::string_view line = document_.commands()[i];
     const std::optional<CommandKind> kind = writtenKind(line);
     if (!kind || !commandSpec(*kind).picked) continue;
     const ParsedCommand parsed = parseCommand(line);
@@ -64,7 +64,7 @@ void Editor::pickItem() {
     if (grid.inActiveArea(anchor.column, anchor.row)) screen.draw(anchor.column, anchor.row, 'x');
     if (anchor == current_) {
       found.push_back({i, *kind});
-      entries.push_back(chooserEntry(i, parsed.command, document_.symbols));
+      entries.push_back(chooserEntry(i, parsed.command, document_.symbols()));
     }
   }
   screen.setInk(Ink::Normal);
@@ -78,9 +78,9 @@ void Editor::pickItem() {
   }
   const PickedItem item = found[chosen];
   // The parsed text is a view into the line about to be deleted.
-  const std::string line(document_.commands[item.index]);
+  const std::string line(document_.commands()[item.index]);
   const Command command = parseCommand(line).command;
-  CommandList rest = document_.commands;
+  CommandList rest = document_.commands();
   rest.erase(item.index);
   rewrite(std::move(rest));
 
@@ -89,7 +89,7 @@ void Editor::pickItem() {
     case CommandKind::Comp: {
       const int number = command.numbers[0];
       const int orientation = command.numbers[1];
-      if (document_.symbols.has(number) && orientation >= 1 && orientation <= 4) {
+      if (document_.symbols().has(number) && orientation >= 1 && orientation <= 4) {
         symbol_.orientation = orientation;
       }
       chooseSymbolFromList(number - 1);
@@ -111,7 +111,7 @@ void Editor::pickItem() {
     default:
       break;
   }
-  pickRevision_ = document_.revision;
+  pickRevision_ = document_.revision();
 }
 
 }  // namespace ombrex

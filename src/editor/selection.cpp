@@ -57,14 +57,14 @@ void Editor::selectionPress() {
   std::get<SelectionTool::Fixed>(phase).action = action;
   switch (action) {
     case SelectionAction::Cancel:
-      document_.screen.fullRepaint(document_.grid);
+      document_.screen.fullRepaint(document_.grid());
       restartSelectionTool();
       return;
     case SelectionAction::CopyText: {
       const std::vector<std::string> lines =
-          clipboardLines(document_.grid, std::get<SelectionTool::Fixed>(phase).rect);
+          clipboardLines(document_.grid(), std::get<SelectionTool::Fixed>(phase).rect);
       host_.setClipboardText(joinLinesCrLf(lines));
-      document_.screen.fullRepaint(document_.grid);
+      document_.screen.fullRepaint(document_.grid());
       restartSelectionTool();
       return;
     }
@@ -76,17 +76,11 @@ void Editor::selectionPress() {
       break;
   }
   const CellRect& r = fixed.rect;
-  Grid& grid = document_.grid;
-  Screen& screen = document_.screen;
+  const Grid& grid = document_.grid();
   pasteBuffer_ = copyGridRectangle(grid, r.left, r.top, r.right, r.bottom);
   // The green frame goes; a move also blanks the area, whose content now floats.
-  screen.repaintOutline(grid, a.column, a.row, preview_.column, preview_.row);
-  if (action == SelectionAction::Move) {
-    for (int column = r.left; column <= r.right; ++column) {
-      for (int row = r.top; row <= r.bottom; ++row) grid.set(column, row, 0);
-    }
-    screen.repaintRange(grid, r.left, r.top, r.right, r.bottom);
-  }
+  document_.screen.repaintOutline(grid, a.column, a.row, preview_.column, preview_.row);
+  if (action == SelectionAction::Move) document_.liftCells(r);
 }
 
 void Editor::applySelection(SelectionTool::Fixed fixed, Cell target) {
@@ -109,8 +103,8 @@ void Editor::applySelection(SelectionTool::Fixed fixed, Cell target) {
   // still to come valid while lines are deleted.
   std::vector<Change> changes;
   bool offTheGrid = false;
-  for (std::size_t i = document_.commands.size(); i-- > 0;) {
-    const std::string_view line = document_.commands[i];
+  for (std::size_t i = document_.commands().size(); i-- > 0;) {
+    const std::string_view line = document_.commands()[i];
     const std::optional<CommandKind> kind = writtenKind(line);
     if (!kind || !commandSpec(*kind).hasPoints()) continue;
     ParsedCommand parsed = parseCommand(line);
@@ -134,7 +128,7 @@ void Editor::applySelection(SelectionTool::Fixed fixed, Cell target) {
     }
     changes.push_back({i, action == SelectionAction::Delete
                               ? std::string()
-                              : rebuilt(parsed.command, document_.symbols)});
+                              : rebuilt(parsed.command, document_.symbols())});
   }
 
   // The rectangle is done with, whatever follows.
@@ -142,14 +136,14 @@ void Editor::applySelection(SelectionTool::Fixed fixed, Cell target) {
   if (offTheGrid || changes.empty()) {
     if (offTheGrid) host_.showMessage(bilingual(messages::kSelectionOffTheGrid));
     // Brings back the blanked area of a refused move.
-    showReplayMessages(replay(document_));
+    showReplayMessages(document_.replay());
   } else if (action == SelectionAction::Copy) {
     // Appended in the walk's order, the reverse of their source lines.
     std::vector<std::string> copies;
     for (Change& change : changes) copies.push_back(std::move(change.line));
     record(copies);
   } else {
-    CommandList lines = document_.commands;
+    CommandList lines = document_.commands();
     for (const Change& change : changes) {
       if (action == SelectionAction::Delete) {
         lines.erase(change.index);

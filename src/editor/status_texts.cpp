@@ -80,7 +80,7 @@ struct HintOf {
   Bilingual operator()(const PasteTool&) const { return hint::kPaste; }
   Bilingual operator()(const CharacterTool&) const { return hint::kCharacter; }
   Bilingual operator()(const TextTool&) const {
-    if (!textFits(editor.document().grid, editor.toolText(), editor.previewCell()))
+    if (!textFits(editor.document().grid(), editor.toolText(), editor.previewCell()))
       return hint::kTextTooLong;
     return picked ? hint::kPicked : hint::kText;
   }
@@ -95,33 +95,33 @@ struct HintOf {
 }  // namespace
 
 Bilingual Editor::hint() const {
-  const bool picked = pickRevision_ == document_.revision;
+  const bool picked = pickRevision_ == document_.revision();
   return std::visit(HintOf{*this, picked}, state_);
 }
 
 void Editor::showHint() {
   const Bilingual text = hint();
-  document_.status.setPanelText(kHintPanel,
+  document_.status.setPanelText(StatusPanel::Hint,
                                 inLanguage(document_.languageNumber, text.german, text.english));
 }
 
-std::vector<std::string> widestStatusTexts(int panel, int languageNumber) {
+std::vector<std::string> widestStatusTexts(StatusPanel panel, int languageNumber) {
   const auto say = [languageNumber](std::string_view german, std::string_view english) {
     return std::string(inLanguage(languageNumber, german, english));
   };
   switch (panel) {
-    case 0:
+    case StatusPanel::Column:
       return {"x:" + std::to_string(kGridColumns - 1)};
-    case 1:
+    case StatusPanel::Row:
       return {"y:" + std::to_string(kGridRows - 1)};
-    case kOrientationPanel:
+    case StatusPanel::Orientation:
       return {say("Ausrichtung:", "Orientation:") + "270"};
-    case kMirrorPanel:
+    case StatusPanel::Mirror:
       return {say("Symbol vertikal gespiegelt", "Mirrored")};
-    case kMagLineStartPanel:
-    case kMagLineEndPanel:
+    case StatusPanel::MagLineStart:
+    case StatusPanel::MagLineEnd:
       return widestMagLineTexts(panel, languageNumber);
-    case kHintPanel: {
+    case StatusPanel::Hint: {
       std::vector<std::string> texts;
       for (const Bilingual& text : hint::kAll) texts.push_back(say(text.german, text.english));
       return texts;
@@ -131,15 +131,15 @@ std::vector<std::string> widestStatusTexts(int panel, int languageNumber) {
   }
 }
 
-bool panelConcernsTool(int panel, Tool tool) {
+bool panelConcernsTool(StatusPanel panel, Tool tool) {
   switch (panel) {
-    case kOrientationPanel:
-    case kMirrorPanel:
+    case StatusPanel::Orientation:
+    case StatusPanel::Mirror:
       return tool == Tool::Symbol;
-    case kMagLineStartPanel:
-    case kMagLineEndPanel:
+    case StatusPanel::MagLineStart:
+    case StatusPanel::MagLineEnd:
       return tool == Tool::MagLine;
-    case 4:  // not written
+    case StatusPanel::Spare:
       return false;
     default:
       return true;

@@ -35,8 +35,8 @@ void Editor::startEditorMode() {
 }
 
 void Editor::selectEraser(int orientation) {
-  const int eraser = document_.symbols.eraserNumber();
-  if (!document_.symbols.has(eraser) || orientation < 1 || orientation > 4) {
+  const int eraser = document_.symbols().eraserNumber();
+  if (!document_.symbols().has(eraser) || orientation < 1 || orientation > 4) {
     // No eraser in the library: the tool and the symbol stay, and the window shows them again
     // instead of a pressed eraser button.
     host_.toolChanged();
@@ -45,7 +45,7 @@ void Editor::selectEraser(int orientation) {
   resetTool();
   state_ = SymbolTool{};
   symbol_.orientation = orientation;
-  chooseSymbol(symbol_, document_.symbols, eraser, document_.status);
+  chooseSymbol(symbol_, document_.symbols(), eraser, document_.status);
   host_.toolChanged();
 }
 
@@ -55,7 +55,7 @@ void Editor::selectEraser(int orientation) {
 void Editor::keepTextCursorInActiveArea() {
   // A press in the margin, or a smaller active size chosen later, would put the cursor where
   // nothing typed can be seen or replayed.
-  const Grid& grid = document_.grid;
+  const Grid& grid = document_.grid();
   textCursor_.column = std::clamp(textCursor_.column, 0, grid.columns() - 1);
   textCursor_.row = std::clamp(textCursor_.row, 0, grid.rows() - 1);
 }
@@ -63,7 +63,7 @@ void Editor::keepTextCursorInActiveArea() {
 void Editor::moveTextCursor() {
   flushTypedText();
   Screen& screen = document_.screen;
-  screen.repaintRange(document_.grid, textCursor_.column, textCursor_.row, textCursor_.column,
+  screen.repaintRange(document_.grid(), textCursor_.column, textCursor_.row, textCursor_.column,
                       textCursor_.row);
   screen.setCursorBox(std::nullopt);
   textCursor_ = current_;
@@ -78,14 +78,13 @@ void Editor::typeCharacter(EditorModeTool& mode, std::uint8_t ch) {
   if (mode.typed.empty()) typedStartColumn_ = textCursor_.column;
   if (mode.typed.size() < kMaxTypedText) mode.typed += static_cast<char>(ch);
   const auto [column, row] = textCursor_;
-  document_.grid.set(column, row, ch);
-  document_.screen.repaintRange(document_.grid, column, row, column, row);
+  document_.typeCell(column, row, ch);
   // In the last active column the cursor stays, and further characters overwrite that cell.
-  if (column < document_.grid.columns() - 1) ++textCursor_.column;
+  if (column < document_.grid().columns() - 1) ++textCursor_.column;
 }
 
 void Editor::editorKey(EditorModeTool& mode, Key key) {
-  const Grid& grid = document_.grid;
+  const Grid& grid = document_.grid();
   keepTextCursorInActiveArea();
   Cell& cursor = textCursor_;
   if (key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right ||
@@ -105,8 +104,7 @@ void Editor::editorKey(EditorModeTool& mode, Key key) {
     if (key == Key::Right && cursor.column < grid.columns() - 1) ++cursor.column;
     if ((key == Key::Left || key == Key::Backspace) && cursor.column > 0) --cursor.column;
     if (key == Key::Backspace) {
-      document_.grid.set(cursor.column, cursor.row, ' ');
-      document_.screen.repaintRange(grid, cursor.column, cursor.row, cursor.column, cursor.row);
+      document_.typeCell(cursor.column, cursor.row, ' ');
     }
     if (key == Key::Return && cursor.row < grid.rows() - 1) {
       ++cursor.row;
@@ -147,7 +145,7 @@ void Editor::blinkTick() {
   if (blinkPhase_) {
     drawTextCursor();
   } else {
-    document_.screen.repaintRange(document_.grid, textCursor_.column, textCursor_.row,
+    document_.screen.repaintRange(document_.grid(), textCursor_.column, textCursor_.row,
                                   textCursor_.column, textCursor_.row);
     document_.screen.setCursorBox(std::nullopt);
   }

@@ -130,9 +130,9 @@ AscFittedFileImport importAscFittedFile(Document& document, const std::filesyste
   for (const std::string& message : data.messages) {
     result.messages.push_back({AscMessageKind::BadLine, message});
   }
-  AscFitted fitted = importAscFitted(read.bytes, document.symbols, data);
-  document.grid.setActiveSize(fitted.columns, fitted.rows);
-  result.replay = replaceCommands(document, std::move(fitted.commands));
+  AscFitted fitted = importAscFitted(read.bytes, document.symbols(), data);
+  document.setActiveSize(fitted.columns, fitted.rows);
+  result.replay = document.replace(std::move(fitted.commands));
   result.sizeNumber = fitted.sizeNumber;
   result.messages.insert(result.messages.end(), fitted.messages.begin(), fitted.messages.end());
   return result;

@@ -439,9 +439,9 @@ AscFileImport importAscFile(Document& document, const std::filesystem::path& fil
     return result;
   }
   result.imported = true;
-  AscImport imported = importAscText(read.bytes, document.symbols);
+  AscImport imported = importAscText(read.bytes, document.symbols());
   result.messages = std::move(imported.messages);
-  result.replay = replaceCommands(document, std::move(imported.commands));
+  result.replay = document.replace(std::move(imported.commands));
   return result;
 }
 
@@ -453,7 +453,7 @@ AscFileImport AscImporter::importFile(Document& document, const std::filesystem:
 AscImporter::Reimport AscImporter::reimportLastFile(Document& document) {
   Reimport result;
   if (lastFile_) result.import = importAscFile(document, *lastFile_);
-  result.replay = result.import.imported ? result.import.replay : replay(document);
+  result.replay = result.import.imported ? result.import.replay : document.replay();
   return result;
 }
 

@@ -217,13 +217,13 @@ void showMagLineReport(StatusPanels& status, const MagLineReport& report, int la
   };
   if (report.kind == MagLineReport::Kind::Table) {
     status.setPanelText(
-        kMagLineStartPanel,
+        StatusPanel::MagLineStart,
         say("Anfang", "Start") +
             entryText(languageNumber, report.hasStartChar, report.startEntry, report.startChar) +
             (report.direction == 1 ? say(", senkrecht zuerst", ", vertical first")
                                    : say(", waagrecht zuerst", ", horizontal first")));
     status.setPanelText(
-        kMagLineEndPanel,
+        StatusPanel::MagLineEnd,
         say("Ende", "End") +
             entryText(languageNumber, report.hasEndChar, report.endEntry, report.endChar) +
             (report.arrival == 1 ? say(", kommt senkrecht an", ", arrives vertically")
@@ -232,17 +232,17 @@ void showMagLineReport(StatusPanels& status, const MagLineReport& report, int la
   }
   // The rules by their labels; the count takes in the unlabelled end rule too.
   const std::string none = "-";
-  status.setPanelText(kMagLineStartPanel,
+  status.setPanelText(StatusPanel::MagLineStart,
                       say("Anfang: Regel ", "Start: rule ") +
                           (report.startLabel.empty() ? none : std::string(report.startLabel)));
   std::string end = say("Ende: Regel ", "End: rule ");
   end += report.endRules > 0 ? std::string(report.endLabels[0]) : none;
   for (int i = 1; i < report.endRules; ++i) end += ", " + std::string(report.endLabels[i]);
   end += " (" + std::to_string(report.rules) + say(" Regeln)", " rules)");
-  status.setPanelText(kMagLineEndPanel, end);
+  status.setPanelText(StatusPanel::MagLineEnd, end);
 }
 
-std::vector<std::string> widestMagLineTexts(int panel, int languageNumber) {
+std::vector<std::string> widestMagLineTexts(StatusPanel panel, int languageNumber) {
   std::vector<std::string> texts;
   StatusPanels status;
   const auto keep = [&](const MagLineReport& report) {

@@ -11,10 +11,6 @@
 
 namespace ombrex {
 
-// Status bar panels the MagLines write (counted from 0).
-inline constexpr int kMagLineStartPanel = 5;
-inline constexpr int kMagLineEndPanel = 6;
-
 // What a MagLine routine chose, for the status panels. The routines only report it; whoever shows
 // the line makes the texts (the replay for the last MagLine it ran, the editor for its preview),
 // so a replay of thousands of MagLines formats nothing it does not show.
@@ -44,7 +40,7 @@ struct MagLineReport {
 // the language the number names: the table MagLine its entries, the fixed one its rules.
 void showMagLineReport(StatusPanels& status, const MagLineReport& report, int languageNumber);
 // Texts at least as wide as any a MagLine writes into the panel, for sizing it.
-std::vector<std::string> widestMagLineTexts(int panel, int languageNumber);
+std::vector<std::string> widestMagLineTexts(StatusPanel panel, int languageNumber);
 
 // Coordinates are cells as the commands carry them (0..255; other values are limited into that
 // range). The MagLines are not limited to the active size; cells beyond the 200 x 70 storage are

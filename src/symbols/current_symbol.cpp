@@ -11,7 +11,7 @@ namespace {
 constexpr int kOrientations = 4;
 
 void clearMirrorNote(StatusPanels& status) {
-  status.setPanelText(kMirrorPanel, "");
+  status.setPanelText(StatusPanel::Mirror, "");
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void rotateSymbol(CurrentSymbol& current, const SymbolTable& table, int language
   current.block = table.block(current.number, current.orientation);
   const std::string angle = std::to_string((current.orientation - 1) * 90);
   status.setPanelText(
-      kOrientationPanel,
+      StatusPanel::Orientation,
       std::string(inLanguage(languageNumber, "Ausrichtung:", "Orientation:")) + angle);
 }
 
@@ -82,7 +82,7 @@ void mirrorSymbol(CurrentSymbol& current, int languageNumber, StatusPanels& stat
   if (!current.isMirrored) {
     clearMirrorNote(status);
   } else {
-    status.setPanelText(kMirrorPanel,
+    status.setPanelText(StatusPanel::Mirror,
                         inLanguage(languageNumber, "Symbol vertikal gespiegelt", "Mirrored"));
   }
 }

@@ -22,10 +22,6 @@ struct CurrentSymbol {
   SymbolBlock block;
 };
 
-// Status bar panels the symbol commands write (counted from 0).
-inline constexpr int kOrientationPanel = 2;
-inline constexpr int kMirrorPanel = 3;
-
 // Makes `number` current in the current orientation, unmirrored; empties the mirror note.
 // Does nothing when the table has no symbol `number` (an empty list keeps the current symbol).
 void chooseSymbol(CurrentSymbol& current, const SymbolTable& table, int number,

@@ -214,7 +214,7 @@ std::vector<std::string> pasteCommands(const PasteBuffer& buffer, int x, int y) 
 
 ReplayResult dropPasteBuffer(Document& document, const PasteBuffer& buffer, int x, int y,
                              Step step) {
-  return appendCommands(document, pasteCommands(buffer, x, y), step);
+  return document.append(pasteCommands(buffer, x, y), step);
 }
 
 }  // namespace ombrex

@@ -20,12 +20,14 @@ struct Drawing {
   PinTable pins;
 
   Drawing() {
-    document.symbols =
-        parseLibrary(readFile(std::string(OMBREX_DATA) + "/component2.ini").bytes).table;
+    document.setSymbols(
+        parseLibrary(readFile(std::string(OMBREX_DATA) + "/component2.ini").bytes).table);
     pins = parsePinTable(readFile(std::string(OMBREX_DATA) + "/pins.ini").bytes).table;
   }
   Circuit read(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) document.commands.push_back(line);
+    CommandList list = document.commands();
+    for (const std::string& line : lines) list.push_back(line);
+    document.replace(std::move(list), Step::Reset);
     return readCircuit(document, pins);
   }
 };
@@ -211,7 +213,7 @@ TEST(CircuitModel, PartsSitWhereTheReplayLeavesTheirBlocks) {
     std::vector<std::string> lines;
     std::vector<Cell> pins;  // none: no part
   };
-  const int eraser = Drawing().document.symbols.eraserNumber();
+  const int eraser = Drawing().document.symbols().eraserNumber();
   const std::string erase = "comp:" + std::to_string(eraser);
   const Case cases[] = {
       {"as placed", {"comp:1,1,10,6,n,R"}, {{14, 6}, {14, 11}}},

@@ -25,7 +25,7 @@ struct Drawing {
 
   Drawing() {
     const std::string data = OMBREX_DATA;
-    document.symbols = parseLibrary(readFile(data + "/component2.ini").bytes).table;
+    document.setSymbols(parseLibrary(readFile(data + "/component2.ini").bytes).table);
     pins = parsePinTable(readFile(data + "/pins.ini").bytes).table;
     const ElementTableLoad load = parseElementTable(readFile(data + "/elements.ini").bytes);
     EXPECT_TRUE(load.messages.empty()) << load.messages.front();
@@ -37,7 +37,9 @@ struct Drawing {
   }
   void text(const std::string& text, int x, int y) { lines.text(text, x, y); }
   Netlist netlist(const fs::path& folder = {}) {
-    for (const std::string& line : lines.lines) document.commands.push_back(line);
+    CommandList list = document.commands();
+    for (const std::string& line : lines.lines) list.push_back(line);
+    document.replace(std::move(list), Step::Reset);
     return writeNetlist(readCircuit(document, pins), pins, elements, {"drawing.obx", folder});
   }
 };

@@ -32,17 +32,19 @@ struct Drawing {
 
   Drawing() {
     const std::string data = OMBREX_DATA;
-    document.symbols = parseLibrary(readFile(data + "/component2.ini").bytes).table;
-    document.magLines = parseMagLineTable(readFile(data + "/autoline.ini").bytes).table;
+    document.setSymbols(parseLibrary(readFile(data + "/component2.ini").bytes).table);
+    document.setMagLines(parseMagLineTable(readFile(data + "/autoline.ini").bytes).table);
     pins = parsePinTable(readFile(data + "/pins.ini").bytes).table;
     elements = parseElementTable(readFile(data + "/elements.ini").bytes).table;
   }
   void draw(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) document.commands.push_back(line);
-    const auto size = smallestSizeHolding(drawingExtent(document.commands));
+    CommandList list = document.commands();
+    for (const std::string& line : lines) list.push_back(line);
+    document.replace(std::move(list), Step::Reset);
+    const auto size = smallestSizeHolding(drawingExtent(document.commands()));
     const ActiveSize active = kActiveSizes[size.value_or(kActiveSizes.size() - 1)];
-    document.grid.setActiveSize(active.columns, active.rows);
-    replay(document);
+    document.setActiveSize(active.columns, active.rows);
+    document.replay();
   }
   ExportOptions unicode(bool dots) const {
     ExportOptions options;
@@ -55,8 +57,8 @@ struct Drawing {
   std::string unicodeText(bool dots, ExportCrop crop = ExportCrop::Drawing) {
     ExportOptions options = unicode(dots);
     options.crop = crop;
-    const CellLook look = unicodeLook(readCircuit(document, pins), document.grid, dots);
-    return exportText(document.grid, options, look);
+    const CellLook look = unicodeLook(readCircuit(document, pins), document.grid(), dots);
+    return exportText(document.grid(), options, look);
   }
   std::string netlist(const Circuit& circuit) const {
     const Netlist written = writeNetlist(circuit, pins, elements, {"drawing.obx", {}});
@@ -152,7 +154,7 @@ TEST(UnicodeLines, WhatIsWrittenReadsBackByTheSameTable) {
 // corners that come back as "+" and crossings drawn with "-" that come back as "|"; and the same
 // circuit, read with the characters that came back.
 void expectRoundTrip(Drawing& drawing, const std::string& name) {
-  const Grid& grid = drawing.document.grid;
+  const Grid& grid = drawing.document.grid();
   const Circuit circuit = readCircuit(drawing.document, drawing.pins);
   const std::string before = drawing.netlist(circuit);
   for (const bool dots : {true, false}) {

@@ -16,18 +16,18 @@ namespace {
 using bench::MagLines;
 
 void expectFloorEqualsReplay(Document document, const std::string& text) {
-  document.commands = CommandList::fromText(text);
-  const ReplayResult result = replay(document);
+  document.replace(CommandList::fromText(text), Step::Reset);
+  const ReplayResult result = document.replay();
   ASSERT_TRUE(result.messages.empty()) << result.messages.front();
   const drawfloor::Tables tables = bench::floorTables(document);
   drawfloor::Drawing drawing;
-  drawing.columns = document.grid.columns();
-  drawing.rows = document.grid.rows();
+  drawing.columns = document.grid().columns();
+  drawing.rows = document.grid().rows();
   drawfloor::draw(drawfloor::parse(text), text, tables, drawing);
   for (int c = 0; c < kGridColumns; ++c) {
     for (int r = 0; r < kGridRows; ++r) {
       const int floorCell = drawing.cells[static_cast<std::size_t>(c * kGridRows + r)];
-      const int replayCell = document.grid.at(c, r);
+      const int replayCell = document.grid().at(c, r);
       if (floorCell != replayCell) {
         FAIL() << "cell " << c << "," << r << ": floor " << floorCell << ", replay " << replayCell
                << " at " << drawing.columns << " x " << drawing.rows;
@@ -38,7 +38,7 @@ void expectFloorEqualsReplay(Document document, const std::string& text) {
 
 Document sized(MagLines magLines, ActiveSize size) {
   Document document = bench::largeListDocument(magLines);
-  document.grid.setActiveSize(size.columns, size.rows);
+  document.setActiveSize(size.columns, size.rows);
   return document;
 }
 

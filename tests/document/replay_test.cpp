@@ -33,17 +33,17 @@ SymbolTable testSymbols() {
 
 Document documentWith(CommandList commands) {
   Document document;
-  document.symbols = testSymbols();
-  document.commands = std::move(commands);
+  document.setSymbols(testSymbols());
+  document.replace(std::move(commands), Step::Reset);
   return document;
 }
 
 TEST(Replay, EmptyListGivesEmptyGridAndEmptiesCellsOutsideTheActiveArea) {
   Document document;
-  document.grid.set(150, 60, 'x');
-  const ReplayResult result = replay(document);
+  document.typeCell(150, 60, 'x');
+  const ReplayResult result = document.replay();
   EXPECT_TRUE(result.messages.empty());
-  EXPECT_EQ(document.grid, Grid{});
+  EXPECT_EQ(document.grid(), Grid{});
 }
 
 TEST(Replay, TextAndCharWriteCellsClippedToTheActiveArea) {
@@ -53,22 +53,22 @@ TEST(Replay, TextAndCharWriteCellsClippedToTheActiveArea) {
       "text:zz,0,36",          // below the active rows: nothing
       "char:43,72,1",          // beyond the active columns: nothing
   });
-  document.grid.set(5, 6, '|');
-  ASSERT_TRUE(replay(document).messages.empty());
-  EXPECT_EQ(gridText(document.grid, 3, 5, 9, 8),
+  document.typeCell(5, 6, '|');
+  ASSERT_TRUE(document.replay().messages.empty());
+  EXPECT_EQ(gridText(document.grid(), 3, 5, 9, 8),
             ".a,b,c.\n"
             ".  ....\n"
             "....+..\n"
             ".......");
-  EXPECT_EQ(gridText(document.grid, 66, 9, 71, 9), "..0123");
-  EXPECT_EQ(document.grid.at(72, 9), 0);
-  EXPECT_EQ(document.grid.at(0, 36), 0);
+  EXPECT_EQ(gridText(document.grid(), 66, 9, 71, 9), "..0123");
+  EXPECT_EQ(document.grid().at(72, 9), 0);
+  EXPECT_EQ(document.grid().at(0, 36), 0);
 }
 
 TEST(Replay, SpacesOfTextBlankTheCellsBeneath) {
   Document document = documentWith({"text:XXXX,4,5", "text:  ,4,5"});
-  replay(document);
-  EXPECT_EQ(gridText(document.grid, 4, 5, 7, 5), "  XX");
+  document.replay();
+  EXPECT_EQ(gridText(document.grid(), 4, 5, 7, 5), "  XX");
 }
 
 TEST(Replay, CompStampsClipsAndSkips) {
@@ -81,27 +81,27 @@ TEST(Replay, CompStampsClipsAndSkips) {
       "comp:50,1,30,30,n,X",  // no such symbol loaded: nothing, no stop
       "comp:3,1,60,0,s,X",    // mirrored
   });
-  const ReplayResult result = replay(document);
+  const ReplayResult result = document.replay();
   EXPECT_TRUE(result.messages.empty());
-  EXPECT_EQ(gridText(document.grid, 69, 10, 71, 10), ".AB");
-  EXPECT_EQ(document.grid.at(10, 10), 0);
-  EXPECT_EQ(gridText(document.grid, 0, 20, 8, 20), "ABCDEFGHI");
-  EXPECT_EQ(gridText(document.grid, 60, 0, 68, 0), "IHGFEDCBA");
-  EXPECT_EQ(document.grid.at(30, 30), 0);
+  EXPECT_EQ(gridText(document.grid(), 69, 10, 71, 10), ".AB");
+  EXPECT_EQ(document.grid().at(10, 10), 0);
+  EXPECT_EQ(gridText(document.grid(), 0, 20, 8, 20), "ABCDEFGHI");
+  EXPECT_EQ(gridText(document.grid(), 60, 0, 68, 0), "IHGFEDCBA");
+  EXPECT_EQ(document.grid().at(30, 30), 0);
 }
 
 TEST(Replay, UnreadableCompIsReportedAndTheReplayGoesOn) {
   Document document =
       documentWith({"comp:3,1,10,,n,X", "char:43,1,1", "comp:3,1,,4", "char:43,2,2"});
-  const ReplayResult result = replay(document);
+  const ReplayResult result = document.replay();
   EXPECT_FALSE(result.stopped);
   ASSERT_EQ(result.messages.size(), 2u);
   EXPECT_EQ(result.messages[0],
             "Zeile 1: comp:3,1,10,,n,X ist kein gültiges Zeichen-Kommando...\r"
             "Line 1: comp:3,1,10,,n,X is not a valid symbol command...");
   EXPECT_EQ(result.messages[1].substr(0, 8), "Zeile 3:");
-  EXPECT_EQ(document.grid.at(1, 1), '+');
-  EXPECT_EQ(document.grid.at(2, 2), '+');
+  EXPECT_EQ(document.grid().at(1, 1), '+');
+  EXPECT_EQ(document.grid().at(2, 2), '+');
 }
 
 struct StopCase {
@@ -114,14 +114,14 @@ class ReplayStops : public testing::TestWithParam<StopCase> {};
 TEST_P(ReplayStops, AtTheOffendingLineKeepingEarlierLines) {
   Document document =
       documentWith({"char:65,1,1", "hello, ignored", GetParam().badLine, "char:66,2,2"});
-  const ReplayResult result = replay(document);
+  const ReplayResult result = document.replay();
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(result.stoppedAtLine, 2u);
   ASSERT_EQ(result.messages.size(), 1u);
   EXPECT_NE(result.messages[0].find(GetParam().mentions), std::string::npos) << result.messages[0];
   EXPECT_NE(result.messages[0].find("Zeile 3"), std::string::npos) << result.messages[0];
-  EXPECT_EQ(document.grid.at(1, 1), 'A');
-  EXPECT_EQ(document.grid.at(2, 2), 0);
+  EXPECT_EQ(document.grid().at(1, 1), 'A');
+  EXPECT_EQ(document.grid().at(2, 2), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,59 +141,60 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Replay, ShiftsMoveRowsAndColumnsOfTheActiveArea) {
   Document document = documentWith({"text:abc,0,0", "text:def,0,1", "IROW:0"});
-  replay(document);
-  EXPECT_EQ(gridText(document.grid, 0, 0, 2, 2), "...\nabc\ndef");
+  document.replay();
+  EXPECT_EQ(gridText(document.grid(), 0, 0, 2, 2), "...\nabc\ndef");
 
-  document.commands = {"text:abc,0,0", "text:xyz,0,35", "DROW:35", "ICOL:1", "DCOL:0"};
-  replay(document);
-  EXPECT_EQ(gridText(document.grid, 0, 0, 3, 0), ".bc.");
-  EXPECT_EQ(gridText(document.grid, 0, 35, 3, 35), "....");
+  document.replace({"text:abc,0,0", "text:xyz,0,35", "DROW:35", "ICOL:1", "DCOL:0"}, Step::Reset);
+  document.replay();
+  EXPECT_EQ(gridText(document.grid(), 0, 0, 3, 0), ".bc.");
+  EXPECT_EQ(gridText(document.grid(), 0, 35, 3, 35), "....");
 
   // Beyond the active size but inside the storage: insert empties that row, delete empties the
   // last active row.
-  document.commands = {"text:abc,0,35", "IROW:50", "DROW:60"};
-  replay(document);
-  EXPECT_EQ(gridText(document.grid, 0, 35, 2, 35), "...");
+  document.replace({"text:abc,0,35", "IROW:50", "DROW:60"}, Step::Reset);
+  document.replay();
+  EXPECT_EQ(gridText(document.grid(), 0, 35, 2, 35), "...");
 }
 
 TEST(Replay, UndoAfterInsertRowRestoresTheRows) {
   Document document = documentWith({"text:abc,0,0", "text:last,0,35", "IROW:0"});
-  replay(document);
-  EXPECT_EQ(document.grid.at(0, 35), 0);  // the last row fell off
-  undo(document);
-  EXPECT_EQ(document.commands.size(), 2u);
-  EXPECT_EQ(gridText(document.grid, 0, 35, 3, 35), "last");
-  EXPECT_EQ(document.grid.at(0, 0), 'a');
-  document.commands.clear();
-  EXPECT_TRUE(undo(document).messages.empty());
+  document.replay();
+  EXPECT_EQ(document.grid().at(0, 35), 0);  // the last row fell off
+  document.undo();
+  EXPECT_EQ(document.commands().size(), 2u);
+  EXPECT_EQ(gridText(document.grid(), 0, 35, 3, 35), "last");
+  EXPECT_EQ(document.grid().at(0, 0), 'a');
+  document.replace({}, Step::Reset);
+  EXPECT_TRUE(document.undo().messages.empty());
 }
 
 TEST(Replay, MoreThan65536LinesAreNotReplayed) {
   CommandList commands(kMaxReplayLines, "char:43,1,1");
   Document document = documentWith(commands);
-  EXPECT_FALSE(replay(document).stopped);
-  EXPECT_EQ(document.grid.at(1, 1), '+');
-  document.commands.push_back("char:43,2,2");
-  const ReplayResult result = replay(document);
+  EXPECT_FALSE(document.replay().stopped);
+  EXPECT_EQ(document.grid().at(1, 1), '+');
+  CommandList longer = document.commands();
+  longer.push_back("char:43,2,2");
+  const ReplayResult result = document.replace(std::move(longer));
   EXPECT_TRUE(result.stopped);
   ASSERT_EQ(result.messages.size(), 1u);
-  EXPECT_EQ(document.grid, Grid{});
+  EXPECT_EQ(document.grid(), Grid{});
 }
 
 TEST(Replay, ShrinkingTheActiveSizeDropsCellsOnTheNextReplay) {
   Document document = documentWith({"text:far,150,60"});
-  document.grid.setActiveSize(200, 70);
-  replay(document);
-  EXPECT_EQ(document.grid.at(150, 60), 'f');
-  document.grid.setActiveSize(72, 36);
-  EXPECT_EQ(document.grid.at(150, 60), 'f');  // kept, only hidden
-  replay(document);
-  EXPECT_EQ(document.grid.at(150, 60), 0);
+  document.setActiveSize(200, 70);
+  document.replay();
+  EXPECT_EQ(document.grid().at(150, 60), 'f');
+  document.setActiveSize(72, 36);
+  EXPECT_EQ(document.grid().at(150, 60), 'f');  // kept, only hidden
+  document.replay();
+  EXPECT_EQ(document.grid().at(150, 60), 0);
 }
 
 TEST(Replay, RepaintsTheScreenFromTheGrid) {
   Document document = documentWith({"text:hi,3,4"});
-  replay(document);
+  document.replay();
   EXPECT_EQ(document.screen.cell(3, 4).ch, 'h');
   EXPECT_EQ(document.screen.dirty(), (CellRect{0, 0, 71, 35}));
 }
@@ -234,12 +235,12 @@ TEST(Replay, UndoEqualsTheReplayOfTheShorterList) {
     const int n = number(30);
     for (int i = 0; i < n; ++i) commands.push_back(randomCommand());
     Document shorter = documentWith(commands);
-    ASSERT_TRUE(replay(shorter).messages.empty());
+    ASSERT_TRUE(shorter.replay().messages.empty());
     commands.push_back(randomCommand());
     Document longer = documentWith(commands);
-    ASSERT_TRUE(replay(longer).messages.empty()) << commands.back();
-    undo(longer);
-    ASSERT_EQ(longer.grid, shorter.grid) << "after undoing " << commands.back();
+    ASSERT_TRUE(longer.replay().messages.empty()) << commands.back();
+    longer.undo();
+    ASSERT_EQ(longer.grid(), shorter.grid()) << "after undoing " << commands.back();
   }
 }
 
@@ -264,11 +265,12 @@ TEST(Replay, StatusPanelsShowTheLastMagLinesThatRan) {
                                               number(20), number(30), number(20)));
     }
     Document replayed = documentWith(commands);
-    replayed.magLines = table;
-    replay(replayed);
+    replayed.setMagLines(table);
+    replayed.replay();
 
     Document drawn = documentWith({});
-    Canvas canvas(drawn.grid, drawn.screen, drawn.metrics);
+    Grid grid;
+    Canvas canvas(grid, drawn.screen, drawn.metrics);
     for (const std::string_view line : commands) {
       const ParsedCommand parsed = parseCommand(line);
       if (parsed.status != ParseStatus::Ok) break;
@@ -283,9 +285,9 @@ TEST(Replay, StatusPanelsShowTheLastMagLinesThatRan) {
                           drawn.languageNumber);
       }
     }
-    for (const int panel : {kMagLineStartPanel, kMagLineEndPanel}) {
+    for (const StatusPanel panel : {StatusPanel::MagLineStart, StatusPanel::MagLineEnd}) {
       ASSERT_EQ(replayed.status.panelText(panel), drawn.status.panelText(panel))
-          << "panel " << panel << " after\n"
+          << "panel " << static_cast<int>(panel) << " after\n"
           << commands;
     }
   }

@@ -34,27 +34,27 @@ const TwoPointTool kTwoPointTools[] = {
 TEST_F(DragEscapeTest, ADragDrawsWhatTwoClicksDrawAndAClickInPlaceStillWaits) {
   for (const TwoPointTool& tool : kTwoPointTools) {
     SCOPED_TRACE(tool.name);
-    doc.commands.clear();
+    doc.replace({}, Step::Reset);
     editor.redraw();
     tool.select(editor);
     press(2, 3);
     moveTo(6, 4);
     moveTo(10, 5);
     release(10, 5);
-    EXPECT_EQ(doc.commands, CommandList{tool.command});
-    EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+    EXPECT_EQ(doc.commands(), CommandList{tool.command});
+    EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid());
 
     // Pressed and released on one cell: the click-click way, the second press ends the line.
     press(2, 3);
     release(2, 3);
-    EXPECT_EQ(doc.commands.size(), 1u);
+    EXPECT_EQ(doc.commands().size(), 1u);
     press(10, 5);
     release(10, 5);
-    EXPECT_EQ(doc.commands, (CommandList{tool.command, tool.command}));
+    EXPECT_EQ(doc.commands(), (CommandList{tool.command, tool.command}));
     // The release of the second press is no drag: nothing waits.
     press(4, 4);
     release(4, 4);
-    EXPECT_EQ(doc.commands.size(), 2u);
+    EXPECT_EQ(doc.commands().size(), 2u);
   }
 }
 
@@ -66,7 +66,7 @@ TEST_F(DragEscapeTest, ADraggedFrameAsksWhatToDoWithTheSelection) {
   moveTo(4, 3);
   release(4, 3);
   EXPECT_EQ(host.selectionQuestions, 1);
-  EXPECT_TRUE(doc.commands.empty());
+  EXPECT_TRUE(doc.commands().empty());
 }
 
 TEST_F(DragEscapeTest, EscapeCancelsWhatTheToolHolds) {
@@ -79,7 +79,7 @@ TEST_F(DragEscapeTest, EscapeCancelsWhatTheToolHolds) {
     EXPECT_TRUE(editor.keyDown(Key::Escape));
     EXPECT_EQ(cellsUnlikeGrid(doc), 0) << "the preview is gone";
     press(4, 4);
-    EXPECT_TRUE(doc.commands.empty()) << "the next press is a new first point";
+    EXPECT_TRUE(doc.commands().empty()) << "the next press is a new first point";
     editor.keyDown(Key::Escape);
   }
 
@@ -95,12 +95,12 @@ TEST_F(DragEscapeTest, EscapeCancelsWhatTheToolHolds) {
   press(4, 3);
   moveTo(10, 10);
   EXPECT_TRUE(editor.keyDown(Key::Escape));
-  EXPECT_EQ(doc.commands, CommandList{"text:AB,1,1"});
-  EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+  EXPECT_EQ(doc.commands(), CommandList{"text:AB,1,1"});
+  EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid());
   EXPECT_EQ(cellsUnlikeGrid(doc), 0);
   EXPECT_EQ(editor.tool(), Tool::Selection);
   press(10, 10);
-  EXPECT_EQ(doc.commands, CommandList{"text:AB,1,1"}) << "no block waits for a target";
+  EXPECT_EQ(doc.commands(), CommandList{"text:AB,1,1"}) << "no block waits for a target";
 
   // A paste block: gone, the symbol tool follows.
   host.clipboard = "xy";
@@ -116,7 +116,7 @@ TEST_F(DragEscapeTest, EscapeCancelsWhatTheToolHolds) {
   editor.keyPress('h', KeyFocus::Elsewhere);
   editor.keyPress('i', KeyFocus::Elsewhere);
   EXPECT_TRUE(editor.keyDown(Key::Escape));
-  EXPECT_EQ(doc.commands.back(), "text:hi,30,30");
+  EXPECT_EQ(doc.commands().back(), "text:hi,30,30");
   EXPECT_EQ(editor.tool(), Tool::Symbol);
   EXPECT_FALSE(editor.blinkTimerRunning());
 }

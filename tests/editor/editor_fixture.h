@@ -33,9 +33,9 @@ inline SymbolTable library() {
 // The cells of the active area where the screen shows something else than the grid holds.
 inline int cellsUnlikeGrid(const Document& document) {
   int count = 0;
-  for (int c = 0; c < document.grid.columns(); ++c) {
-    for (int r = 0; r < document.grid.rows(); ++r) {
-      count += document.screen.cell(c, r) != ScreenCell{document.grid.at(c, r), Ink::Normal};
+  for (int c = 0; c < document.grid().columns(); ++c) {
+    for (int r = 0; r < document.grid().rows(); ++r) {
+      count += document.screen.cell(c, r) != ScreenCell{document.grid().at(c, r), Ink::Normal};
     }
   }
   return count;
@@ -44,17 +44,17 @@ inline int cellsUnlikeGrid(const Document& document) {
 // A document whose grid and screen hold what replaying `commands` gives, at an active size.
 inline Document replayed(const CommandList& commands, int columns = 72, int rows = 36) {
   Document document;
-  document.grid.setActiveSize(columns, rows);
-  document.symbols = library();
-  document.commands = commands;
-  replay(document);
+  document.setActiveSize(columns, rows);
+  document.setSymbols(library());
+  document.replace(commands, Step::Reset);
+  document.replay();
   return document;
 }
 
 class EditorTest : public ::testing::Test {
  public:
   EditorTest() {
-    doc.symbols = library();
+    doc.setSymbols(library());
     editor.chooseSymbolFromList(0);  // what showing the window does
   }
 
@@ -65,7 +65,7 @@ class EditorTest : public ::testing::Test {
   void moveTo(int column, int row) { editor.mouseMove(column * 7 + 3, row * 13 + 6); }
   // A drawing as loading a file puts it in place: the commands, replayed onto the screen.
   void draw(const CommandList& commands) {
-    doc.commands = commands;
+    doc.replace(commands, Step::Reset);
     editor.redraw();
   }
 

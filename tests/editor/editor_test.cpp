@@ -26,21 +26,22 @@ using testing_support::screenText;
 TEST_F(EditorTest, SymbolPressStampsTheSymbolAndRecordsIt) {
   moveTo(10, 4);
   EXPECT_EQ(screenText(doc.screen, 10, 4, 18, 4), "1(-[==]-.");
-  EXPECT_EQ(doc.grid, Grid{}) << "the preview only draws on the screen";
+  EXPECT_EQ(doc.grid(), Grid{}) << "the preview only draws on the screen";
 
   press(10, 4);
-  EXPECT_EQ(doc.commands, CommandList{"comp:1,1,10,4,n,Resistor"});
-  EXPECT_EQ(gridText(doc.grid, 10, 4, 18, 9), gridText(replayed(doc.commands).grid, 10, 4, 18, 9));
-  EXPECT_EQ(gridText(doc.grid, 10, 4, 18, 4), "1(-[==]-.");
-  EXPECT_EQ(doc.grid.at(18, 9), 'x');
+  EXPECT_EQ(doc.commands(), CommandList{"comp:1,1,10,4,n,Resistor"});
+  EXPECT_EQ(gridText(doc.grid(), 10, 4, 18, 9),
+            gridText(replayed(doc.commands()).grid(), 10, 4, 18, 9));
+  EXPECT_EQ(gridText(doc.grid(), 10, 4, 18, 4), "1(-[==]-.");
+  EXPECT_EQ(doc.grid().at(18, 9), 'x');
   EXPECT_EQ(editor.tool(), Tool::Symbol) << "the tool stays after a stamp";
 
   // Mirrored by the "s" key, the next stamp records the letter s.
   editor.chooseSymbolFromList(1);
   editor.keyPress('s', KeyFocus::Elsewhere);
   press(30, 20);
-  EXPECT_EQ(doc.commands.back(), "comp:2,1,30,20,s,Diode");
-  EXPECT_EQ(gridText(doc.grid, 30, 20, 38, 20), ".....-|<-");
+  EXPECT_EQ(doc.commands().back(), "comp:2,1,30,20,s,Diode");
+  EXPECT_EQ(gridText(doc.grid(), 30, 20, 38, 20), ".....-|<-");
 }
 
 TEST_F(EditorTest, RightPressRotatesTheSymbolUnderTheMouseAtOnce) {
@@ -51,9 +52,9 @@ TEST_F(EditorTest, RightPressRotatesTheSymbolUnderTheMouseAtOnce) {
     EXPECT_EQ(doc.screen.cell(5, 5).ch, first);
     EXPECT_EQ(editor.currentSymbol().orientation, first - '0');
   }
-  EXPECT_EQ(doc.status.panelText(kOrientationPanel), "Ausrichtung:0");
-  EXPECT_TRUE(doc.commands.empty());
-  EXPECT_EQ(doc.grid, Grid{});
+  EXPECT_EQ(doc.status.panelText(StatusPanel::Orientation), "Ausrichtung:0");
+  EXPECT_TRUE(doc.commands().empty());
+  EXPECT_EQ(doc.grid(), Grid{});
   // The earlier orientations left nothing behind on the screen.
   EXPECT_EQ(screenText(doc.screen, 5, 5, 13, 10),
             "1(-[==]-.\n.........\n.........\n.........\n.........\n........x");
@@ -75,20 +76,20 @@ TEST_F(EditorTest, TwoPressesWithALineOrRectangleToolRecordOneCommand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    doc.commands = {"text:under,0,3"};
+    doc.replace({"text:under,0,3"}, Step::Reset);
     editor.redraw();
     c.select(editor);
     press(2, 3);
     moveTo(6, 3);
-    EXPECT_EQ(doc.commands.size(), 1u);
+    EXPECT_EQ(doc.commands().size(), 1u);
     press(10, 3);
-    ASSERT_EQ(doc.commands.size(), 2u);
-    EXPECT_EQ(doc.commands.back(), c.command);
+    ASSERT_EQ(doc.commands().size(), 2u);
+    EXPECT_EQ(doc.commands().back(), c.command);
     // The press drew into the grid exactly what replaying its command draws.
-    EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+    EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid());
     // The tool waits for a new first point: one more press records nothing.
     press(12, 5);
-    EXPECT_EQ(doc.commands.size(), 2u);
+    EXPECT_EQ(doc.commands().size(), 2u);
   }
 }
 
@@ -96,8 +97,8 @@ TEST_F(EditorTest, RectangleFromTheOrigin) {
   editor.selectRectangleTool();
   press(0, 0);
   press(6, 2);
-  EXPECT_EQ(doc.commands, CommandList{"rect:0,0,0,6,2"});
-  EXPECT_EQ(gridText(doc.grid, 0, 0, 6, 2), ".-----.\n|.....|\n'-----'");
+  EXPECT_EQ(doc.commands(), CommandList{"rect:0,0,0,6,2"});
+  EXPECT_EQ(gridText(doc.grid(), 0, 0, 6, 2), ".-----.\n|.....|\n'-----'");
 }
 
 TEST_F(EditorTest, RightPressCancelsALineAndTakesItsPreviewAway) {
@@ -105,21 +106,21 @@ TEST_F(EditorTest, RightPressCancelsALineAndTakesItsPreviewAway) {
   press(2, 3);
   moveTo(10, 3);
   EXPECT_EQ(screenText(doc.screen, 2, 3, 10, 3), "---------");
-  EXPECT_EQ(doc.grid, Grid{});
+  EXPECT_EQ(doc.grid(), Grid{});
 
   press(10, 3, MouseButton::Right);
   EXPECT_EQ(cellsUnlikeGrid(doc), 0);
-  EXPECT_TRUE(doc.commands.empty());
+  EXPECT_TRUE(doc.commands().empty());
 
   // The next left press starts a new line.
   press(10, 3);
-  EXPECT_TRUE(doc.commands.empty());
+  EXPECT_TRUE(doc.commands().empty());
   press(10, 8);
-  EXPECT_EQ(doc.commands, CommandList{"line:0,10,3,10,8"});
+  EXPECT_EQ(doc.commands(), CommandList{"line:0,10,3,10,8"});
 }
 
 TEST_F(EditorTest, RightPressOnTheRectangleToolReplaysAndWaitsAgain) {
-  doc.commands = {"line:x,1,1,2,2"};
+  doc.replace({"line:x,1,1,2,2"}, Step::Reset);
   editor.selectRectangleTool();
   press(1, 1);
   moveTo(8, 6);
@@ -129,7 +130,7 @@ TEST_F(EditorTest, RightPressOnTheRectangleToolReplaysAndWaitsAgain) {
   EXPECT_EQ(host.messages.size(), 1u) << "the replay's message is shown";
   press(3, 3);
   press(5, 5);
-  EXPECT_EQ(doc.commands.back(), "rect:0,3,3,5,5");
+  EXPECT_EQ(doc.commands().back(), "rect:0,3,3,5,5");
 }
 
 TEST_F(EditorTest, RowAndColumnToolsShiftRecordAndShowColouredGuides) {
@@ -160,7 +161,7 @@ TEST_F(EditorTest, RowAndColumnToolsShiftRecordAndShowColouredGuides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    doc.commands = {"text:ABCDEFGHIJ,0,3", "text:abcdefghij,0,4", "text:0123456789,0,5"};
+    doc.replace({"text:ABCDEFGHIJ,0,3", "text:abcdefghij,0,4", "text:0123456789,0,5"}, Step::Reset);
     editor.redraw();
     c.select(editor);
     moveTo(11, 9);
@@ -175,11 +176,11 @@ TEST_F(EditorTest, RowAndColumnToolsShiftRecordAndShowColouredGuides) {
       EXPECT_TRUE(dirty.left <= index && dirty.right >= index + 1 && dirty.top == 0);
     }
 
-    Grid expected = doc.grid;
+    Grid expected = doc.grid();
     c.shift(expected);
     press(6, 4);
-    EXPECT_EQ(doc.commands.back(), c.command);
-    EXPECT_EQ(doc.grid, expected);
+    EXPECT_EQ(doc.commands().back(), c.command);
+    EXPECT_EQ(doc.grid(), expected);
     EXPECT_EQ(cellsUnlikeGrid(doc), 0);
     // The guides follow to the pressed row or column at once.
     GuideLines atPress = c.guidesAtMouse;
@@ -195,29 +196,31 @@ TEST_F(EditorTest, PressesInTheMarginBesideTheDrawing) {
   // The surface is 72 * 7 + 2 pixels wide: its last two pixels give column 72.
   const int marginX = 72 * 7;
   editor.mouseMove(marginX, 20);
-  EXPECT_EQ(doc.status.panelText(0), "x:0") << "the status never shows the margin's column";
+  EXPECT_EQ(doc.status.panelText(StatusPanel::Column), "x:0")
+      << "the status never shows the margin's column";
 
   editor.mouseDown(MouseButton::Left, marginX, 20);
   EXPECT_FALSE(editor.hasUnsavedChanges()) << "a press that draws nothing loses nothing";
-  EXPECT_TRUE(doc.commands.empty());
-  EXPECT_EQ(doc.grid, Grid{});
+  EXPECT_TRUE(doc.commands().empty());
+  EXPECT_EQ(doc.grid(), Grid{});
 
   // A row tool pressed below the last active row leaves the hidden rows of the grid alone.
-  doc.grid.set(0, 36, 'H');
+  doc.typeCell(0, 36, 'H');
   editor.selectInsertRowTool();
   editor.mouseDown(MouseButton::Left, 10, 36 * 13 + 1);
-  EXPECT_TRUE(doc.commands.empty());
-  EXPECT_EQ(doc.grid.at(0, 36), 'H');
+  EXPECT_TRUE(doc.commands().empty());
+  EXPECT_EQ(doc.grid().at(0, 36), 'H');
   editor.selectDeleteColumnTool();
   editor.mouseDown(MouseButton::Left, marginX, 10);
-  EXPECT_TRUE(doc.commands.empty());
+  EXPECT_TRUE(doc.commands().empty());
 
   // Line ends in the margin are recorded as pressed; the replay clips them the same way.
   editor.selectStraightLineTool(0);
   editor.mouseDown(MouseButton::Left, marginX, 3 * 13);
   press(60, 3);
-  EXPECT_EQ(doc.commands, CommandList{"line:0,72,3,60,3"});
-  EXPECT_EQ(gridText(doc.grid, 0, 3, 71, 3), gridText(replayed(doc.commands).grid, 0, 3, 71, 3));
+  EXPECT_EQ(doc.commands(), CommandList{"line:0,72,3,60,3"});
+  EXPECT_EQ(gridText(doc.grid(), 0, 3, 71, 3),
+            gridText(replayed(doc.commands()).grid(), 0, 3, 71, 3));
 }
 
 TEST_F(EditorTest, PreviewsDrawOnlyOnTheScreenAndTheNextMoveTakesThemAway) {
@@ -229,9 +232,9 @@ TEST_F(EditorTest, PreviewsDrawOnlyOnTheScreenAndTheNextMoveTakesThemAway) {
   const Case cases[] = {
       {"symbol", [](EditorTest&) {},
        [](Document& d, Cell c) {
-         Canvas canvas = d.canvas();
+         Canvas canvas = d.previewCanvas();
          CurrentSymbol symbol;
-         symbol.block = d.symbols.block(1, 1);
+         symbol.block = d.symbols().block(1, 1);
          stampCurrentSymbol(canvas, symbol, c.column, c.row, Write::No);
        }},
       {"straight line",
@@ -240,7 +243,7 @@ TEST_F(EditorTest, PreviewsDrawOnlyOnTheScreenAndTheNextMoveTakesThemAway) {
          t.press(2, 3);
        },
        [](Document& d, Cell c) {
-         Canvas canvas = d.canvas();
+         Canvas canvas = d.previewCanvas();
          DrawStraightLine(canvas, 2, 3, c.column, c.row, '+', Write::No);
        }},
       {"MagLine",
@@ -249,8 +252,8 @@ TEST_F(EditorTest, PreviewsDrawOnlyOnTheScreenAndTheNextMoveTakesThemAway) {
          t.press(2, 3);
        },
        [](Document& d, Cell c) {
-         Canvas canvas = d.canvas();
-         DrawMagLine(canvas, d.magLines, 2, 3, c.column, c.row, Write::No);
+         Canvas canvas = d.previewCanvas();
+         DrawMagLine(canvas, d.magLines(), 2, 3, c.column, c.row, Write::No);
        }},
       {"direction line",
        [](EditorTest& t) {
@@ -258,7 +261,7 @@ TEST_F(EditorTest, PreviewsDrawOnlyOnTheScreenAndTheNextMoveTakesThemAway) {
          t.press(2, 3);
        },
        [](Document& d, Cell c) {
-         Canvas canvas = d.canvas();
+         Canvas canvas = d.previewCanvas();
          DrawDirectionLine(canvas, 2, 3, c.column, c.row, Write::No);
        }},
       {"rectangle",
@@ -267,7 +270,7 @@ TEST_F(EditorTest, PreviewsDrawOnlyOnTheScreenAndTheNextMoveTakesThemAway) {
          t.press(2, 3);
        },
        [](Document& d, Cell c) {
-         Canvas canvas = d.canvas();
+         Canvas canvas = d.previewCanvas();
          DrawRectangle(canvas, 2, 3, c.column, c.row, Write::No);
        }},
       {"paste",
@@ -275,22 +278,22 @@ TEST_F(EditorTest, PreviewsDrawOnlyOnTheScreenAndTheNextMoveTakesThemAway) {
          t.editor.startPasteMode({"AB C", "", "D"});
        },
        [](Document& d, Cell c) {
-         drawPasteBufferPreview(d.screen, d.grid, {"AB C", "", "D"}, c.column, c.row);
+         drawPasteBufferPreview(d.screen, d.grid(), {"AB C", "", "D"}, c.column, c.row);
        }},
   };
   const Cell moves[] = {{14, 9}, {6, 5}, {30, 2}, {6, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    doc.commands = {"text:HELLO WORLD,0,5", "line:0,8,0,8,20"};
+    doc.replace({"text:HELLO WORLD,0,5", "line:0,8,0,8,20"}, Step::Reset);
     editor.redraw();
     editor.chooseSymbolFromList(0);
     c.setUp(*this);
-    const Grid before = doc.grid;
+    const Grid before = doc.grid();
     for (const Cell move : moves) {
       moveTo(move.column, move.row);
-      EXPECT_EQ(doc.grid, before);
-      Document expected = doc;
-      expected.screen.fullRepaint(expected.grid);
+      EXPECT_EQ(doc.grid(), before);
+      Document expected = replayed(doc.commands());
+      expected.screen.fullRepaint(expected.grid());
       c.drawAt(expected, move);
       EXPECT_EQ(screenText(doc.screen, 0, 0, 71, 35), screenText(expected.screen, 0, 0, 71, 35))
           << "after the move to " << move.column << "," << move.row;
@@ -307,13 +310,13 @@ TEST_F(EditorTest, MovesOutsideTheActiveAreaAndRepeatedCellsChangeNothing) {
   editor.mouseMove(72 * 7, 20);
   editor.mouseMove(20, 36 * 13);
   EXPECT_EQ(editor.previewCell(), (Cell{5, 5}));
-  EXPECT_EQ(doc.status.panelText(0), "x:5");
-  EXPECT_EQ(doc.status.panelText(1), "y:5");
+  EXPECT_EQ(doc.status.panelText(StatusPanel::Column), "x:5");
+  EXPECT_EQ(doc.status.panelText(StatusPanel::Row), "y:5");
   EXPECT_TRUE(doc.screen.dirty().empty());
 }
 
 TEST_F(EditorTest, PasteModeDropsACopyAtEveryPressAndStays) {
-  doc.commands = {"char:124,6,2"};
+  doc.replace({"char:124,6,2"}, Step::Reset);
   editor.redraw();
   host.clipboard = "A B\r\n\r\nC\r\n";
   editor.pasteFromClipboard();
@@ -322,17 +325,17 @@ TEST_F(EditorTest, PasteModeDropsACopyAtEveryPressAndStays) {
   moveTo(5, 2);
   EXPECT_EQ(screenText(doc.screen, 5, 2, 7, 4), "A|B\n...\nC..");
   press(5, 2);
-  EXPECT_EQ(gridText(doc.grid, 5, 2, 7, 4), "A|B\n...\nC..") << "blanks are transparent";
+  EXPECT_EQ(gridText(doc.grid(), 5, 2, 7, 4), "A|B\n...\nC..") << "blanks are transparent";
   press(20, 10);
-  EXPECT_EQ(gridText(doc.grid, 20, 10, 22, 12), "A.B\n...\nC..");
-  EXPECT_EQ(doc.commands, (CommandList{"char:124,6,2", "text:A,5,2", "text:B,7,2", "text:C,5,4",
-                                       "text:A,20,10", "text:B,22,10", "text:C,20,12"}));
+  EXPECT_EQ(gridText(doc.grid(), 20, 10, 22, 12), "A.B\n...\nC..");
+  EXPECT_EQ(doc.commands(), (CommandList{"char:124,6,2", "text:A,5,2", "text:B,7,2", "text:C,5,4",
+                                         "text:A,20,10", "text:B,22,10", "text:C,20,12"}));
   EXPECT_EQ(editor.tool(), Tool::Paste);
 
   // Replayed, the drawing is what the drops showed: the bar stays under the blank.
-  const Grid dropped = doc.grid;
+  const Grid dropped = doc.grid();
   editor.redraw();
-  EXPECT_EQ(doc.grid, dropped);
+  EXPECT_EQ(doc.grid(), dropped);
 }
 
 TEST_F(EditorTest, TheMiddleButtonChangesNothing) {
@@ -342,11 +345,11 @@ TEST_F(EditorTest, TheMiddleButtonChangesNothing) {
   const Screen screen = doc.screen;
   press(9, 3, MouseButton::Middle);
   EXPECT_FALSE(editor.hasUnsavedChanges());
-  EXPECT_TRUE(doc.commands.empty());
-  EXPECT_EQ(doc.grid, Grid{});
+  EXPECT_TRUE(doc.commands().empty());
+  EXPECT_EQ(doc.grid(), Grid{});
   EXPECT_EQ(screenText(doc.screen, 0, 0, 71, 35), screenText(screen, 0, 0, 71, 35));
   press(9, 3);
-  EXPECT_EQ(doc.commands, CommandList{"line:0,2,3,9,3"}) << "the first point is kept";
+  EXPECT_EQ(doc.commands(), CommandList{"line:0,2,3,9,3"}) << "the first point is kept";
 }
 
 TEST_F(EditorTest, KeysRotateAndMirrorWithoutTouchingTheToolState) {
@@ -356,7 +359,7 @@ TEST_F(EditorTest, KeysRotateAndMirrorWithoutTouchingTheToolState) {
   EXPECT_EQ(editor.currentSymbol().orientation, 2);
   EXPECT_EQ(editor.tool(), Tool::StraightLine);
   press(2, 9);
-  EXPECT_EQ(doc.commands, CommandList{"line:0,2,3,2,9"}) << "the first point survives a rotation";
+  EXPECT_EQ(doc.commands(), CommandList{"line:0,2,3,2,9"}) << "the first point survives a rotation";
 
   for (const std::uint8_t key : {'R', 'S', 'M', 'x'}) editor.keyPress(key, KeyFocus::Elsewhere);
   editor.keyPress('r', KeyFocus::TextEdit);
@@ -389,7 +392,7 @@ TEST_F(EditorTest, DeleteAndLeavingTheSurfaceEraseThePreview) {
   editor.mouseLeftSurface();
   EXPECT_EQ(cellsUnlikeGrid(doc), 0);
   press(4, 4);
-  EXPECT_EQ(doc.commands, CommandList{"rect:0,1,1,4,4"}) << "leaving keeps the first corner";
+  EXPECT_EQ(doc.commands(), CommandList{"rect:0,1,1,4,4"}) << "leaving keeps the first corner";
 }
 
 TEST_F(EditorTest, ToolSelectionTellsTheHostAndKeepsTheOrientation) {
@@ -405,7 +408,7 @@ TEST_F(EditorTest, ToolSelectionTellsTheHostAndKeepsTheOrientation) {
   EXPECT_EQ(editor.symbolListIndex(), 1);
   EXPECT_EQ(editor.currentSymbol().orientation, 3);
   EXPECT_FALSE(editor.currentSymbol().isMirrored);
-  EXPECT_EQ(doc.status.panelText(kMirrorPanel), "");
+  EXPECT_EQ(doc.status.panelText(StatusPanel::Mirror), "");
 
   // An entry without a symbol keeps the current one.
   editor.chooseSymbolFromList(5);
@@ -414,21 +417,21 @@ TEST_F(EditorTest, ToolSelectionTellsTheHostAndKeepsTheOrientation) {
 }
 
 TEST_F(EditorTest, ClearDrawingAsksAndOnYesEmptiesEverything) {
-  doc.commands = {"text:abc,1,1"};
+  doc.replace({"text:abc,1,1"}, Step::Reset);
   editor.redraw();
-  doc.grid.set(150, 60, 'Z');  // outside the active area
+  doc.typeCell(150, 60, 'Z');  // outside the active area
   editor.clearDrawing();
   ASSERT_EQ(host.questions.size(), 1u);
   EXPECT_EQ(host.questions[0].text, "Wirklich ALLES löschen?\rDelete ALL?");
   EXPECT_EQ(host.questions[0].caption, "Vorsicht!");
   EXPECT_EQ(host.questions[0].icon, MessageIcon::Stop);
-  EXPECT_EQ(doc.commands.size(), 1u);
-  EXPECT_EQ(doc.grid.at(1, 1), 'a');
+  EXPECT_EQ(doc.commands().size(), 1u);
+  EXPECT_EQ(doc.grid().at(1, 1), 'a');
 
   host.answers = {Answer::Yes};
   editor.clearDrawing();
-  EXPECT_TRUE(doc.commands.empty());
-  EXPECT_EQ(doc.grid, Grid{});
+  EXPECT_TRUE(doc.commands().empty());
+  EXPECT_EQ(doc.grid(), Grid{});
   EXPECT_EQ(cellsUnlikeGrid(doc), 0);
 }
 
@@ -436,10 +439,12 @@ TEST_F(EditorTest, UndoAndRedrawReplayAndShowTheirMessages) {
   press(3, 3);
   press(20, 3);
   editor.undo();
-  EXPECT_EQ(doc.commands, CommandList{"comp:1,1,3,3,n,Resistor"});
-  EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+  EXPECT_EQ(doc.commands(), CommandList{"comp:1,1,3,3,n,Resistor"});
+  EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid());
 
-  doc.commands.push_back("line:x,1,1,2,2");
+  CommandList withBadLine = doc.commands();
+  withBadLine.push_back("line:x,1,1,2,2");
+  doc.replace(std::move(withBadLine));
   editor.redraw();
   EXPECT_EQ(host.messages.size(), 1u);
 }
@@ -449,33 +454,33 @@ TEST_F(EditorTest, OpeningACircuitReplacesTheListAndBringsThePreviewUpToDate) {
   ASSERT_TRUE(editor.hasUnsavedChanges());
   editor.openCircuit(CommandList{"text:opened,0,20"});
   EXPECT_FALSE(editor.hasUnsavedChanges());
-  EXPECT_EQ(doc.commands, CommandList{"text:opened,0,20"});
-  EXPECT_EQ(gridText(doc.grid, 0, 20, 5, 20), "opened");
-  EXPECT_EQ(doc.grid.at(3, 3), 0);
+  EXPECT_EQ(doc.commands(), CommandList{"text:opened,0,20"});
+  EXPECT_EQ(gridText(doc.grid(), 0, 20, 5, 20), "opened");
+  EXPECT_EQ(doc.grid().at(3, 3), 0);
   // Pixel (10, 10) is cell (1, 0): the status shows it and the symbol is previewed there.
-  EXPECT_EQ(doc.status.panelText(0), "x:1");
-  EXPECT_EQ(doc.status.panelText(1), "y:0");
+  EXPECT_EQ(doc.status.panelText(StatusPanel::Column), "x:1");
+  EXPECT_EQ(doc.status.panelText(StatusPanel::Row), "y:0");
   EXPECT_EQ(doc.screen.cell(1, 0).ch, '1');
 
   // A cancelled dialog keeps the list and still redraws from it.
   press(9, 9);
   editor.openCircuit(std::nullopt);
-  EXPECT_EQ(doc.commands.size(), 2u);
+  EXPECT_EQ(doc.commands().size(), 2u);
   EXPECT_TRUE(editor.hasUnsavedChanges());
 }
 
 TEST_F(EditorTest, OpeningAsciiDropsTheLinesAtTheOriginOfAnEmptiedDrawing) {
   press(3, 3);
   editor.openAscii({"AB", "", "  C"});
-  EXPECT_EQ(doc.commands, (CommandList{"text:AB,0,0", "text:C,2,2"}));
-  EXPECT_EQ(gridText(doc.grid, 0, 0, 3, 3), "AB..\n....\n..C.\n....");
+  EXPECT_EQ(doc.commands(), (CommandList{"text:AB,0,0", "text:C,2,2"}));
+  EXPECT_EQ(gridText(doc.grid(), 0, 0, 3, 3), "AB..\n....\n..C.\n....");
   EXPECT_EQ(editor.tool(), Tool::Symbol);
   EXPECT_TRUE(editor.hasUnsavedChanges()) << "a text file is no circuit file";
   EXPECT_EQ(cellsUnlikeGrid(doc), 0);
 }
 
 TEST_F(EditorTest, CopyAndPasteBringTheDrawingBackWithTheTrailer) {
-  doc.commands = {"text:X,3,1"};
+  doc.replace({"text:X,3,1"}, Step::Reset);
   editor.redraw();
   editor.copyDrawingToClipboard();
   EXPECT_EQ(host.clipboard, "\r\n   X\r\n" + trailerLine() + "\r\n");
@@ -489,12 +494,12 @@ TEST_F(EditorTest, ASizeChangeShowsTheCellsOfTheNewArea) {
   press(150, 60);
   press(190, 60);
   editor.setActiveSize(SizeChoice::Size1);
-  EXPECT_EQ(doc.grid.at(160, 60), '-') << "cells outside the area stay";
+  EXPECT_EQ(doc.grid().at(160, 60), '-') << "cells outside the area stay";
   EXPECT_EQ(editor.surfaceWidth(), 72 * 7 + 2);
   EXPECT_EQ(editor.surfaceHeight(), 36 * 13 + 2);
   editor.setActiveSize(SizeChoice::Size3);
-  EXPECT_EQ(doc.grid.columns(), 100);
-  EXPECT_EQ(doc.grid.rows(), 49);
+  EXPECT_EQ(doc.grid().columns(), 100);
+  EXPECT_EQ(doc.grid().rows(), 49);
   editor.setActiveSize(SizeChoice::Size4);
   EXPECT_EQ(doc.screen.cell(160, 60).ch, '-');
 }

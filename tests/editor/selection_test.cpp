@@ -37,17 +37,17 @@ TEST_F(SelectionTest, MoveShiftsPointsInsideAndStretchesLinesWithOneEndInside) {
   draw({"line:0,2,5,20,5", "IROW:30", "comp:1,1,1,1,n,Resistor", "rect:0,4,8,30,12",
         "text:far,40,2", "comp:2,1,6,0,n,Diode", "DCOL:50", "char:43,5,10"});
   select({0, 0}, {5, 10}, SelectionAction::Move, {3, 0});
-  EXPECT_EQ(doc.commands, (CommandList{"line:0,5,5,20,5", "IROW:30", "comp:1,1,4,1,n,Resistor",
-                                       "rect:0,7,8,30,12", "text:far,40,2", "comp:2,1,6,0,n,Diode",
-                                       "DCOL:50", "char:43,8,10"}));
-  EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+  EXPECT_EQ(doc.commands(), (CommandList{"line:0,5,5,20,5", "IROW:30", "comp:1,1,4,1,n,Resistor",
+                                         "rect:0,7,8,30,12", "text:far,40,2",
+                                         "comp:2,1,6,0,n,Diode", "DCOL:50", "char:43,8,10"}));
+  EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid());
   EXPECT_EQ(cellsUnlikeGrid(doc), 0);
   EXPECT_EQ(editor.tool(), Tool::Selection);
   EXPECT_EQ(host.selectionQuestions, 1);
 
   // The tool waits for a new first corner.
   select({40, 2}, {40, 2}, SelectionAction::Delete);
-  EXPECT_EQ(doc.commands.size(), 7u);
+  EXPECT_EQ(doc.commands().size(), 7u);
 }
 
 TEST_F(SelectionTest, CopyAppendsTheShiftedCommandsInReverseOrder) {
@@ -58,11 +58,11 @@ TEST_F(SelectionTest, CopyAppendsTheShiftedCommandsInReverseOrder) {
   expected.push_back("char:43,8,10");
   expected.push_back("text:ab,4,1");
   expected.push_back("line:0,5,5,20,5");
-  EXPECT_EQ(doc.commands, expected);
-  EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+  EXPECT_EQ(doc.commands(), expected);
+  EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid());
   editor.undo();
-  EXPECT_EQ(doc.commands, source) << "one undo takes the whole copy back";
-  EXPECT_EQ(doc.grid, replayed(source).grid);
+  EXPECT_EQ(doc.commands(), source) << "one undo takes the whole copy back";
+  EXPECT_EQ(doc.grid(), replayed(source).grid());
 }
 
 TEST_F(SelectionTest, DeleteRemovesEveryCommandWithAPointInside) {
@@ -75,16 +75,16 @@ TEST_F(SelectionTest, DeleteRemovesEveryCommandWithAPointInside) {
   CommandList expected(300, "text:keep,50,30");
   expected.push_back("comp:1,1,10,4,n,Resistor");
   expected.push_back("ICOL:2");
-  EXPECT_EQ(doc.commands, expected);
-  EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+  EXPECT_EQ(doc.commands(), expected);
+  EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid());
 }
 
 TEST_F(SelectionTest, CancelLeavesEverythingAsItWas) {
   draw({"text:hello,2,2", "line:0,1,1,1,9"});
-  const Grid grid = doc.grid;
+  const Grid grid = doc.grid();
   select({0, 0}, {6, 6}, SelectionAction::Cancel);
-  EXPECT_EQ(doc.commands, (CommandList{"text:hello,2,2", "line:0,1,1,1,9"}));
-  EXPECT_EQ(doc.grid, grid);
+  EXPECT_EQ(doc.commands(), (CommandList{"text:hello,2,2", "line:0,1,1,1,9"}));
+  EXPECT_EQ(doc.grid(), grid);
   EXPECT_EQ(cellsUnlikeGrid(doc), 0) << "the green frame is gone";
   // Waiting for a new first corner: two presses open the dialog again.
   press(1, 1);
@@ -97,11 +97,11 @@ TEST_F(SelectionTest, TheFrameIsGreenAndAMovedBlockFloatsOverABlankedArea) {
   press(1, 1);
   moveTo(4, 3);
   EXPECT_EQ(doc.screen.cell(4, 3), (ScreenCell{'\'', Ink::Green}));
-  EXPECT_EQ(doc.grid, replayed(doc.commands).grid) << "the frame is a preview";
+  EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid()) << "the frame is a preview";
 
   host.selectionAction = SelectionAction::Move;
   press(2, 2);
-  EXPECT_EQ(gridText(doc.grid, 1, 1, 2, 2), "..\n..") << "the selected area is blanked";
+  EXPECT_EQ(gridText(doc.grid(), 1, 1, 2, 2), "..\n..") << "the selected area is blanked";
   moveTo(10, 5);
   EXPECT_EQ(screenText(doc.screen, 10, 5, 11, 6), "AB\nCD");
   EXPECT_EQ(screenText(doc.screen, 1, 1, 2, 2), "..\n..");
@@ -109,8 +109,8 @@ TEST_F(SelectionTest, TheFrameIsGreenAndAMovedBlockFloatsOverABlankedArea) {
   // Another tool abandons the move: the list is unchanged and the drawing shows it again at
   // once, so an export or copy made now loses nothing.
   editor.selectRectangleTool();
-  EXPECT_EQ(doc.commands, (CommandList{"text:AB,1,1", "text:CD,1,2"}));
-  EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+  EXPECT_EQ(doc.commands(), (CommandList{"text:AB,1,1", "text:CD,1,2"}));
+  EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid());
   EXPECT_EQ(cellsUnlikeGrid(doc), 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SelectionTest, CopyAsTextPutsJustTheFramedRegionOnTheClipboard) {
   draw({"text:left,0,1", "text:in,6,2", "text:x,8,3", "text:right,12,3"});
   select({6, 1}, {13, 4}, SelectionAction::CopyText);
   EXPECT_EQ(host.clipboard, "\r\nin\r\n  x   ri\r\n" + trailerLine() + "\r\n");
-  EXPECT_EQ(doc.commands.size(), 4u);
+  EXPECT_EQ(doc.commands().size(), 4u);
   EXPECT_EQ(cellsUnlikeGrid(doc), 0) << "the frame is gone";
   EXPECT_EQ(editor.tool(), Tool::Selection);
 }
@@ -130,15 +130,15 @@ TEST_F(SelectionTest, AMovePastCoordinate255IsRefusedAndChangesNothing) {
   const CommandList commands{"line:0,10,60,199,60", "text:x,190,3"};
   draw(commands);
   select({0, 0}, {199, 69}, SelectionAction::Move, {100, 0});
-  EXPECT_EQ(doc.commands, commands);
+  EXPECT_EQ(doc.commands(), commands);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find("255"), std::string::npos);
-  EXPECT_EQ(doc.grid, replayed(commands, 200, 70).grid) << "the blanked area is drawn again";
+  EXPECT_EQ(doc.grid(), replayed(commands, 200, 70).grid()) << "the blanked area is drawn again";
   EXPECT_EQ(editor.tool(), Tool::Selection);
 
   // A copy that stays within 255, even beyond the grid, is carried out.
   select({150, 3}, {199, 3}, SelectionAction::Copy, {200 - 1, 3});
-  EXPECT_EQ(doc.commands.back(), "text:x,239,3");
+  EXPECT_EQ(doc.commands().back(), "text:x,239,3");
   EXPECT_TRUE(host.messages.size() == 1u);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 class StatusTextsTest : public testing_support::EditorTest {
  public:
-  std::string hint() const { return std::string(doc.status.panelText(kHintPanel)); }
+  std::string hint() const { return std::string(doc.status.panelText(StatusPanel::Hint)); }
 };
 
 struct HintStep {
@@ -91,7 +91,7 @@ TEST_F(StatusTextsTest, TheHintSaysWhatTheToolWaitsFor) {
   doc.languageNumber = 2;
   draw({"comp:1,1,20,10,n,Resistor"});
   editor.chooseSymbolFromList(0);
-  const std::vector<std::string> sized = widestStatusTexts(kHintPanel, 2);
+  const std::vector<std::string> sized = widestStatusTexts(StatusPanel::Hint, 2);
   for (const HintStep& step : steps) {
     SCOPED_TRACE(step.what);
     step.act(*this);
@@ -114,13 +114,13 @@ TEST_F(StatusTextsTest, ATextThatDoesNotFitIsPreviewedInRedAndSaysSo) {
   EXPECT_EQ(hint(), "The text runs past the edge here");
   EXPECT_EQ(doc.screen.cell(66, 4), (ScreenCell{'R', Ink::Red}));
   press(66, 4);
-  EXPECT_TRUE(doc.commands.empty());
+  EXPECT_TRUE(doc.commands().empty());
 
   moveTo(65, 4);
   EXPECT_EQ(hint(), "Click where the text goes");
   EXPECT_EQ(doc.screen.cell(65, 4), (ScreenCell{'R', Ink::Preview}));
   press(65, 4);
-  EXPECT_EQ(doc.commands.size(), 1u);
+  EXPECT_EQ(doc.commands().size(), 1u);
 }
 
 }  // namespace

@@ -28,23 +28,23 @@ class UndoTest : public EditorTest {
     editor.openCircuit(CommandList{"comp:1,1,20,10,n,Resistor", "text:AB,1,1", "text:CD,1,2",
                                    "line:0,2,20,30,20", "rect:0,40,3,50,8"});
   }
-  State state() const { return {doc.commands, doc.grid}; }
+  State state() const { return {doc.commands(), doc.grid()}; }
   // The list, the grid (equal to a replay of the list, however undo got there) and the screen.
   void expectState(const State& expected, const std::string& what) {
-    EXPECT_EQ(doc.commands, expected.commands) << what;
-    EXPECT_EQ(doc.grid, expected.grid) << what;
-    EXPECT_EQ(doc.grid, replayedHere()) << what;
+    EXPECT_EQ(doc.commands(), expected.commands) << what;
+    EXPECT_EQ(doc.grid(), expected.grid) << what;
+    EXPECT_EQ(doc.grid(), replayedHere()) << what;
     EXPECT_EQ(cellsUnlikeGrid(doc), 0) << what;
   }
   // A full replay of the list with the document's tables and size.
   Grid replayedHere() const {
     Document copy;
-    copy.grid.setActiveSize(doc.grid.columns(), doc.grid.rows());
-    copy.symbols = doc.symbols;
-    copy.magLines = doc.magLines;
-    copy.commands = doc.commands;
-    replay(copy);
-    return copy.grid;
+    copy.setActiveSize(doc.grid().columns(), doc.grid().rows());
+    copy.setSymbols(doc.symbols());
+    copy.setMagLines(doc.magLines());
+    copy.replace(doc.commands(), Step::Reset);
+    copy.replay();
+    return copy.grid();
   }
   void select(Cell a, Cell b, SelectionAction action, std::optional<Cell> target = {}) {
     editor.selectSelectionTool();
@@ -161,7 +161,7 @@ const Action kActions[] = {
      }},
     {"hand edit",
      [](UndoTest& t) {
-       CommandList edited = t.doc.commands;
+       CommandList edited = t.doc.commands();
        if (edited.size() > 3) edited.erase(3);
        edited.insert(0, "text:edited,1,1");
        t.editor.applyHandEdit(edited);
@@ -220,27 +220,27 @@ TEST_F(UndoTest, ANewActionAfterUndoDropsTheRedoBranch) {
 TEST_F(UndoTest, WithoutHistoryUndoRemovesTheLastLineAsBefore) {
   // An opened circuit starts a new history; undo then takes its lines off one by one, and
   // redo brings each back.
-  const CommandList opened = doc.commands;
+  const CommandList opened = doc.commands();
   editor.undo();
   CommandList shorter = opened;
   shorter.pop_back();
-  expectState({shorter, replayed(shorter).grid}, "last line removed");
+  expectState({shorter, replayed(shorter).grid()}, "last line removed");
   editor.redo();
-  expectState({opened, replayed(opened).grid}, "line back");
+  expectState({opened, replayed(opened).grid()}, "line back");
 }
 
 TEST_F(UndoTest, KeptGridsGiveWayToAReplayWhenTheTablesOrTheSizeChange) {
   press(3, 20);
   press(12, 20);
   // The library changes: the symbol draws differently now, and undo must show that.
-  doc.symbols.symbol(1).blocks[0] = blockOf({"RRRR"});
+  doc.symbolsToEdit().symbol(1).blocks[0] = blockOf({"RRRR"});
   editor.undo();
-  expectState({doc.commands, replayedHere()}, "after a library change");
-  EXPECT_EQ(gridText(doc.grid, 20, 10, 23, 10), "RRRR");
+  expectState({doc.commands(), replayedHere()}, "after a library change");
+  EXPECT_EQ(gridText(doc.grid(), 20, 10, 23, 10), "RRRR");
 
   editor.setActiveSize(SizeChoice::Size4);
   editor.redo();
-  expectState({doc.commands, replayedHere()}, "after a size change");
+  expectState({doc.commands(), replayedHere()}, "after a size change");
 }
 
 TEST_F(UndoTest, TheScreenIsAlwaysTheReplayOfTheList) {
@@ -267,12 +267,12 @@ TEST_F(UndoTest, TheScreenIsAlwaysTheReplayOfTheList) {
     // Without the tool's preview and the red marks of a missed pick, which only the screen
     // shows.
     editor.mouseLeftSurface();
-    ASSERT_EQ(doc.grid, replayedHere());
-    for (int c = 0; c < doc.grid.columns(); ++c) {
-      for (int r = 0; r < doc.grid.rows(); ++r) {
+    ASSERT_EQ(doc.grid(), replayedHere());
+    for (int c = 0; c < doc.grid().columns(); ++c) {
+      for (int r = 0; r < doc.grid().rows(); ++r) {
         const ScreenCell shown = doc.screen.cell(c, r);
         if (shown.ink == Ink::Red) continue;
-        ASSERT_EQ(shown, (ScreenCell{doc.grid.at(c, r), Ink::Normal})) << c << "," << r;
+        ASSERT_EQ(shown, (ScreenCell{doc.grid().at(c, r), Ink::Normal})) << c << "," << r;
       }
     }
   }
@@ -287,9 +287,9 @@ struct TableEdit {
 
 // A press on edit-area cell (column, row) of symbol `number`, then keys typed there.
 void typeIntoSymbol(Document& doc, int number, int column, int row, const std::string& keys) {
-  SymbolEditorModel model(doc.symbols);
+  SymbolEditorModel model(doc.symbolsToEdit());
   std::vector<std::string> names;
-  for (const Symbol& symbol : doc.symbols.symbols()) names.push_back(symbol.name);
+  for (const Symbol& symbol : doc.symbols().symbols()) names.push_back(symbol.name);
   model.show(names);
   model.selectSymbol(number - 1);
   model.press(column * doc.metrics.width, row * doc.metrics.height, doc.metrics);
@@ -300,38 +300,38 @@ const TableEdit kTableEdits[] = {
     {"character typed into a symbol", [](Document& d) { typeIntoSymbol(d, 1, 0, 0, "Z"); }},
     {"cell emptied in the symbol editor",
      [](Document& d) {
-       SymbolEditorModel model(d.symbols);
+       SymbolEditorModel model(d.symbolsToEdit());
        model.show({"Resistor", "Diode"});
        model.press(8 * d.metrics.width, 5 * d.metrics.height, d.metrics);
        model.keyDown(Key::Delete);
      }},
     {"library reloaded",
      [](Document& d) {
-       SymbolTable reloaded = d.symbols;
+       SymbolTable reloaded = d.symbols();
        reloaded.symbol(1).blocks[0] = blockOf({"1(-/\\/\\-"});
-       d.symbols = reloaded;
+       d.setSymbols(reloaded);
      }},
     {"MagLine start character",
-     [](Document& d) { MagLineEditorModel(d.magLines).startCharEdited("#"); }},
+     [](Document& d) { MagLineEditorModel(d.magLinesToEdit()).startCharEdited("#"); }},
 };
 
 TEST_F(UndoTest, UndoAndRedoShowTheReplayAfterTheTablesChanged) {
   const MagLineTable plusTable = parseMagLineTable("xxxxxxxxx0+\r\nxxxxxxxxx1+\r\n").table;
   for (const TableEdit& edit : kTableEdits) {
     SCOPED_TRACE(edit.name);
-    doc.symbols = library();
-    doc.magLines = plusTable;
+    doc.setSymbols(library());
+    doc.setMagLines(plusTable);
     editor.openCircuit(CommandList{"comp:1,1,20,10,n,Resistor", "MagL:1,2,30,12,33"});
     editor.chooseSymbolFromList(0);
     press(3, 20);
     press(12, 20);
     const auto expectReplayed = [&](const std::string& what) {
-      EXPECT_EQ(doc.grid, replayedHere()) << what;
+      EXPECT_EQ(doc.grid(), replayedHere()) << what;
       EXPECT_EQ(cellsUnlikeGrid(doc), 0) << what;
     };
 
     edit.run(doc);
-    ASSERT_NE(doc.grid, replayedHere()) << "the edit changes the picture of the drawing";
+    ASSERT_NE(doc.grid(), replayedHere()) << "the edit changes the picture of the drawing";
     editor.undo();
     expectReplayed("undo right after the edit");
     editor.redo();
@@ -340,13 +340,13 @@ TEST_F(UndoTest, UndoAndRedoShowTheReplayAfterTheTablesChanged) {
     // A stamp made after an edit, before any replay, sits on a grid that still shows the old
     // pictures. No step may keep that grid as the drawing of its list, not even when the old
     // tables come back (a reload that drops the unsaved edits).
-    doc.symbols = library();
-    doc.magLines = plusTable;
+    doc.setSymbols(library());
+    doc.setMagLines(plusTable);
     editor.redraw();
     edit.run(doc);
     press(30, 20);
-    doc.symbols = library();
-    doc.magLines = plusTable;
+    doc.setSymbols(library());
+    doc.setMagLines(plusTable);
     press(40, 20);
     editor.undo();
     expectReplayed("undo of the stamp after the reload");
@@ -363,7 +363,7 @@ TEST_F(UndoTest, TheScreenIsTheReplayAfterUndoWhileSymbolsAreEdited) {
   // A random run of actions, undos, redos and live table edits. An edit does not redraw the
   // drawing, but every undo and redo after it shows the replay of the list with the tables as
   // they are now.
-  doc.magLines = parseMagLineTable("xxxxxxxxx0+\r\nxxxxxxxxx1+\r\n").table;
+  doc.setMagLines(parseMagLineTable("xxxxxxxxx0+\r\nxxxxxxxxx1+\r\n").table);
   std::mt19937 random(4321);
   for (int step = 0; step < 300; ++step) {
     SCOPED_TRACE(std::to_string(step));
@@ -373,7 +373,7 @@ TEST_F(UndoTest, TheScreenIsTheReplayAfterUndoWhileSymbolsAreEdited) {
         editor.undo();
         break;
       case 1:
-        moved = doc.history.canRedo();
+        moved = doc.history().canRedo();
         editor.redo();
         break;
       case 2: {
@@ -381,7 +381,7 @@ TEST_F(UndoTest, TheScreenIsTheReplayAfterUndoWhileSymbolsAreEdited) {
         const int row = static_cast<int>(random() % kEditRows);
         const char ch = static_cast<char>('A' + random() % 26);
         if (random() % 4 == 0) {
-          MagLineEditorModel(doc.magLines).startCharEdited(std::string(1, ch));
+          MagLineEditorModel(doc.magLinesToEdit()).startCharEdited(std::string(1, ch));
         } else {
           typeIntoSymbol(doc, 1 + static_cast<int>(random() % 2), column, row, std::string(1, ch));
         }
@@ -397,7 +397,7 @@ TEST_F(UndoTest, TheScreenIsTheReplayAfterUndoWhileSymbolsAreEdited) {
     }
     if (!moved) continue;
     editor.mouseLeftSurface();
-    ASSERT_EQ(doc.grid, replayedHere());
+    ASSERT_EQ(doc.grid(), replayedHere());
   }
 }
 
@@ -420,44 +420,44 @@ TEST_F(UndoTest, AChangeBetweenAPickAndItsPlacementEndsThePick) {
     const CommandList picked{"text:AB,1,1"};
     editor.selectMoveDeleteTool();
     press(20, 10);
-    ASSERT_EQ(doc.commands, picked);
+    ASSERT_EQ(doc.commands(), picked);
     change.run(*this);
     const State changed = state();
     press(30, 25);
-    ASSERT_EQ(doc.commands.back(), "comp:1,1,30,25,n,Resistor");
+    ASSERT_EQ(doc.commands().back(), "comp:1,1,30,25,n,Resistor");
     editor.undo();
     expectState(changed, "the placement alone is taken back");
     editor.undo();
-    EXPECT_EQ(doc.commands, picked) << "then the change";
+    EXPECT_EQ(doc.commands(), picked) << "then the change";
   }
 }
 
 TEST_F(UndoTest, AnActionThatLeavesTheListAsItWasIsNoStep) {
-  const CommandList opened = doc.commands;
+  const CommandList opened = doc.commands();
   press(3, 20);
   // The last line picked and put back on its own cell.
   editor.selectMoveDeleteTool();
   press(3, 20);
   press(3, 20);
-  ASSERT_EQ(doc.commands.back(), "comp:1,1,3,20,n,Resistor");
+  ASSERT_EQ(doc.commands().back(), "comp:1,1,3,20,n,Resistor");
   editor.undo();
-  expectState({opened, replayed(opened).grid}, "the first undo takes the stamp back");
+  expectState({opened, replayed(opened).grid()}, "the first undo takes the stamp back");
   editor.redo();
-  EXPECT_EQ(doc.commands.back(), "comp:1,1,3,20,n,Resistor");
-  EXPECT_FALSE(doc.history.canRedo());
+  EXPECT_EQ(doc.commands().back(), "comp:1,1,3,20,n,Resistor");
+  EXPECT_FALSE(doc.history().canRedo());
 }
 
 TEST_F(UndoTest, HistoryKeepsTheLastThousandSteps) {
   editor.selectCharacterTool('+');
   for (int i = 0; i < 1005; ++i) press(i % 70, 30 + i % 5);
   int undone = 0;
-  while (doc.history.canUndo()) {
+  while (doc.history().canUndo()) {
     editor.undo();
     ++undone;
   }
   EXPECT_EQ(undone, 1000);
-  EXPECT_EQ(doc.commands.size(), 5u + 5u);
-  EXPECT_EQ(doc.grid, replayed(doc.commands).grid);
+  EXPECT_EQ(doc.commands().size(), 5u + 5u);
+  EXPECT_EQ(doc.grid(), replayed(doc.commands()).grid());
 }
 
 TEST_F(UndoTest, AppendingPastTheReplayLimitIsRefusedAndKeepsTheDrawing) {
@@ -465,14 +465,14 @@ TEST_F(UndoTest, AppendingPastTheReplayLimitIsRefusedAndKeepsTheDrawing) {
   editor.openCircuit(full);
   editor.selectCharacterTool('+');
   press(5, 5);
-  ASSERT_EQ(doc.commands.size(), kMaxReplayLines);
+  ASSERT_EQ(doc.commands().size(), kMaxReplayLines);
   host.messages.clear();
   press(6, 5);
-  EXPECT_EQ(doc.commands.size(), kMaxReplayLines) << "nothing is appended past the limit";
+  EXPECT_EQ(doc.commands().size(), kMaxReplayLines) << "nothing is appended past the limit";
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find("65536"), std::string::npos);
-  EXPECT_EQ(gridText(doc.grid, 1, 1, 4, 1), "keep") << "the drawing is not blanked";
-  EXPECT_EQ(doc.grid.at(5, 5), '+');
+  EXPECT_EQ(gridText(doc.grid(), 1, 1, 4, 1), "keep") << "the drawing is not blanked";
+  EXPECT_EQ(doc.grid().at(5, 5), '+');
 }
 
 }  // namespace

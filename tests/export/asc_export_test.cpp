@@ -38,8 +38,8 @@ struct Tables {
   LtspicePinTable ltspicePins;
 
   Tables() {
-    document.symbols = parseLibrary(readFile(kData / "component2.ini").bytes).table;
-    document.magLines = loadMagLineTable(DataFolders(kData)).table;
+    document.setSymbols(parseLibrary(readFile(kData / "component2.ini").bytes).table);
+    document.setMagLines(loadMagLineTable(DataFolders(kData)).table);
     pins = parsePinTable(readFile(kData / "pins.ini").bytes).table;
     elements = parseElementTable(readFile(kData / "elements.ini").bytes).table;
     const AscSymbolTableLoad load = parseAscSymbolTable(readFile(kData / "asc-symbols.ini").bytes);
@@ -56,7 +56,9 @@ struct Exported {
 
 Exported exportLines(const std::vector<std::string>& lines) {
   Tables tables;
-  for (const std::string& line : lines) tables.document.commands.push_back(line);
+  CommandList list = tables.document.commands();
+  for (const std::string& line : lines) list.push_back(line);
+  tables.document.replace(std::move(list), Step::Reset);
   Exported out;
   out.circuit = readCircuit(tables.document, tables.pins);
   out.result =
@@ -154,7 +156,7 @@ TEST(AscExport, KeepsEveryPinOnItsNetInEveryOrientation) {
   };
   for (const Kind kind : {Kind{1, "R1 1k"}, Kind{9, "D1"}, Kind{15, "Q1"}, Kind{21, "U1"},
                           Kind{23, "V1 5"}, Kind{4, "C1 1n"}}) {
-    const std::string name = tables.document.symbols.name(kind.symbol);
+    const std::string name = tables.document.symbols().name(kind.symbol);
     const SymbolPins* entry = tables.pins.find(name);
     ASSERT_NE(entry, nullptr) << name;
     for (int orientation = 1; orientation <= 4; ++orientation) {
@@ -219,8 +221,8 @@ PartNetlist without(PartNetlist netlist, const std::vector<LeftOutPart>& leftOut
 BackAndForth exportFitted(const std::string& bytes) {
   Tables tables;
   const AscFitted fitted =
-      importAscFitted(bytes, tables.document.symbols, loadAscFitData(DataFolders(kData)));
-  tables.document.commands = fitted.commands;
+      importAscFitted(bytes, tables.document.symbols(), loadAscFitData(DataFolders(kData)));
+  tables.document.replace(fitted.commands, Step::Reset);
   const Circuit circuit = readCircuit(tables.document, tables.pins);
   const AscExport exported =
       exportAsc(circuit, tables.pins, tables.elements, tables.symbols, tables.ltspicePins);

@@ -46,7 +46,7 @@ class CircuitToolsTest : public testing::Test {
   void draw(const std::vector<std::string>& lines) {
     CommandList list;
     for (const std::string& line : lines) list.push_back(line);
-    replaceCommands(form_->document(), std::move(list));
+    form_->document().replace(std::move(list));
   }
   CircuitTools& tools() { return *form_->circuitTools(); }
   void trigger(const char* name) {
@@ -108,7 +108,7 @@ TEST_F(CircuitToolsTest, CheckRingsEachFindingUntilAnEditOrEscape) {
 
   trigger("circuitCheck");
   EXPECT_EQ(tools().overlay().marks(), ends);
-  appendCommands(form_->document(), {"char:65,30,20"});
+  form_->document().append({"char:65,30,20"});
   EXPECT_TRUE(tools().overlay().marks().empty());
   EXPECT_FALSE(paintedNear({12, 5}, red, 6));
 

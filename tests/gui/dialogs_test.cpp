@@ -141,7 +141,7 @@ TEST_F(DialogsTest, SymbolEditorEditsCellsAndPickPointsAndSavesTheLibrary) {
   // Typing after a press at (7, 0): the row wraps; the blue cursor stands on (1, 1).
   QTest::mouseClick(pb, Qt::LeftButton, {}, cellPoint(7, 0));
   QTest::keyClicks(list, "ABC");  // keys go to the edit area whatever has the focus
-  const SymbolBlock& block = form_->document().symbols.symbol(1).blocks[0];
+  const SymbolBlock& block = form_->document().symbols().symbol(1).blocks[0];
   EXPECT_EQ(block.at(7, 0), 'A');
   EXPECT_EQ(block.at(8, 0), 'B');
   EXPECT_EQ(block.at(0, 1), 'C');
@@ -158,12 +158,12 @@ TEST_F(DialogsTest, SymbolEditorEditsCellsAndPickPointsAndSavesTheLibrary) {
   QTest::mouseClick(child<QToolButton>(editor, "SB"), Qt::LeftButton);
   EXPECT_EQ(pb->cursor().shape(), Qt::PointingHandCursor);
   QTest::mouseClick(pb, Qt::LeftButton, {}, cellPoint(3, 14));
-  EXPECT_EQ(form_->document().symbols.symbol(1).pickPoints[2], (PickPoint{3, 2, 0, 0}));
+  EXPECT_EQ(form_->document().symbols().symbol(1).pickPoints[2], (PickPoint{3, 2, 0, 0}));
   EXPECT_TRUE(cellHasInk(pb->image(), metrics_, 3, 14, greenInk));
   auto* l3x = child<QLabel>(editor, "L3x");
   EXPECT_EQ(l3x->text(), "x= 3");
   QTest::mouseClick(l3x, Qt::LeftButton);
-  EXPECT_EQ(form_->document().symbols.symbol(1).pickPoints[2].x, -3);
+  EXPECT_EQ(form_->document().symbols().symbol(1).pickPoints[2].x, -3);
   EXPECT_EQ(l3x->text(), "x= -3");
   EXPECT_EQ(l3x->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
@@ -195,7 +195,7 @@ TEST_F(DialogsTest, SymbolEditorEditsCellsAndPickPointsAndSavesTheLibrary) {
   ASSERT_EQ(mainList->count(), 3);
   EXPECT_EQ(mainList->item(2)->text(), "Lamp");
   EXPECT_EQ(list->count(), 3);
-  EXPECT_EQ(form_->document().symbols, saved.table);
+  EXPECT_EQ(form_->document().symbols(), saved.table);
 
   // English captions for language 2.
   form_->document().languageNumber = 2;
@@ -234,7 +234,7 @@ TEST_F(DialogsTest, MagLineSettingsEditTheLiveTable) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::keyClicks(group, "x|x-+-x|");
     QTest::keyClicks(startChar, "x");  // still the matrix: the flag is set
-    const MagLineEntry& entry = form_->document().magLines.entries[0];
+    const MagLineEntry& entry = form_->document().magLines().entries[0];
     EXPECT_EQ(std::string(entry.matrix.begin(), entry.matrix.end()), "x|x-+-x|x");
     EXPECT_EQ(startChar->text(), "+");
     EXPECT_EQ(dialog->model().cursorColumn(), 0);
@@ -249,7 +249,7 @@ TEST_F(DialogsTest, MagLineSettingsEditTheLiveTable) {
 
     // A new entry: nine at signs, start char at sign, horizontal.
     QTest::mouseClick(child<QPushButton>(dialog, "Button3"), Qt::LeftButton);
-    EXPECT_EQ(form_->document().magLines.count, 4);
+    EXPECT_EQ(form_->document().magLines().count, 4);
     EXPECT_EQ(upDown->value(), 3);
     EXPECT_EQ(upDown->maximum(), 3);
     EXPECT_EQ(startChar->text(), "@");
@@ -273,7 +273,7 @@ TEST_F(DialogsTest, MagLineSettingsEditTheLiveTable) {
     QTest::mouseMove(surface, cellPoint(column, row));
     QTest::mouseClick(surface, Qt::LeftButton, {}, cellPoint(column, row));
   }
-  const Grid& grid = form_->document().grid;
+  const Grid& grid = form_->document().grid();
   EXPECT_EQ(grid.at(2, 2), '+');
   EXPECT_EQ(grid.at(2, 3), '|');
   EXPECT_EQ(grid.at(2, 4), '\'');
@@ -293,16 +293,16 @@ TEST(MagLineSettings, AnEmptyTableAndAnOddDirectionShowWithoutWriting) {
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(2, 2));
   QTest::keyClicks(box, "abc");
   QTest::mouseClick(dialog.findChild<QRadioButton*>("RG2"), Qt::LeftButton, {}, QPoint(6, 6));
-  EXPECT_EQ(document.magLines, MagLineTable{});
+  EXPECT_EQ(document.magLines(), MagLineTable{});
 
-  document.magLines = parseMagLineTable("xxxxxxxxx7-\r\n").table;
+  document.setMagLines(parseMagLineTable("xxxxxxxxx7-\r\n").table);
   dialog.hide();
   dialog.show();
   EXPECT_TRUE(upDown->isEnabled());
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(dialog.findChild<QRadioButton*>(QString("RG%1").arg(i))->isChecked());
   }
-  EXPECT_EQ(document.magLines.entries[0].startDirection, 7);
+  EXPECT_EQ(document.magLines().entries[0].startDirection, 7);
   dialog.close();
 }
 

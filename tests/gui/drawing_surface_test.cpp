@@ -34,7 +34,7 @@ class SurfaceUpdateTest : public testing::TestWithParam<SurfaceCase> {};
 // paints only the cells whose look changed.
 TEST_P(SurfaceUpdateTest, IncrementalSyncsPaintWhatARebuildPaints) {
   Document document;
-  document.grid.setActiveSize(40, 20);
+  document.setActiveSize(40, 20);
   DrawingSurface surface(document);
   surface.setZoom(GetParam().zoom);
   surface.setGridLinesShown(GetParam().gridLines);
@@ -57,7 +57,7 @@ TEST_P(SurfaceUpdateTest, IncrementalSyncsPaintWhatARebuildPaints) {
           // them away first keeps the image a picture of the model.
           const int row = pick(20), left = pick(30);
           if (screen.guides()) screen.setGuides(std::nullopt);
-          screen.repaintRange(document.grid, left, row, left + pick(10), row);
+          screen.repaintRange(document.grid(), left, row, left + pick(10), row);
           break;
         }
         case 3:

@@ -194,11 +194,16 @@ TEST_F(ExportDialogTest, UnicodeLinesShowTheLookInUtf8) {
 // The PNG holds the surface's pixels: every cell of the area, read back from the file.
 TEST(DrawingImage, IsWhatTheSurfacePaints) {
   Document document;
-  document.grid = circuitGrid();
-  document.grid.set(0, 1, '#');  // left column: the frame is the surface's own, not the cell's
+  const Grid drawn = circuitGrid();
+  for (int column = 0; column < drawn.columns(); ++column) {
+    for (int row = 0; row < drawn.rows(); ++row) {
+      if (drawn.at(column, row) != 0) document.typeCell(column, row, drawn.at(column, row));
+    }
+  }
+  document.typeCell(0, 1, '#');  // left column: the frame is the surface's own, not the cell's
   DrawingSurface surface(document);
   document.metrics = surface.measureCellMetrics();
-  document.screen.fullRepaint(document.grid);
+  document.screen.fullRepaint(document.grid());
   surface.show();
   surface.applyActiveSize();
   const CellMetrics m = document.metrics;
@@ -208,10 +213,10 @@ TEST(DrawingImage, IsWhatTheSurfacePaints) {
     options.crop = crop;
     options.gridLines = true;
     const QString file = QString::fromStdString(testing::TempDir() + "ombrex-drawing.png");
-    ASSERT_TRUE(drawingImage(document.grid, options, m).save(file));
+    ASSERT_TRUE(drawingImage(document.grid(), options, m).save(file));
     QImage png;
     ASSERT_TRUE(png.load(file));
-    const CellArea area = exportArea(document.grid, crop);
+    const CellArea area = exportArea(document.grid(), crop);
     ASSERT_EQ(png.size(), QSize(area.columns * m.width + 1, area.rows * m.height + 1));
     int differing = 0;
     for (int y = 1; y < area.rows * m.height; ++y) {
@@ -228,8 +233,8 @@ TEST(DrawingImage, IsWhatTheSurfacePaints) {
   bare.crop = ExportCrop::Drawing;
   bare.background = ExportBackground::Transparent;
   bare.zoomPercent = 200;
-  const QImage zoomed = drawingImage(document.grid, bare, m);
-  const CellArea area = exportArea(document.grid, bare.crop);
+  const QImage zoomed = drawingImage(document.grid(), bare, m);
+  const CellArea area = exportArea(document.grid(), bare.crop);
   EXPECT_EQ(zoomed.size(), QSize(area.columns * m.width * 2, area.rows * m.height * 2));
   EXPECT_EQ(qAlpha(zoomed.pixel(0, zoomed.height() - 1)), 0);
 }

@@ -103,7 +103,7 @@ class MainWindowTest : public testing::Test {
     ASSERT_NE(button, nullptr) << buttonName;
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  const CommandList& commands() { return form_->document().commands; }
+  const CommandList& commands() { return form_->document().commands(); }
 
   fs::path folder_;
   ScriptedHost host_;
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, StartsWithTheSymbolToolAndStampsOnAPress) {
   click(10, 4);
   ASSERT_EQ(commands().size(), 1u);
   EXPECT_EQ(commands()[0], "comp:1,1,10,4,n,Box (res)");
-  EXPECT_EQ(form_->document().grid.at(10, 4), '[');
+  EXPECT_EQ(form_->document().grid().at(10, 4), '[');
   EXPECT_TRUE(form_->editor().hasUnsavedChanges());
   // The surface's image shows the stamped cell in black.
   const CellMetrics m = form_->document().metrics;
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, LineToolsAndRectangleAppendTheirCommands) {
   click(40, 24);
   EXPECT_EQ(commands(), (CommandList{"line:0,2,3,10,3", "line:43,4,6,4,12", "rect:0,0,0,6,2",
                                      "MagL:1,20,20,25,22", "DirL:0,30,20,40,24"}));
-  EXPECT_EQ(form_->document().grid.at(4, 6), '+');
+  EXPECT_EQ(form_->document().grid().at(4, 6), '+');
 }
 
 TEST_F(MainWindowTest, RowToolAppendsItsCommand) {
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, CtrlEOpensTheExportDialogOverTheDrawingAndSavesThroughThe
   bool shown = false;
   form_->onExport = [&](ExportDialog& dialog) {
     shown = true;
-    EXPECT_EQ(dialog.result(), exportText(form_->document().grid));
+    EXPECT_EQ(dialog.result(), exportText(form_->document().grid()));
     dialog.findChild<QComboBox*>("crop")->setCurrentIndex(1);
     host_.answer = Answer::No;  // keep the old file
     dialog.saveClicked();
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, CircuitSaveAndOpenRoundTrip) {
   host_.saveChoice = SaveChoice::Discard;  // the unsaved press at (9, 9)
   form_->openCircuit();
   EXPECT_EQ(commands(), drawn);
-  EXPECT_EQ(form_->document().grid.at(9, 9), 0);
+  EXPECT_EQ(form_->document().grid().at(9, 9), 0);
 }
 
 TEST_F(MainWindowTest, CopyPutsTheDrawingOnTheClipboard) {
@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothi
   form_->openCircuit();
   click(10, 4);
   const CommandList before = commands();
-  const Grid grid = form_->document().grid;
+  const Grid grid = form_->document().grid();
   ASSERT_TRUE(form_->editor().hasUnsavedChanges());
 
   writeFileAtomically(folder_ / "huge.asc", "Version 4\n" + std::string(kMaxAscFileBytes, ' '));
@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, DontShowAgainKeepsFileErrorsAndARefusedImportChangesNothi
       ASSERT_EQ(host_.messages.size(), 1u);
       EXPECT_NE(host_.messages[0].find(c.said), std::string::npos) << host_.messages[0];
       EXPECT_EQ(commands(), before);
-      EXPECT_EQ(form_->document().grid, grid);
+      EXPECT_EQ(form_->document().grid(), grid);
       EXPECT_TRUE(form_->editor().hasUnsavedChanges());
       EXPECT_TRUE(form_->findChild<QAction*>("size1")->isChecked());
       form_->saveName.clear();
@@ -417,7 +417,7 @@ TEST_F(MainWindowTest, PrintHeaderKeepsRussianNamesAndANonLatinPath) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   const fs::path pdf = folder_ / "header.pdf";
   printer.setOutputFileName(QString::fromStdString(pdf.string()));
-  ASSERT_TRUE(printDrawing(printer, form_->printFont(), form_->document().grid, header));
+  ASSERT_TRUE(printDrawing(printer, form_->printFont(), form_->document().grid(), header));
   std::set<QString> words;
   for (const PdfWord& word : pdfWords(pdf)) words.insert(QString::fromStdString(word.text));
   ASSERT_FALSE(words.empty()) << "pdftotext found no text";
@@ -461,7 +461,7 @@ class WindowInputTest : public MainWindowTest {
   }
   bool showsGrid(int column, int row) {
     const Document& d = form_->document();
-    return d.screen.cell(column, row) == ScreenCell{d.grid.at(column, row), Ink::Normal};
+    return d.screen.cell(column, row) == ScreenCell{d.grid().at(column, row), Ink::Normal};
   }
 };
 
@@ -487,7 +487,7 @@ TEST_F(WindowInputTest, TextEditGetsItsCharactersInEditorMode) {
   QTest::keyClicks(textEdit(), "Q1");
   QTest::keyClick(textEdit(), Qt::Key_Backspace);
   EXPECT_EQ(textEdit()->text(), "Q");
-  EXPECT_EQ(form_->document().grid.at(3, 2), 0);
+  EXPECT_EQ(form_->document().grid().at(3, 2), 0);
 }
 
 TEST_F(WindowInputTest, ExtraMouseButtonsDrawNothing) {
@@ -695,11 +695,11 @@ TEST_F(MainWindowTest, ZoomScalesTheViewOnlyAndStaysWithinItsRange) {
   zoomedClick(30, 20);
   zoomedClick(41, 25);
   ASSERT_EQ(commands(), (CommandList{"comp:1,1,10,4,n,Box (res)", "DirL:0,30,20,41,25"}));
-  const Grid drawn = form_->document().grid;
+  const Grid drawn = form_->document().grid();
   form_->redraw();
   for (int c = 0; c < 72; ++c) {
     for (int r = 0; r < 36; ++r)
-      ASSERT_EQ(form_->document().grid.at(c, r), drawn.at(c, r)) << c << "," << r;
+      ASSERT_EQ(form_->document().grid().at(c, r), drawn.at(c, r)) << c << "," << r;
   }
 }
 
@@ -769,8 +769,8 @@ TEST_F(MainWindowTest, FittedImportSwitchesToTheSizeThatHoldsTheSchematic) {
   writeFileAtomically(asc, "Version 4\nWIRE 0 64 700 64\nSYMBOL res 80 48 R90\n");
   form_->openName = QString::fromStdString(asc.string());
   form_->importSchematicFitted();
-  EXPECT_EQ(form_->document().grid.columns(), 100);
-  EXPECT_EQ(form_->document().grid.rows(), 49);
+  EXPECT_EQ(form_->document().grid().columns(), 100);
+  EXPECT_EQ(form_->document().grid().rows(), 49);
   auto* size3 = form_->findChild<QAction*>("size3");
   ASSERT_NE(size3, nullptr);
   EXPECT_TRUE(size3->isChecked());
@@ -785,13 +785,13 @@ TEST_F(MainWindowTest, UndoAndRedoWholeActionsFromTheKeyboard) {
   const CommandList two = commands();
   QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(commands(), CommandList{two[0]});
-  EXPECT_EQ(form_->document().grid.at(20, 3), 0);
+  EXPECT_EQ(form_->document().grid().at(20, 3), 0);
   QTest::keyClick(form_.get(), Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(commands(), two);
   QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(commands(), two);
-  EXPECT_EQ(form_->document().grid.at(20, 3), '[');
+  EXPECT_EQ(form_->document().grid().at(20, 3), '[');
 }
 
 TEST_F(MainWindowTest, ExitAndOpeningAskBeforeUnsavedWorkIsDropped) {
@@ -842,7 +842,7 @@ TEST_F(MainWindowTest, CommandWindowEditsAndDrawingBothSurvive) {
   QTest::keyClick(window, Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(commands(), CommandList{"text:escaped,1,1"});
-  EXPECT_EQ(form_->document().grid.at(1, 1), 'e');
+  EXPECT_EQ(form_->document().grid().at(1, 1), 'e');
   // The hand edit is one action.
   form_->undo();
   EXPECT_EQ(commands(), (CommandList{"text:hand,1,1", "comp:1,1,20,10,n,Box (res)"}));
@@ -851,11 +851,11 @@ TEST_F(MainWindowTest, CommandWindowEditsAndDrawingBothSurvive) {
 TEST_F(MainWindowTest, AsciiFilesThatCannotBeReadChangeNothing) {
   click(3, 3);
   const CommandList before = commands();
-  const Grid grid = form_->document().grid;
+  const Grid grid = form_->document().grid();
   form_->openName = QString::fromStdString((folder_ / "missing.txt").string());
   form_->openAscii();
   EXPECT_EQ(commands(), before);
-  EXPECT_EQ(form_->document().grid, grid);
+  EXPECT_EQ(form_->document().grid(), grid);
   form_->loadAndPaste();
   EXPECT_NE(form_->editor().tool(), Tool::Paste);
   ASSERT_EQ(host_.messages.size(), 2u) << "each read is reported";
@@ -897,7 +897,7 @@ TEST_F(MainWindowTest, ADrawingLargerThanTheActiveSizeOpensAtTheSizeThatHoldsIt)
   const fs::path obx = folder_ / "wide.obx";
   writeFileAtomically(obx, "comp:1,1,85,40,n,Resistor\r\n");
   form_->openFile(QString::fromStdString(obx.string()));
-  const Grid& grid = form_->document().grid;
+  const Grid& grid = form_->document().grid();
   EXPECT_EQ(grid.columns(), 100);
   EXPECT_EQ(grid.rows(), 49);
   EXPECT_TRUE(form_->findChild<QAction*>("size3")->isChecked());

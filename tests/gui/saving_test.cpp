@@ -63,7 +63,7 @@ class SavingTest : public testing::Test {
     QTest::mouseMove(form_->surface(), at);
     QTest::mouseClick(form_->surface(), Qt::LeftButton, {}, at);
   }
-  const CommandList& commands() { return form_->document().commands; }
+  const CommandList& commands() { return form_->document().commands(); }
   bool marked() const { return form_->isWindowModified(); }
 
   fs::path folder_;

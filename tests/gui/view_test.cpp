@@ -115,8 +115,9 @@ TEST_F(ViewTest, EveryPanelHoldsItsTextAndShowsOnlyWhatConcernsTheTool) {
     EXPECT_TRUE(panel(2)->isHidden());
     EXPECT_FALSE(panel(5)->isHidden());
     EXPECT_FALSE(panel(6)->text().isEmpty());
-    EXPECT_EQ(panel(kHintPanel)->text(), language == 1 ? "Endpunkt anklicken; Esc bricht ab"
-                                                       : "Click the end point; Escape cancels");
+    EXPECT_EQ(panel(static_cast<int>(StatusPanel::Hint))->text(),
+              language == 1 ? "Endpunkt anklicken; Esc bricht ab"
+                            : "Click the end point; Escape cancels");
     expectWhole("MagLine from its first point");
 
     press("SpeedButton7");
@@ -164,7 +165,7 @@ TEST_F(ViewTest, MiddleDragPansAndShiftWheelScrollsSideways) {
   QTest::mouseRelease(surface, Qt::MiddleButton, {}, from - QPoint(50, 40));
   EXPECT_EQ(h->value(), 50);
   EXPECT_EQ(v->value(), 40);
-  EXPECT_TRUE(form.document().commands.empty());
+  EXPECT_TRUE(form.document().commands().empty());
 
   QWheelEvent wheel(QPointF(5, 5), surface->mapToGlobal(QPointF(5, 5)), {}, {0, -120}, Qt::NoButton,
                     Qt::ShiftModifier, Qt::NoScrollPhase, false);

@@ -40,8 +40,8 @@ const PinTable& pins() {
 
 FitFaults faultsOf(const CommandList& commands, const std::vector<FittedLabelCells>& labels) {
   Document document;
-  document.symbols = library();
-  document.commands = commands;
+  document.setSymbols(library());
+  document.replace(commands, Step::Reset);
   return countFitFaults(commands, labels, library(), readCircuit(document, pins()));
 }
 

@@ -51,8 +51,8 @@ struct Measure {
 Measure measure(const std::string& bytes) {
   const AscFitted fitted = importAscFitted(bytes, data().library, data().fit);
   Document document;
-  document.symbols = data().library;
-  document.commands = fitted.commands;
+  document.setSymbols(data().library);
+  document.replace(fitted.commands, Step::Reset);
   const Circuit circuit = readCircuit(document, data().pins);
   const SchematicNetlist schematic = schematicNetlist(bytes, data().stock);
   return {compareNetlists(asDrawn(schematic), fittedDrawingNetlist(circuit, fitted, schematic),

@@ -39,14 +39,15 @@ const AscFitData& fitData() {
 
 Grid replayed(const CommandList& commands, int columns, int rows, bool withTexts) {
   Document document;
-  document.grid.setActiveSize(columns, rows);
-  document.symbols = library();
+  document.setActiveSize(columns, rows);
+  document.setSymbols(library());
+  CommandList shown;
   for (const std::string_view line : commands) {
-    if (withTexts || !line.starts_with("text:")) document.commands.push_back(std::string(line));
+    if (withTexts || !line.starts_with("text:")) shown.push_back(line);
   }
-  const ReplayResult result = replay(document);
+  const ReplayResult result = document.replace(std::move(shown), Step::Reset);
   EXPECT_TRUE(result.messages.empty()) << result.messages.front();
-  return document.grid;
+  return document.grid();
 }
 
 // What the import must hold to for any schematic: every part placed, the pins of every

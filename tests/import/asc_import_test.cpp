@@ -245,10 +245,10 @@ TEST(AscImport, CommandsStayReplayableWhateverTheCoordinatesAndTexts) {
       << result.messages[1].text;
 
   Document document;
-  document.grid.setActiveSize(kGridColumns, kGridRows);
-  document.symbols = symbols;
-  document.commands = result.commands;
-  EXPECT_FALSE(replay(document).stopped);
+  document.setActiveSize(kGridColumns, kGridRows);
+  document.setSymbols(symbols);
+  document.replace(result.commands, Step::Reset);
+  EXPECT_FALSE(document.replay().stopped);
 }
 
 // The counts in the notices agree with their nouns in both languages.
@@ -313,30 +313,30 @@ TEST(AscImport, Utf16FilesImportLikeTheirEightBitTwin) {
 
 TEST(AscImport, ImportFileReplacesTheDrawingAndTheReimportMovesOnlyTheChangedSymbol) {
   Document document;
-  document.symbols = symbolsNamed({"Resistor (res)", "Capacitor (cap)", "Voltage"});
-  document.commands.push_back("text:old drawing,0,0");
+  document.setSymbols(symbolsNamed({"Resistor (res)", "Capacitor (cap)", "Voltage"}));
+  document.replace({"text:old drawing,0,0"}, Step::Reset);
   AscImporter importer;
   EXPECT_FALSE(importer.importFile(document, kFixtures + "no-such-file.asc").imported);
-  EXPECT_EQ(lines(document.commands), (std::vector<std::string>{"text:old drawing,0,0"}));
+  EXPECT_EQ(lines(document.commands()), (std::vector<std::string>{"text:old drawing,0,0"}));
 
   ASSERT_TRUE(importer.importFile(document, kFixtures + "lowpass.asc").imported);
-  const CommandList first = document.commands;
+  const CommandList first = document.commands();
   EXPECT_EQ(first,
-            importAscText(readFile(kFixtures + "lowpass.asc").bytes, document.symbols).commands);
+            importAscText(readFile(kFixtures + "lowpass.asc").bytes, document.symbols()).commands);
   importer.importFile(document, kFixtures + "lowpass.asc");
-  EXPECT_EQ(document.commands, first);  // importing twice gives the same list
+  EXPECT_EQ(document.commands(), first);  // importing twice gives the same list
 
   // A changed pick point of the resistor's orientation 2 moves its block and its labels only.
-  document.symbols.symbol(1).pickPoints[1] = {3, 0, 0, 0};
+  document.symbolsToEdit().symbol(1).pickPoints[1] = {3, 0, 0, 0};
   const AscImporter::Reimport again = importer.reimportLastFile(document);
   EXPECT_TRUE(again.import.imported);
   EXPECT_FALSE(again.replay.stopped);
-  ASSERT_EQ(document.commands.size(), first.size());
+  ASSERT_EQ(document.commands().size(), first.size());
   for (std::size_t i = 0; i < first.size(); ++i) {
     const bool resistor = i >= 12 && i <= 14;  // comp, InstName and Value of R1
-    EXPECT_EQ(document.commands[i] == first[i], !resistor) << first[i];
+    EXPECT_EQ(document.commands()[i] == first[i], !resistor) << first[i];
   }
-  EXPECT_NE(document.grid, Grid());  // the replay drew the import
+  EXPECT_NE(document.grid(), Grid());  // the replay drew the import
 }
 
 // A file that is not a schematic it can read changes nothing, in either import, and says why.
@@ -352,12 +352,12 @@ TEST(AscImport, ARefusedFileChangesNothing) {
   writeFileAtomically(dir / "wire.asc", "wire 0 0 64 0\n");
 
   Document document;
-  document.symbols = symbolsNamed({"Resistor (res)"});
-  document.commands.push_back("text:mine,0,0");
-  document.grid.setActiveSize(72, 36);
-  document.grid.set(0, 0, 'm');
-  const CommandList commands = document.commands;
-  const Grid grid = document.grid;
+  document.setSymbols(symbolsNamed({"Resistor (res)"}));
+  document.replace({"text:mine,0,0"}, Step::Reset);
+  document.setActiveSize(72, 36);
+  document.typeCell(0, 0, 'm');
+  const CommandList commands = document.commands();
+  const Grid grid = document.grid();
   for (const char* name : {"huge.asc", "notes.asc", "empty.asc", "folder.asc"}) {
     SCOPED_TRACE(name);
     const AscFileImport exact = importAscFile(document, dir / name);
@@ -369,9 +369,9 @@ TEST(AscImport, ARefusedFileChangesNothing) {
     }
     EXPECT_FALSE(exact.imported);
     EXPECT_FALSE(fitted.imported);
-    EXPECT_EQ(document.commands, commands);
-    EXPECT_EQ(document.grid, grid);
-    EXPECT_EQ(document.grid.columns(), 72);
+    EXPECT_EQ(document.commands(), commands);
+    EXPECT_EQ(document.grid(), grid);
+    EXPECT_EQ(document.grid().columns(), 72);
   }
   for (const char* name : {"utf16.asc", "wire.asc"}) {
     EXPECT_FALSE(readAscFile(dir / name).refusal) << name;

@@ -67,10 +67,10 @@ int importEveryFile(const fs::path& folder) {
     const AscImport result = importAscText(bytes, table);
 
     Document document;
-    document.grid.setActiveSize(kGridColumns, kGridRows);
-    document.symbols = table;
-    document.commands = result.commands;
-    const ReplayResult replayed = replay(document);
+    document.setActiveSize(kGridColumns, kGridRows);
+    document.setSymbols(table);
+    document.replace(result.commands, Step::Reset);
+    const ReplayResult replayed = document.replay();
     EXPECT_FALSE(replayed.stopped) << replayed.messages.back();
     EXPECT_TRUE(replayed.messages.empty());
     EXPECT_FALSE(result.commands.empty());

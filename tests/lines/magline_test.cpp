@@ -28,8 +28,8 @@ TEST(DrawMagLine, EndCharactersLegsAndCorner) {
   Drawing d;
   showMagLineReport(d.status, DrawMagLine(d.canvas, kPlusTable, 2, 2, 9, 5, Write::Yes), kEnglish);
   EXPECT_EQ(gridRows(d.grid, 2, 2, 9, 5), (Rows{"+------.", "       |", "       |", "       +"}));
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start '+' (entry 0), horizontal first");
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End '+' (entry 1), arrives vertically");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineStart), "Start '+' (entry 0), horizontal first");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineEnd), "End '+' (entry 1), arrives vertically");
 }
 
 TEST(DrawMagLine, ReadsTheNeighbourhoodWithTheExampleTable) {
@@ -40,8 +40,8 @@ TEST(DrawMagLine, ReadsTheNeighbourhoodWithTheExampleTable) {
                     kEnglish);
   EXPECT_EQ(gridRows(d.grid, 2, 5, 10, 8),
             (Rows{"--------.", "        |", "        |", "        |"}));
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start '-' (entry 0), horizontal first");
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End '|' (entry 4), arrives vertically");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineStart), "Start '-' (entry 0), horizontal first");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineEnd), "End '|' (entry 4), arrives vertically");
 
   // Starts below a vertical wire: "+", vertical first; the end is reached horizontally.
   Drawing below;
@@ -50,7 +50,8 @@ TEST(DrawMagLine, ReadsTheNeighbourhoodWithTheExampleTable) {
                     kEnglish);
   EXPECT_EQ(gridRows(below.grid, 5, 3, 9, 8),
             (Rows{"|    ", "|    ", "+    ", "|    ", "|    ", "'----"}));
-  EXPECT_EQ(below.status.panelText(kMagLineEndPanel), "End '-' (entry 3), arrives horizontally");
+  EXPECT_EQ(below.status.panelText(StatusPanel::MagLineEnd),
+            "End '-' (entry 3), arrives horizontally");
 }
 
 TEST(DrawMagLine, SameCellTheEndEntrySeesTheStoredStartChar) {
@@ -59,7 +60,7 @@ TEST(DrawMagLine, SameCellTheEndEntrySeesTheStoredStartChar) {
   showMagLineReport(d.status, DrawMagLine(d.canvas, table, 5, 5, 5, 5, Write::Yes), kEnglish);
   EXPECT_EQ(gridRows(d.grid, 5, 5, 5, 5), (Rows{"E"}));
   EXPECT_EQ(filledCells(d.grid), 1);
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End 'E' (entry 1), arrives vertically");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineEnd), "End 'E' (entry 1), arrives vertically");
 
   // A preview stores nothing, so the end search still sees the empty cell.
   Drawing preview;
@@ -105,7 +106,7 @@ TEST(DrawMagLine, CornersAndStartDirections) {
     Rows expected = c.picture;
     for (auto& row : expected) row.resize(6, ' ');
     EXPECT_EQ(gridRows(d.grid, 3, 3, 8, 7), expected) << c.name;
-    EXPECT_EQ(d.status.panelText(kMagLineStartPanel), c.startPanel) << c.name;
+    EXPECT_EQ(d.status.panelText(StatusPanel::MagLineStart), c.startPanel) << c.name;
   }
 }
 
@@ -134,7 +135,7 @@ TEST(DrawMagLine, SpansWiderThan127Columns) {
   column.back() = "+";
   EXPECT_EQ(gridRows(d.grid, 195, 1, 195, 68), column);
   EXPECT_EQ(filledCells(d.grid), 1 + 189 + 1 + 66 + 1);
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start '+' (entry 0), horizontal first");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineStart), "Start '+' (entry 0), horizontal first");
 }
 
 TEST(DrawMagLine, RunsPastTheActiveSizeButNotPastTheStorage) {
@@ -158,8 +159,9 @@ TEST(DrawMagLineFixed, LeftAndRightWiresGiveAnOWithTheRulesInThePanel) {
   // S7 fires (a "-" beside, nothing above or below), then S8 overrides it.
   showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 5, 5, 9, 8, Write::Yes), kEnglish);
   EXPECT_EQ(gridRows(d.grid, 4, 5, 9, 8), (Rows{"-o-   ", " |    ", " |    ", " '----"}));
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: rule links und recht - , oben kein |");
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: rule E:all free (3 rules)");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineStart),
+            "Start: rule links und recht - , oben kein |");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineEnd), "End: rule E:all free (3 rules)");
 }
 
 struct FixedCase {
@@ -196,9 +198,10 @@ TEST(DrawMagLineFixed, StartAndEndRules) {
     Rows expected = c.after;
     for (auto& row : expected) row.resize(10, ' ');
     EXPECT_EQ(gridRows(d.grid, 0, 0, 9, 6), expected) << c.name;
-    EXPECT_EQ(d.status.panelText(kMagLineStartPanel), std::string("Start: rule ") + c.startRule)
+    EXPECT_EQ(d.status.panelText(StatusPanel::MagLineStart),
+              std::string("Start: rule ") + c.startRule)
         << c.name;
-    EXPECT_EQ(d.status.panelText(kMagLineEndPanel),
+    EXPECT_EQ(d.status.panelText(StatusPanel::MagLineEnd),
               std::string("End: rule ") + c.endRule + " (2 rules)")
         << c.name;
   }
@@ -209,8 +212,8 @@ TEST(DrawMagLineFixed, NeighboursBeyondTheStorageCountAsEmpty) {
   d.grid.setActiveSize(200, 70);
   showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 199, 0, 199, 3, Write::Yes), kEnglish);
   EXPECT_EQ(gridRows(d.grid, 198, 0, 199, 3), (Rows{" |", " |", " |", " |"}));
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Start: rule S:all free");
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "End: rule E:all free (2 rules)");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineStart), "Start: rule S:all free");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineEnd), "End: rule E:all free (2 rules)");
 }
 
 // Both kinds write both panels, so no text of an earlier MagLine stays beside the last one's;
@@ -219,14 +222,14 @@ TEST(ShowMagLineReport, DescribesTheLastMagLineInItsLanguage) {
   Drawing d;
   paint(d.grid, 4, 5, {"- -"});
   showMagLineReport(d.status, DrawMagLineFixed(d.canvas, 5, 5, 9, 8, Write::No), 1);
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel),
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineStart),
             "Anfang: Regel links und recht - , oben kein |");
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "Ende: Regel E:all free (3 Regeln)");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineEnd), "Ende: Regel E:all free (3 Regeln)");
   showMagLineReport(d.status, DrawMagLine(d.canvas, kPlusTable, 2, 2, 9, 5, Write::No), 1);
-  EXPECT_EQ(d.status.panelText(kMagLineStartPanel), "Anfang '+' (Nr. 0), waagrecht zuerst");
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "Ende '+' (Nr. 1), kommt senkrecht an");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineStart), "Anfang '+' (Nr. 0), waagrecht zuerst");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineEnd), "Ende '+' (Nr. 1), kommt senkrecht an");
   showMagLineReport(d.status, DrawMagLine(d.canvas, MagLineTable{}, 2, 2, 2, 5, Write::No), 1);
-  EXPECT_EQ(d.status.panelText(kMagLineEndPanel), "Ende: kein Eintrag, kommt senkrecht an");
+  EXPECT_EQ(d.status.panelText(StatusPanel::MagLineEnd), "Ende: kein Eintrag, kommt senkrecht an");
 }
 
 }  // namespace

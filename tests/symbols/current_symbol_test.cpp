@@ -52,15 +52,15 @@ TEST(SymbolCurrent, MirrorReflectsTheBlockInPlace) {
   EXPECT_EQ(current.block, blockOf({"......<|-", "......)[{", "....x"}));
   EXPECT_EQ(current.block, mirrored(blockOf({"-|>", "{[(", "....x"})));
   EXPECT_TRUE(current.isMirrored);
-  EXPECT_EQ(status.panelText(kMirrorPanel), "Mirrored");
+  EXPECT_EQ(status.panelText(StatusPanel::Mirror), "Mirrored");
 
   mirrorSymbol(current, 2, status);
   EXPECT_EQ(current.block, blockOf({"-|>", "{[(", "....x"}));
   EXPECT_FALSE(current.isMirrored);
-  EXPECT_EQ(status.panelText(kMirrorPanel), "");
+  EXPECT_EQ(status.panelText(StatusPanel::Mirror), "");
 
   mirrorSymbol(current, 1, status);
-  EXPECT_EQ(status.panelText(kMirrorPanel), "Symbol vertikal gespiegelt");
+  EXPECT_EQ(status.panelText(StatusPanel::Mirror), "Symbol vertikal gespiegelt");
 }
 
 TEST(SymbolCurrent, ChooseKeepsTheOrientationAndDropsTheMirroring) {
@@ -75,7 +75,7 @@ TEST(SymbolCurrent, ChooseKeepsTheOrientationAndDropsTheMirroring) {
   EXPECT_EQ(current.orientation, 3);
   EXPECT_FALSE(current.isMirrored);
   EXPECT_EQ(current.block, table.block(2, 3));
-  EXPECT_EQ(status.panelText(kMirrorPanel), "");
+  EXPECT_EQ(status.panelText(StatusPanel::Mirror), "");
 
   // A number without a symbol leaves the current symbol as it is.
   for (int missing : {0, 3, -1}) {
@@ -102,11 +102,11 @@ TEST(SymbolCurrent, RotateStepsThroughTheFourBlocks) {
     EXPECT_EQ(current.orientation, orientation);
     EXPECT_FALSE(current.isMirrored);
     EXPECT_EQ(current.block, table.block(1, orientation));
-    EXPECT_EQ(status.panelText(kOrientationPanel), german[step]);
-    EXPECT_EQ(status.panelText(kMirrorPanel), "");
+    EXPECT_EQ(status.panelText(StatusPanel::Orientation), german[step]);
+    EXPECT_EQ(status.panelText(StatusPanel::Mirror), "");
   }
   for (int step = 0; step < 3; ++step) rotateSymbol(current, table, 2, status);
-  EXPECT_EQ(status.panelText(kOrientationPanel), "Orientation:270");
+  EXPECT_EQ(status.panelText(StatusPanel::Orientation), "Orientation:270");
 }
 
 class SymbolStamp : public ::testing::Test {

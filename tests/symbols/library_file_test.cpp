@@ -274,7 +274,7 @@ TEST_F(SymbolLibraryLoad, FallsBackToGermanWhenTheLanguageHasNoFile) {
   CurrentSymbol current;
   StatusPanels status;
   rotateSymbol(current, load.table, load.languageNumber, status);
-  EXPECT_EQ(status.panelText(kOrientationPanel), "Ausrichtung:90");
+  EXPECT_EQ(status.panelText(StatusPanel::Orientation), "Ausrichtung:90");
 }
 
 TEST_F(SymbolLibraryLoad, AMissingGermanLibraryIsFatal) {

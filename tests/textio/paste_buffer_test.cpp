@@ -147,28 +147,28 @@ TEST(PasteBuffer, ATextFileReadInPiecesGivesWhatItsBytesGive) {
 TEST(PasteBuffer, DropWritesNonBlanksInsideTheAreaAndRecordsEachRunOfThem) {
   // The spaces of the block leave the cell beneath as it is, on the drop and on every replay.
   Document document;
-  document.commands = {"char:124,6,2"};
-  replay(document);
+  document.replace({"char:124,6,2"}, Step::Reset);
+  document.replay();
   dropPasteBuffer(document, {"A B", "", "  LONG LINE"}, 5, 2);
-  EXPECT_EQ(gridText(document.grid, 5, 2, 7, 2), "A|B");
-  EXPECT_EQ(document.commands, (CommandList{"char:124,6,2", "text:A,5,2", "text:B,7,2",
-                                            "text:LONG,7,4", "text:LINE,12,4"}));
-  const Grid dropped = document.grid;
-  replay(document);
-  EXPECT_EQ(document.grid, dropped);
+  EXPECT_EQ(gridText(document.grid(), 5, 2, 7, 2), "A|B");
+  EXPECT_EQ(document.commands(), (CommandList{"char:124,6,2", "text:A,5,2", "text:B,7,2",
+                                              "text:LONG,7,4", "text:LINE,12,4"}));
+  const Grid dropped = document.grid();
+  document.replay();
+  EXPECT_EQ(document.grid(), dropped);
 
   // Cut at the last active column in the grid; the command keeps the whole line.
-  document.commands.clear();
+  document.replace({}, Step::Reset);
   dropPasteBuffer(document, {"XYZ"}, 70, 0);
-  EXPECT_EQ(gridText(document.grid, 69, 0, 72, 0), ".XY.");
-  EXPECT_EQ(document.commands, CommandList{"text:XYZ,70,0"});
+  EXPECT_EQ(gridText(document.grid(), 69, 0, 72, 0), ".XY.");
+  EXPECT_EQ(document.commands(), CommandList{"text:XYZ,70,0"});
 
   // A line wholly outside the active area writes nothing and is still recorded.
-  document.commands.clear();
-  const Grid before = document.grid;
+  document.replace({}, Step::Reset);
+  const Grid before = document.grid();
   dropPasteBuffer(document, {"far", "away"}, 72, 35);
-  EXPECT_EQ(document.grid, before);
-  EXPECT_EQ(document.commands, (CommandList{"text:far,72,35", "text:away,72,36"}));
+  EXPECT_EQ(document.grid(), before);
+  EXPECT_EQ(document.commands(), (CommandList{"text:far,72,35", "text:away,72,36"}));
 }
 
 TEST(PasteBuffer, DropRecordsOnlyWhatACommandCanCarry) {
@@ -176,17 +176,17 @@ TEST(PasteBuffer, DropRecordsOnlyWhatACommandCanCarry) {
   // stop at such a line, so they are left out.
   Document document;
   dropPasteBuffer(document, pasteBufferFromClipboard(manyLines(300)).lines, 0, 0);
-  ASSERT_EQ(document.commands.size(), 2 * 256u);
-  EXPECT_EQ(document.commands.back(), "text:256,5,255");
+  ASSERT_EQ(document.commands().size(), 2 * 256u);
+  EXPECT_EQ(document.commands().back(), "text:256,5,255");
 
   // A line is recorded with the characters that can land in the 200 grid columns, so the
   // replay (which reads 255 characters of a line) still finds its position.
-  document.commands = {};
+  document.replace({}, Step::Reset);
   dropPasteBuffer(document, {std::string(300, 'w')}, 10, 3);
-  EXPECT_EQ(document.commands, CommandList{"text:" + std::string(190, 'w') + ",10,3"});
-  document.grid.setActiveSize(200, 70);
-  EXPECT_FALSE(replay(document).stopped);
-  EXPECT_EQ(document.grid.at(199, 3), 'w');
+  EXPECT_EQ(document.commands(), CommandList{"text:" + std::string(190, 'w') + ",10,3"});
+  document.setActiveSize(200, 70);
+  EXPECT_FALSE(document.replay().stopped);
+  EXPECT_EQ(document.grid().at(199, 3), 'w');
 
   // A command holds at most 21 commas: a line with more is recorded in pieces, each cut before
   // a comma and placed at its own column, which replay to the same cells.
@@ -194,12 +194,12 @@ TEST(PasteBuffer, DropRecordsOnlyWhatACommandCanCarry) {
   for (int i = 1; i <= 45; ++i) csv += "," + std::to_string(i % 10);
   document = {};
   dropPasteBuffer(document, {csv}, 4, 1);
-  ASSERT_EQ(document.commands.size(), 3u);
-  EXPECT_EQ(document.commands[0], "text:" + csv.substr(0, 39) + ",4,1");
-  EXPECT_EQ(document.commands[1], "text:" + csv.substr(39, 38) + ",43,1");
-  const Grid dropped = document.grid;
-  EXPECT_FALSE(replay(document).stopped);
-  EXPECT_EQ(document.grid, dropped);
+  ASSERT_EQ(document.commands().size(), 3u);
+  EXPECT_EQ(document.commands()[0], "text:" + csv.substr(0, 39) + ",4,1");
+  EXPECT_EQ(document.commands()[1], "text:" + csv.substr(39, 38) + ",43,1");
+  const Grid dropped = document.grid();
+  EXPECT_FALSE(document.replay().stopped);
+  EXPECT_EQ(document.grid(), dropped);
 }
 
 TEST(PasteBuffer, PreviewLeavesBlanksAndTheLastActiveColumnOut) {

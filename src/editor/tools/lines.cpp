@@ -36,7 +36,7 @@ void LineTool<Kind>::rightPress(ToolContext& context) {
 template <Tool Kind>
 void LineTool<Kind>::preview(ToolContext& context, Cell c) {
   if (!firstPoint) return;
-  Grid& grid = context.grid();
+  const Grid& grid = context.grid();
   Screen& screen = context.screen();
   const Cell a = *firstPoint;
   const Cell p = context.previewCell();
@@ -56,7 +56,7 @@ void LineTool<Kind>::preview(ToolContext& context, Cell c) {
       Document& document = context.document();
       showMagLineReport(
           document.status,
-          DrawMagLine(canvas, document.magLines, a.column, a.row, c.column, c.row, Write::No),
+          DrawMagLine(canvas, document.magLines(), a.column, a.row, c.column, c.row, Write::No),
           document.languageNumber);
     }
   }

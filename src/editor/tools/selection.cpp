@@ -34,7 +34,7 @@ void SelectionTool::preview(ToolContext& context, Cell c) {
 }
 
 void SelectionTool::erase(ToolContext& context) {
-  Grid& grid = context.grid();
+  const Grid& grid = context.grid();
   Screen& screen = context.screen();
   const Cell p = context.previewCell();
   if (const auto* dragging = std::get_if<Dragging>(&phase)) {

@@ -13,7 +13,7 @@ void SymbolTool::press(ToolContext& context) {
   if (!context.grid().inActiveArea(x, y)) return;
   const CurrentSymbol& symbol = context.symbol();
   context.record({formatComp(symbol.number, symbol.orientation, x, y, symbol.isMirrored,
-                             context.document().symbols.name(symbol.number))});
+                             context.document().symbols().name(symbol.number))});
 }
 
 void SymbolTool::rightPress(ToolContext& context) {

@@ -17,9 +17,9 @@ class ToolContext {
   explicit ToolContext(Editor& editor) : editor_(editor) {}
 
   Document& document() { return editor_.document_; }
-  Grid& grid() { return editor_.document_.grid; }
+  const Grid& grid() { return editor_.document_.grid(); }
   Screen& screen() { return editor_.document_.screen; }
-  Canvas canvas() { return editor_.document_.canvas(); }
+  Canvas canvas() { return editor_.document_.previewCanvas(); }
   // The cell of the press or move being handled, and where the last preview was drawn.
   Cell current() const { return editor_.current_; }
   Cell previewCell() const { return editor_.preview_; }
