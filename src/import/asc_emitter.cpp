@@ -60,7 +60,7 @@ class Emitter {
     }
   }
 
-  void finish(std::size_t unknown, const std::vector<std::string>& unknownNames) {
+  void finish(std::size_t unknown, const std::vector<std::string>& unknownNames, int crowded) {
     if (unknown > 0) {
       std::string names;
       for (const std::string& name : unknownNames) {
@@ -87,6 +87,18 @@ class Emitter {
                               : " parts are not in the symbol library and are drawn as labelled "
                                 "boxes: ") +
                          shown)});
+    }
+    if (crowded > 0) {
+      const std::string n = std::to_string(crowded);
+      const bool one = crowded == 1;
+      out_.messages.push_back(
+          {AscMessageKind::Notice,
+           bilingual(n + (one ? " Beschriftung oder Masse fand keinen freien Platz und liegt über "
+                                "der Zeichnung."
+                              : " Beschriftungen oder Massen fanden keinen freien Platz und liegen "
+                                "über der Zeichnung."),
+                     n + (one ? " label or ground found no free cells and covers the drawing."
+                              : " labels or grounds found no free cells and cover the drawing."))});
     }
     if (left_ > 0) {
       const std::string n = std::to_string(left_);
@@ -166,7 +178,7 @@ void emitLayout(AscFitted& out, const Layout& layout, Point shift, std::size_t u
                 const std::vector<std::string>& unknownNames) {
   Emitter emitter(out, out.columns, out.rows);
   emitter.emit(layout, shift);
-  emitter.finish(unknown, unknownNames);
+  emitter.finish(unknown, unknownNames, layout.crowded);
 }
 
 }  // namespace ombrex::ascfit

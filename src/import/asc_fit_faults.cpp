@@ -46,13 +46,19 @@ FitFaults countFitFaults(const CommandList& commands, const std::vector<FittedLa
     const auto& n = c.numbers;
     switch (c.kind) {
       case CommandKind::Line:
-      case CommandKind::Rect:
-        for (int x = std::min(n[1], n[3]); x <= std::max(n[1], n[3]); ++x) {
-          for (int y = std::min(n[2], n[4]); y <= std::max(n[2], n[4]); ++y) {
-            cells.try_emplace(key(x, y), Owner{Owner::Wire, i});
+      case CommandKind::Rect: {
+        // A rectangle draws its edge only: a box's name inside it covers nothing.
+        const int left = std::min(n[1], n[3]), right = std::max(n[1], n[3]);
+        const int top = std::min(n[2], n[4]), bottom = std::max(n[2], n[4]);
+        for (int x = left; x <= right; ++x) {
+          for (int y = top; y <= bottom; ++y) {
+            const bool edge = x == left || x == right || y == top || y == bottom;
+            if (edge || c.kind == CommandKind::Line)
+              cells.try_emplace(key(x, y), Owner{Owner::Wire, i});
           }
         }
         break;
+      }
       case CommandKind::Comp: {
         if (!symbols.has(n[0])) break;
         const SymbolBlock& block = symbols.block(n[0], n[1]);

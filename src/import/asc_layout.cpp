@@ -10,73 +10,21 @@
 
 #include "base/fields.h"
 #include "import/asc_axis.h"
+#include "import/asc_gates.h"
 #include "import/asc_import.h"
 #include "import/asc_part_lookup.h"
+#include "import/asc_room.h"
 
 namespace ombrex::ascfit {
 namespace {
 
-// A TEXT's rows as LTspice shows them: split at "\n", "\\" a backslash, the leading "!" of a
-// directive and ";" of a comment not shown.
-std::vector<std::string> textRows(std::string_view text) {
-  std::vector<std::string> rows(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-      rows.emplace_back();
-      ++i;
-    } else if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
-      rows.back() += '\\';
-      ++i;
-    } else {
-      rows.back() += text[i];
-    }
-  }
-  std::string& first = rows.front();
-  const std::size_t start = first.find_first_not_of(' ');
-  if (start != std::string::npos && (first[start] == '!' || first[start] == ';')) {
-    first.erase(0, start + 1);
-  }
-  while (!rows.empty() && trim(rows.back()).empty()) rows.pop_back();
-  for (std::string& row : rows) {
-    while (!row.empty() && (row.back() == ' ' || row.back() == '\r')) row.pop_back();
-  }
-  return rows;
-}
-
-// drawing is cut and reported.
+// How far a text row counts towards the extent: a longer one is cut at the drawing's edge and
+// reported.
 constexpr long long kTextExtent = kGridColumns;
 // How far from its part or point a label may go looking for free cells.
 constexpr long long kLabelReach = 8;
-
-class Occupancy {
- public:
-  void mark(Point p) { cells_.insert(key(p)); }
-  bool taken(Point p) const { return cells_.contains(key(p)); }
-  void markSegment(Point a, Point b) {
-    const long long steps = std::max(std::llabs(b.x - a.x), std::llabs(b.y - a.y));
-    for (long long i = 0; i <= steps; ++i) {
-      const long long x = steps == 0 ? a.x : a.x + scaled((b.x - a.x) * i * 2, steps * 2);
-      const long long y = steps == 0 ? a.y : a.y + scaled((b.y - a.y) * i * 2, steps * 2);
-      mark({x, y});
-    }
-  }
-  bool rowFree(Point at, std::size_t length) const {
-    for (std::size_t i = 0; i < length; ++i) {
-      if (taken({at.x + static_cast<long long>(i), at.y})) return false;
-    }
-    return true;
-  }
-  void markRow(Point at, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) mark({at.x + static_cast<long long>(i), at.y});
-  }
-
- private:
-  static std::uint64_t key(Point p) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
-           static_cast<std::uint32_t>(p.y);
-  }
-  std::unordered_set<std::uint64_t> cells_;
-};
+// How many rows (and twice as many columns) a text may move to find free cells.
+constexpr long long kTextReach = 8;
 
 SymbolBlock shownBlock(const SymbolTable& symbols, int number, AscOrientation o) {
   const SymbolBlock& block = symbols.block(number, o.number);
@@ -148,7 +96,9 @@ class LayoutBuilder {
           knownPins_.insert({s.symbols[i].at.x + o.x, s.symbols[i].at.y + o.y});
         }
       }
-      if (resolved[i].number < 0) unknownNear_[bucket(s.symbols[i].at)].push_back(i);
+      if (resolved[i].number < 0 || resolved[i].gate) {
+        unknownNear_[bucket(s.symbols[i].at)].push_back(i);
+      }
     }
     for (const Point& end : ends_) endsNear_[bucket(end)].push_back(end);
   }
@@ -300,6 +250,7 @@ class LayoutBuilder {
     const AscSymbol& symbol = s_.symbols[index];
     const Resolved& r = resolved_[index];
     const AscOrientation o = symbol.orientation;
+    if (r.gate && gateOnEnds(index)) return;
     if (r.number < 0) {
       placeBox(symbol);
       return;
@@ -368,7 +319,11 @@ class LayoutBuilder {
 
   // A part the library lacks: a box through the loose wire ends and flags around its origin,
   // with its name inside.
-  void placeBox(const AscSymbol& symbol) {
+  void placeBox(const AscSymbol& symbol) { placeBox(symbol, looseEndsAround(symbol)); }
+
+  // The loose wire ends around a part of unknown pins that no other such part lies nearer, in
+  // cells: where its pins must be.
+  std::vector<Point> looseEndsAround(const AscSymbol& symbol) const {
     constexpr long long kReach = 160;
     static_assert(kReach <= kBucket);
     std::vector<Point> ends;
@@ -392,6 +347,40 @@ class LayoutBuilder {
       });
       if (nearest) pins.push_back(cell(end));
     }
+    return pins;
+  }
+
+  // A gate drawn as the library's gate with its leads on the loose ends around it, when they
+  // are one per terminal and the gate lies across; a box through them otherwise. False for a
+  // gate without wires, which stays at its pick point.
+  bool gateOnEnds(std::size_t index) {
+    const AscSymbol& symbol = s_.symbols[index];
+    const Resolved& r = resolved_[index];
+    const std::vector<Point> ends = looseEndsAround(symbol);
+    if (ends.empty()) return false;
+    const AscOrientation o = symbol.orientation;
+    std::optional<GatePlacement> gate;
+    if (r.entry && o.number % 2 == 1) {
+      const bool right = (o.number == 1) != o.isMirrored;
+      gate = placeGate(r.entry->terminals[0], ends, right);
+    }
+    if (!gate) {
+      placeBox(symbol, ends);
+      return true;
+    }
+    for (const auto& [terminal, end] : gate->leads) addStub(terminal, end, false);
+    const AscOrientation drawn{1, gate->mirrored};
+    addBlock(r.number, drawn, gate->corner);
+    PlacedPart part;
+    part.pins = ends;
+    part.corner = gate->corner;
+    layout_.parts.push_back(std::move(part));
+    pendingLabels_.push_back(
+        {symbol.labels, inkOf(shownBlock(symbols_, r.number, drawn), gate->corner), false});
+    return true;
+  }
+
+  void placeBox(const AscSymbol& symbol, const std::vector<Point>& pins) {
     const std::string name = symbolNameComponent(symbol.name);
     Point low = cell(symbol.at), high = low;
     for (const Point& p : pins) {
@@ -446,11 +435,25 @@ class LayoutBuilder {
     // The name inside when it fits, else beside the box with the instance name.
     std::vector<std::string> labels;
     if (!symbol.instName.empty()) labels.push_back(symbol.instName);
-    if (static_cast<long long>(name.size()) <= high.x - low.x - 1) {
-      const Point at{low.x + 1 + (high.x - low.x - 1 - static_cast<long long>(name.size())) / 2,
-                     low.y + (high.y - low.y) / 2};
-      layout_.rows.push_back({name, at, false});
-      occupied_.markRow(at, name.size());
+    // Inside, on a row that the leads to the edge leave free, nearest the middle; on the
+    // middle row when the leads cross every row.
+    std::optional<Point> inside;
+    const long long size = static_cast<long long>(name.size());
+    if (size <= high.x - low.x - 1) {
+      const long long x = low.x + 1 + (high.x - low.x - 1 - size) / 2;
+      const long long middle = low.y + (high.y - low.y) / 2;
+      for (long long d = 0; !inside && d <= high.y - low.y; ++d) {
+        for (const long long y : {middle + d, middle - d}) {
+          if (!inside && y > low.y && y < high.y && occupied_.rowFree({x, y}, name.size())) {
+            inside = Point{x, y};
+          }
+        }
+      }
+      if (!inside) inside = Point{x, middle};
+    }
+    if (inside) {
+      layout_.rows.push_back({name, *inside, false});
+      occupied_.markRow(*inside, name.size());
     } else {
       labels.push_back(name);
     }
@@ -511,28 +514,18 @@ class LayoutBuilder {
     long long y = at.y - static_cast<long long>(rows.size() - 1) / 2;
     if (t.justification == "Top") y = at.y;
     if (t.justification == "Bottom") y = at.y - static_cast<long long>(rows.size()) + 1;
-    // Where the scale has brought the text onto a wire or part, the nearest free place below,
-    // above or to the right of it.
-    const Point wanted{x, y};
-    Point chosen = wanted;
-    auto free = [&](Point p) {
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!occupied_.rowFree({p.x, p.y + static_cast<long long>(i)},
-                               std::min<std::size_t>(rows[i].size(), kTextExtent))) {
-          return false;
-        }
-      }
-      return true;
-    };
-    if (!free(wanted)) {
-      for (long long d = 1; d <= 6; ++d) {
-        const Point tries[] = {{x, y + d}, {x, y - d}, {x + 2 * d, y}, {x - 2 * d, y}};
-        const auto found = std::find_if(std::begin(tries), std::end(tries), free);
-        if (found != std::end(tries)) {
-          chosen = *found;
-          break;
-        }
-      }
+    // Where the scale has brought the text onto a wire, a part or another text: the nearest
+    // free place, with a blank cell before and after each row so that no row touches a wire
+    // end and reads as its net's name; else a row below the drawing.
+    std::vector<std::size_t> lengths;
+    for (const std::string& row : rows) {
+      lengths.push_back(std::min<std::size_t>(row.size(), kTextExtent) + 2);
+    }
+    Point chosen;
+    if (const auto near = nearestFreeRows(occupied_, {x - 1, y}, lengths, kTextReach)) {
+      chosen = {near->x + 1, near->y};
+    } else {
+      chosen = belowDrawing(x, lengths);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Point p{chosen.x, chosen.y + static_cast<long long>(i)};
@@ -541,6 +534,17 @@ class LayoutBuilder {
       layout_.take(p);
       layout_.take({p.x + std::min<long long>(rows[i].size(), kTextExtent) - 1, p.y});
     }
+  }
+
+  // The first rows below everything drawn so far where rows of these lengths (each with its
+  // blank before and after) lie free, starting at column `x` moved into the drawing's width.
+  Point belowDrawing(long long x, const std::vector<std::size_t>& lengths) const {
+    const long long widest =
+        static_cast<long long>(*std::max_element(lengths.begin(), lengths.end()));
+    const long long left = std::max(layout_.low.x, std::min(x, layout_.high.x - widest + 2));
+    Point p{left - 1, layout_.high.y + 2};
+    while (!occupied_.rowsFree(p, lengths)) ++p.y;
+    return {p.x + 1, p.y};
   }
 
   void placeFlag(const AscFlag& f) {
@@ -581,15 +585,47 @@ class LayoutBuilder {
       placeRow("GND", {{at.x - 1, at.y + 1}});
       return;
     }
-    // The ground symbol hangs below its point, its lead on it.
-    const AscOrientation o{1, false};
-    Point corner{at.x - 4, at.y};
-    if (const TerminalEntry* entry = terminalEntry(data_, symbols_.name(number));
-        entry && !entry->terminals[0].empty() && entry->terminals[0].front()) {
-      corner = {at.x - entry->terminals[0].front()->column,
-                at.y - entry->terminals[0].front()->row};
+    // The ground symbol hangs below its point, its lead on it. Where a part or a wire is in the
+    // way, it hangs a few rows lower on a wire of its own, else it stands above its point.
+    const TerminalEntry* entry = terminalEntry(data_, symbols_.name(number));
+    auto lead = [&](int orientation) {
+      const auto& cells =
+          entry ? entry->terminals[orientation - 1] : std::vector<std::optional<BlockCell>>{};
+      if (!cells.empty() && cells.front()) return *cells.front();
+      return orientation == 1 ? BlockCell{4, 0} : BlockCell{4, kBlockRows - 1};
+    };
+    struct Way {
+      int orientation;
+      long long drop;
+    };
+    for (const Way w :
+         {Way{1, 0}, Way{1, 1}, Way{1, 2}, Way{1, 3}, Way{3, 0}, Way{3, 1}, Way{3, 2}}) {
+      const long long step = w.orientation == 1 ? 1 : -1;
+      const Point end{at.x, at.y + step * w.drop};
+      const BlockCell t = lead(w.orientation);
+      const Point corner{end.x - t.column, end.y - t.row};
+      bool free = true;
+      for (long long k = 1; k <= w.drop && free; ++k)
+        free = !occupied_.taken({at.x, at.y + step * k});
+      if (!free || !blockFree(number, {w.orientation, false}, corner, end)) continue;
+      if (w.drop > 0) addWire(at, end);
+      addBlock(number, {w.orientation, false}, corner);
+      return;
     }
-    addBlock(number, o, corner);
+    ++layout_.crowded;
+    addBlock(number, {1, false}, {at.x - lead(1).column, at.y - lead(1).row});
+  }
+
+  // True when the block's ink, but for the cell of its lead, covers nothing drawn.
+  bool blockFree(int number, AscOrientation o, Point corner, Point leadCell) const {
+    const SymbolBlock block = shownBlock(symbols_, number, o);
+    for (int r = 0; r < kBlockRows; ++r) {
+      for (int c = 0; c < kBlockColumns; ++c) {
+        const Point p{corner.x + c, corner.y + r};
+        if (block.at(c, r) != 0 && p != leadCell && occupied_.taken(p)) return false;
+      }
+    }
+    return true;
   }
 
   int groundNumber() {
@@ -631,6 +667,7 @@ class LayoutBuilder {
         }
       }
     }
+    ++layout_.crowded;
     commitRow(text, candidates.front());
   }
 

@@ -47,6 +47,7 @@ struct Layout {
   std::vector<PlacedPart> parts;
   Point low{0, 0}, high{-1, -1};  // the extent, texts counted up to kTextExtent characters
   bool empty = true;
+  int crowded = 0;  // labels and grounds that found no free cells and cover the drawing
   void take(Point p) {
     if (empty) {
       low = high = p;

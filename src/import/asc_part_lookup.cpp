@@ -93,14 +93,58 @@ const KnownSymbol* knownSymbol(std::string_view lowerName) {
 // The op-amp layouts an op-amp of unknown layout is tried with.
 const std::vector<const LtShape*> kAnyOpamp = {&kOpamp2, &kUniversalOpamp2, &kOpamp};
 
-// The digital gates by the start of their LTspice name ("and", "and3", "logic_and").
+// The digital gates by their LTspice name ("and", "AND_2", "and3", "logic_and") and the
+// library gate each is drawn as. The library's gates have one or two inputs; a name that asks
+// for more ("AND_3") stays a box.
 struct GateWord {
-  std::string_view prefix;
-  std::string_view libraryWord;
+  std::string_view word;
+  std::string_view gate;  // the gate's English name in the library
 };
-constexpr GateWord kGates[] = {{"nand", "nand"},  {"nor", "nor"},       {"xor", "xor"},
-                               {"and", "and"},    {"or", "or"},         {"inv", "not"},
-                               {"buf", "buffer"}, {"schmt", "schmitt"}, {"schmitt", "schmitt"}};
+constexpr GateWord kGates[] = {{"nand", "NAND gate"},
+                               {"nor", "NOR gate"},
+                               {"xor", "XOR gate"},
+                               {"and", "AND gate"},
+                               {"or", "OR gate"},
+                               {"inverter", "NOT gate (inverter)"},
+                               {"inv", "NOT gate (inverter)"},
+                               {"not", "NOT gate (inverter)"},
+                               {"buffer", "Buffer"},
+                               {"buf", "Buffer"},
+                               {"schmitt", "Schmitt trigger"},
+                               {"schmt", "Schmitt trigger"}};
+
+// The gate a name asks for and the inputs it says it has (0 when it does not say): the gate's
+// word, then nothing, a number or "_" and a number. Within LTspice's digital folder or after
+// "logic_" any name that starts with a gate's word.
+const GateWord* gateOf(std::string_view name, bool digitalFolder, int& inputs) {
+  inputs = 0;
+  const bool anyEnding = digitalFolder || name.starts_with("logic_");
+  if (name.starts_with("logic_")) name.remove_prefix(6);
+  for (const GateWord& g : kGates) {
+    if (!name.starts_with(g.word)) continue;
+    std::string_view rest = name.substr(g.word.size());
+    if (rest.starts_with('_')) rest.remove_prefix(1);
+    const bool number =
+        !rest.empty() && rest.size() <= 2 &&
+        std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (number) inputs = std::stoi(std::string(rest));
+    if (rest.empty() || number || anyEnding) return &g;
+  }
+  return nullptr;
+}
+
+// The library symbol of a gate, found by any of its names in "terminals.ini" so that the
+// German and French libraries find theirs too.
+int gateSymbol(const SymbolTable& symbols, const AscFitData& data, std::string_view gate) {
+  const TerminalEntry* entry = terminalEntry(data, std::string(gate));
+  for (int n = 1; n <= symbols.count(); ++n) {
+    const std::string& name = symbols.name(n);
+    if (name == gate) return n;
+    if (entry && std::find(entry->names.begin(), entry->names.end(), name) != entry->names.end())
+      return n;
+  }
+  return -1;
+}
 
 // The library symbol a word names: the entry that holds it as "(word)", else the usual
 // lookup.
@@ -134,7 +178,20 @@ Resolved resolve(const AscSymbol& symbol, const SymbolTable& symbols, const AscF
     if (number > 0) r.entry = terminalEntry(data, symbols.name(number));
     return r;
   };
-  // The whole-word lookup first, as the exact import does it.
+  // A gate first: its pins are found from the wires around it. A gate with more inputs than
+  // the library's is a box.
+  int inputs = 0;
+  if (const GateWord* g = gateOf(component, path.starts_with("digital\\"), inputs)) {
+    const int number = gateSymbol(symbols, data, g->gate);
+    const TerminalEntry* entry = number > 0 ? terminalEntry(data, symbols.name(number)) : nullptr;
+    const int has = entry ? static_cast<int>(entry->terminals[0].size()) - 1 : 0;
+    if (number > 0 && (inputs == 0 || inputs == has)) {
+      r.gate = true;
+      return finish(number, false);
+    }
+    if (inputs > has) return r;
+  }
+  // The whole-word lookup next, as the exact import does it.
   if (const int number = findSymbolByName(symbols, symbol.name); number > 0) {
     if (known) r.shapes = known->shapes;
     return finish(number, true);
@@ -173,18 +230,6 @@ Resolved resolve(const AscSymbol& symbol, const SymbolTable& symbols, const AscF
     if (path.find(family.part) == std::string::npos) continue;
     if (family.shape) r.shapes = {family.shape};
     return finish(findLibraryWord(symbols, family.libraryWord), false);
-  }
-  std::string gate = component;
-  if (gate.starts_with("logic_")) gate.erase(0, 6);
-  if (path.starts_with("digital\\") || component != gate) {
-    for (const GateWord& g : kGates) {
-      if (gate.starts_with(g.prefix)) {
-        const std::string word(g.libraryWord);
-        for (int n = 1; n <= symbols.count(); ++n) {
-          if (lowerAscii(symbols.name(n)).find(word) != std::string::npos) return finish(n, false);
-        }
-      }
-    }
   }
   return r;
 }

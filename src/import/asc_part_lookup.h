@@ -29,6 +29,7 @@ struct Resolved {
   const TerminalEntry* entry = nullptr;  // its terminal cells, when the table has them
   std::vector<const LtShape*> shapes;    // pin layouts to try
   bool direct = false;                   // found under its own LTspice name
+  bool gate = false;                     // a gate, its pins found from the wire ends around it
 };
 
 // The entry of "terminals.ini" that names a library symbol, or nothing.

@@ -70,44 +70,44 @@ TEST(FitFaults, EachKindIsCounted) {
   EXPECT_GT(faults.pinsApart, 0);
 }
 
-TEST(FitFaults, StayAtWhatTheImportReaches) {
-  FitFaults own;
-  for (const auto& entry : fs::recursive_directory_iterator(kFixtures)) {
+// The sum over the .asc files of a folder, each file with faults printed, so a change shows
+// where it helped or hurt.
+FitFaults faultsOver(const fs::path& folder) {
+  FitFaults sum;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (entry.path().extension() != ".asc") continue;
     const FitFaults f = faultsOfFile(entry.path());
-    own.wiresThroughBodies += f.wiresThroughBodies;
-    own.glyphsOverGlyphs += f.glyphsOverGlyphs;
-    own.labelsAstray += f.labelsAstray;
-    own.textsOverDrawing += f.textsOverDrawing;
-    own.pinsApart += f.pinsApart;
+    if (f != FitFaults{}) {
+      std::cout << "  " << entry.path().filename().string() << ": bodies " << f.wiresThroughBodies
+                << ", glyphs " << f.glyphsOverGlyphs << ", labels " << f.labelsAstray << ", texts "
+                << f.textsOverDrawing << ", pins " << f.pinsApart << "\n";
+    }
+    sum.wiresThroughBodies += f.wiresThroughBodies;
+    sum.glyphsOverGlyphs += f.glyphsOverGlyphs;
+    sum.labelsAstray += f.labelsAstray;
+    sum.textsOverDrawing += f.textsOverDrawing;
+    sum.pinsApart += f.pinsApart;
   }
-  std::cout << "own: bodies " << own.wiresThroughBodies << ", glyphs " << own.glyphsOverGlyphs
-            << ", labels " << own.labelsAstray << ", texts " << own.textsOverDrawing << ", pins "
-            << own.pinsApart << "\n";
+  std::cout << folder.filename().string() << ": bodies " << sum.wiresThroughBodies << ", glyphs "
+            << sum.glyphsOverGlyphs << ", labels " << sum.labelsAstray << ", texts "
+            << sum.textsOverDrawing << ", pins " << sum.pinsApart << "\n";
+  return sum;
+}
+
+TEST(FitFaults, StayAtWhatTheImportReaches) {
+  const FitFaults own = faultsOver(kFixtures);
   EXPECT_LE(own.wiresThroughBodies, 6);
   EXPECT_LE(own.glyphsOverGlyphs, 0);
   EXPECT_LE(own.labelsAstray, 0);
   EXPECT_LE(own.textsOverDrawing, 12);
   EXPECT_LE(own.pinsApart, 33);
   OMBREX_NEED_SHARED_SAMPLES(kSamples);
-  FitFaults shared;
-  for (const auto& entry : fs::directory_iterator(kSamples)) {
-    if (entry.path().extension() != ".asc") continue;
-    const FitFaults f = faultsOfFile(entry.path());
-    shared.wiresThroughBodies += f.wiresThroughBodies;
-    shared.glyphsOverGlyphs += f.glyphsOverGlyphs;
-    shared.labelsAstray += f.labelsAstray;
-    shared.textsOverDrawing += f.textsOverDrawing;
-    shared.pinsApart += f.pinsApart;
-  }
-  std::cout << "shared: bodies " << shared.wiresThroughBodies << ", glyphs "
-            << shared.glyphsOverGlyphs << ", labels " << shared.labelsAstray << ", texts "
-            << shared.textsOverDrawing << ", pins " << shared.pinsApart << "\n";
+  const FitFaults shared = faultsOver(kSamples);
   EXPECT_LE(shared.wiresThroughBodies, 9);
-  EXPECT_LE(shared.glyphsOverGlyphs, 41);
+  EXPECT_LE(shared.glyphsOverGlyphs, 0);
   EXPECT_LE(shared.labelsAstray, 24);
-  EXPECT_LE(shared.textsOverDrawing, 182);
-  EXPECT_LE(shared.pinsApart, 44);
+  EXPECT_LE(shared.textsOverDrawing, 8);
+  EXPECT_LE(shared.pinsApart, 42);
 }
 
 }  // namespace
