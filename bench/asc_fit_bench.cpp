@@ -2,6 +2,7 @@
 // grow with the number of tiles, not with its square (each doubling at most 2.3 times longer).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -69,7 +70,13 @@ void fittedImport(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(fittedImport)->RangeMultiplier(2)->Range(1, 16)->Complexity(benchmark::oN);
+// With OMBREX_BENCH_ITERATIONS a fixed number of iterations, for instruction counts
+// (bench/instructions.py), the steady figure on a loaded machine.
+void tiles(benchmark::internal::Benchmark* row) {
+  row->RangeMultiplier(2)->Range(1, 16)->Complexity(benchmark::oN);
+  if (const char* n = std::getenv("OMBREX_BENCH_ITERATIONS")) row->Iterations(std::atoi(n));
+}
+BENCHMARK(fittedImport)->Apply(tiles);
 
 }  // namespace
 }  // namespace ombrex

@@ -58,6 +58,14 @@ def main():
         print(f"  replay / draw floor                  {cost['BM_Replay'] / cost['BM_DrawFloor']:8.2f}x"
               "   (goal 1.2x)")
 
+    print("Fitted LTspice import of a schematic tiled 1 to 16 times (instructions per iteration)")
+    previous = None
+    for tiles in (1, 2, 4, 8, 16):
+        cost = per_iteration(bench, f"fittedImport/{tiles}")
+        growth = f"   {cost / previous:5.2f}x per doubling (goal 2.3x)" if previous else ""
+        print(f"  {tiles:2} tiles {cost / 1e6:8.2f} M{growth}")
+        previous = cost
+
     with tempfile.TemporaryDirectory() as folder:
         large = os.path.join(folder, "large.obx")
         large_circuit(large)

@@ -5,6 +5,7 @@
 
 #include "base/file_io.h"
 #include "base/windows1252.h"
+#include "import/asc_axis.h"
 #include "import/asc_emitter.h"
 #include "import/asc_layout.h"
 #include "import/asc_part_lookup.h"
@@ -28,6 +29,32 @@ constexpr std::pair<int, int> kCoarserScales[] = {{12, 24}, {16, 32}};
 bool fits(const Layout& layout, int columns, int rows) {
   if (layout.empty) return true;
   return layout.high.x - layout.low.x < columns && layout.high.y - layout.low.y < rows;
+}
+
+// The span of the schematic's wire ends in LTspice units.
+struct Span {
+  long long lowX = 0, highX = 0, lowY = 0, highY = 0;
+  bool any = false;
+  void take(Point p) {
+    if (!any) {
+      lowX = highX = p.x;
+      lowY = highY = p.y;
+      any = true;
+    }
+    lowX = std::min(lowX, p.x);
+    highX = std::max(highX, p.x);
+    lowY = std::min(lowY, p.y);
+    highY = std::max(highY, p.y);
+  }
+};
+
+// False when a layout at this scale cannot fit: every wire is drawn and stretching only adds
+// cells, so the wire ends' span at the plain scale is the least a layout takes. Saves building
+// layouts that are sure to be thrown away.
+bool mayFit(const Span& span, std::pair<int, int> scale, int columns, int rows) {
+  if (!span.any) return true;
+  return scaled(span.highX, scale.first) - scaled(span.lowX, scale.first) < columns &&
+         scaled(span.highY, scale.second) - scaled(span.lowY, scale.second) < rows;
 }
 
 }  // namespace
@@ -56,6 +83,11 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
   const std::size_t unknown = static_cast<std::size_t>(std::count_if(
       resolved.begin(), resolved.end(), [](const Resolved& r) { return r.number < 0; }));
 
+  Span span;
+  for (const AscWire& w : schematic.wires) {
+    span.take(w.a);
+    span.take(w.b);
+  }
   auto layoutAt = [&](std::pair<int, int> scale) {
     return buildLayout(schematic, symbols, data, resolved, scale.first, scale.second);
   };
@@ -80,6 +112,7 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
   }
   if (fitted) {
     for (const auto& finer : kFinerScales) {
+      if (!mayFit(span, finer, chosenSize.columns, chosenSize.rows)) continue;
       Layout trial = layoutAt(finer);
       if (fits(trial, chosenSize.columns, chosenSize.rows)) {
         scale = finer;
@@ -89,6 +122,8 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
     }
   } else {
     for (const auto& coarser : kCoarserScales) {
+      const bool last = &coarser == &std::end(kCoarserScales)[-1];
+      if (!last && !mayFit(span, coarser, chosenSize.columns, chosenSize.rows)) continue;
       scale = coarser;
       layout = layoutAt(coarser);
       if (fits(layout, chosenSize.columns, chosenSize.rows)) break;
