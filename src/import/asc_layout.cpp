@@ -9,62 +9,22 @@
 #include <unordered_set>
 
 #include "base/fields.h"
+#include "circuit/wire_table.h"
 #include "import/asc_axis.h"
+#include "import/asc_coupling.h"
 #include "import/asc_gates.h"
 #include "import/asc_import.h"
+#include "import/asc_labels.h"
+#include "import/asc_layout_cells.h"
 #include "import/asc_part_lookup.h"
 #include "import/asc_room.h"
+#include "import/asc_spacing.h"
 
 namespace ombrex::ascfit {
 namespace {
 
-// How far a text row counts towards the extent: a longer one is cut at the drawing's edge and
-// reported.
-constexpr long long kTextExtent = kGridColumns;
-// How far from its part or point a label may go looking for free cells.
-constexpr long long kLabelReach = 8;
 // How many rows (and twice as many columns) a text may move to find free cells.
 constexpr long long kTextReach = 8;
-
-SymbolBlock shownBlock(const SymbolTable& symbols, int number, AscOrientation o) {
-  const SymbolBlock& block = symbols.block(number, o.number);
-  if (!o.isMirrored) return block;
-  SymbolBlock out;
-  for (int r = 0; r < kBlockRows; ++r) {
-    for (int c = 0; c < kBlockColumns; ++c) out.set(c, r, block.at(kBlockColumns - 1 - c, r));
-  }
-  return out;
-}
-
-struct Ink {
-  Point low, high;
-  bool any = false;
-};
-
-Ink inkOf(const SymbolBlock& block, Point corner) {
-  Ink ink;
-  for (int r = 0; r < kBlockRows; ++r) {
-    for (int c = 0; c < kBlockColumns; ++c) {
-      if (block.at(c, r) == 0) continue;
-      const Point p{corner.x + c, corner.y + r};
-      if (!ink.any) {
-        ink.low = ink.high = p;
-        ink.any = true;
-      }
-      ink.low = {std::min(ink.low.x, p.x), std::min(ink.low.y, p.y)};
-      ink.high = {std::max(ink.high.x, p.x), std::max(ink.high.y, p.y)};
-    }
-  }
-  if (!ink.any) ink.low = ink.high = corner;
-  return ink;
-}
-
-long long median(std::vector<long long> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  if (n % 2 == 1) return values[n / 2];
-  return scaled(values[n / 2 - 1] + values[n / 2], 2);
-}
 
 class LayoutBuilder {
  public:
@@ -74,6 +34,7 @@ class LayoutBuilder {
     // Everything the placing asks about a point, indexed once so that each question costs
     // the same however large the schematic is.
     for (const AscWire& w : s.wires) {
+      middles_.add(w.a, w.b);
       ends_.insert(w.a);
       ends_.insert(w.b);
       for (const auto& [end, other] : {std::pair{w.a, w.b}, std::pair{w.b, w.a}}) {
@@ -94,6 +55,7 @@ class LayoutBuilder {
         for (const LtPin& pin : *shape) {
           const Point o = orient({pin.x, pin.y}, s.symbols[i].orientation);
           knownPins_.insert({s.symbols[i].at.x + o.x, s.symbols[i].at.y + o.y});
+          ++pinsAt_[{s.symbols[i].at.x + o.x, s.symbols[i].at.y + o.y}];
         }
       }
       if (resolved[i].number < 0 || resolved[i].gate) {
@@ -105,27 +67,27 @@ class LayoutBuilder {
 
   Layout build() {
     for (std::size_t i = 0; i < s_.symbols.size(); ++i) fits_.push_back(fitOf(i));
+    if (transformer_ > 0 && terminalEntry(data_, symbols_.name(transformer_))) {
+      coupled_ = coupledWindings(s_);
+    }
+    coupled_.resize(s_.symbols.size());
     buildAxes();
+    spaceBlocks();
     for (const AscWire& w : s_.wires) addWire(cell(w.a), cell(w.b));
     for (std::size_t i = 0; i < s_.symbols.size(); ++i) placeSymbol(i);
     for (const AscFlag& f : s_.flags) {
       if (f.name == "0") placeGround(cell(f.at));
+      if (railFlag(f)) placeRail(f);
     }
     for (const AscText& t : s_.texts) placeText(t);
     for (const AscFlag& f : s_.flags) {
-      if (f.name != "0") placeFlag(f);
+      if (f.name != "0" && !railFlag(f)) placeFlag(f);
     }
-    for (const Pending& p : pendingLabels_) placeLabels(p);
+    for (const LabelGroup& group : pendingLabels_) labels_.placeGroup(group);
     return std::move(layout_);
   }
 
  private:
-  struct Pending {
-    std::vector<std::string> rows;
-    Ink ink;
-    bool vertical = true;
-  };
-
   Point cell(Point units) const { return {xMap_(units.x), yMap_(units.y)}; }
 
   // How a symbol is drawn: the pin layout whose pins meet the most wire ends and flags, and the
@@ -206,8 +168,64 @@ class LayoutBuilder {
         }
       }
     }
+    // A transformer's windings at least its leads apart.
+    for (std::size_t i = 0; i < coupled_.size(); ++i) {
+      const auto j = static_cast<std::size_t>(coupled_[i].partner);
+      if (coupled_[i].partner < 0 || !fits_[i].shape || !fits_[j].shape) continue;
+      const Point a = pinAt(i, fits_[i].shape->front()), b = pinAt(j, fits_[j].shape->front());
+      if (a.x < b.x) xGaps.push_back({a.x, b.x, kWindingColumns + 1});
+    }
+    xGaps.insert(xGaps.end(), spacing_.x.begin(), spacing_.x.end());
+    yGaps.insert(yGaps.end(), spacing_.y.begin(), spacing_.y.end());
     xMap_ = AxisMap(std::move(xs), xGaps, ux_);
     yMap_ = AxisMap(std::move(ys), yGaps, uy_);
+  }
+
+  // Blocks drawn into each other where the schematic packs parts closer than their drawn
+  // symbols: the axes stretched between them until each has room (a few rounds, as parting
+  // two may press a third).
+  void spaceBlocks() {
+    for (int round = 0; round < 4; ++round) {
+      std::vector<BlockSpan> spans;
+      for (std::size_t i = 0; i < fits_.size(); ++i) {
+        const std::optional<Point> corner = shapeCorner(i);
+        if (!corner) continue;
+        const Ink ink =
+            inkOf(shownBlock(symbols_, resolved_[i].number, s_.symbols[i].orientation), *corner);
+        spans.push_back({anchorOf(i), ink.low, ink.high});
+      }
+      const SpacingGaps more = gapsBetweenBlocks(spans, xMap_, yMap_);
+      if (more.x.empty() && more.y.empty()) return;
+      spacing_.x.insert(spacing_.x.end(), more.x.begin(), more.x.end());
+      spacing_.y.insert(spacing_.y.end(), more.y.begin(), more.y.end());
+      buildAxes();
+    }
+  }
+
+  // The first pin of a part drawn on its pins that has a lead.
+  Point anchorOf(std::size_t index) const {
+    const LtShape& shape = *fits_[index].shape;
+    for (std::size_t k = 0; k < shape.size(); ++k) {
+      if (fits_[index].terminals[k]) return pinAt(index, shape[k]);
+    }
+    return pinAt(index, shape.front());
+  }
+
+  // Where a part drawn on its pins has its block: each lead as near its pin as the others let
+  // it be. None for a part placed by its pick point.
+  std::optional<Point> shapeCorner(std::size_t index) const {
+    const LtShape* shape = fits_[index].shape;
+    if (!shape || resolved_[index].number < 0) return std::nullopt;
+    std::vector<long long> xs, ys;
+    for (std::size_t k = 0; k < shape->size(); ++k) {
+      const std::optional<Point>& terminal = fits_[index].terminals[k];
+      if (!terminal) continue;
+      const Point at = cell(pinAt(index, (*shape)[k]));
+      xs.push_back(at.x - terminal->x);
+      ys.push_back(at.y - terminal->y);
+    }
+    if (xs.empty()) return std::nullopt;
+    return Point{median(xs), median(ys)};
   }
 
   void addWire(Point a, Point b) {
@@ -255,30 +273,32 @@ class LayoutBuilder {
       placeBox(symbol);
       return;
     }
+    if (coupled_[index].partner >= 0 && fits_[index].shape &&
+        fits_[coupled_[index].partner].shape) {
+      placeWinding(index);
+      return;
+    }
     PlacedPart part;
     const LtShape* shape = fits_[index].shape;
     Point corner;
     if (shape) {
-      std::vector<long long> xs, ys;
       std::vector<std::pair<Point, std::optional<Point>>> pins;  // pin cell, terminal in block
       for (std::size_t k = 0; k < shape->size(); ++k) {
         const Point at = cell(pinAt(index, (*shape)[k]));
-        const std::optional<Point>& terminal = fits_[index].terminals[k];
-        if (terminal) {
-          xs.push_back(at.x - terminal->x);
-          ys.push_back(at.y - terminal->y);
-        }
-        pins.push_back({at, terminal});
+        pins.push_back({at, fits_[index].terminals[k]});
         part.pins.push_back(at);
       }
-      if (xs.empty()) {
-        corner = pickCorner(symbol, r.number);
-      } else {
-        corner = {median(xs), median(ys)};
-      }
+      corner = shapeCorner(index).value_or(pickCorner(symbol, r.number));
       const SymbolBlock block = shownBlock(symbols_, r.number, o);
       const Ink ink = inkOf(block, corner);
-      for (const auto& [at, terminal] : pins) {
+      for (std::size_t k = 0; k < pins.size(); ++k) {
+        const auto& [at, terminal] = pins[k];
+        // A pin the schematic leaves open keeps its lead as drawn: a stub to where LTspice has
+        // the pin would end in the air, or on another part lying there.
+        if (!attached(pinAt(index, (*shape)[k]))) {
+          if (terminal) part.pins[k] = {corner.x + terminal->x, corner.y + terminal->y};
+          continue;
+        }
         if (terminal) {
           const Point t{corner.x + terminal->x, corner.y + terminal->y};
           addStub(t, at, terminal->y == 0 || terminal->y == kBlockRows - 1);
@@ -295,6 +315,8 @@ class LayoutBuilder {
     }
     addBlock(r.number, o, corner);
     part.corner = corner;
+    const int owner = static_cast<int>(layout_.parts.size());
+    labels_.claims().add(owner, corner);
     layout_.parts.push_back(std::move(part));
     const SymbolBlock block = shownBlock(symbols_, r.number, o);
     // Above or below a part lying across, the reference and its value share a row ("C1 1u"),
@@ -305,7 +327,7 @@ class LayoutBuilder {
       rows[0] += " " + rows[1];
       rows.erase(rows.begin() + 1);
     }
-    pendingLabels_.push_back({rows, inkOf(block, corner), vertical});
+    pendingLabels_.push_back({rows, inkOf(block, corner), vertical, owner});
   }
 
   // Where the library's pick point puts the block: for symbols whose pins the import does not
@@ -466,12 +488,18 @@ class LayoutBuilder {
     ink.low = low;
     ink.high = high;
     ink.any = true;
-    pendingLabels_.push_back({labels, ink, high.y - low.y >= high.x - low.x});
+    pendingLabels_.push_back({labels, ink, high.y - low.y >= high.x - low.x, -1});
   }
 
   bool unknownPins(const AscSymbol& symbol) const {
     const std::size_t i = static_cast<std::size_t>(&symbol - s_.symbols.data());
     return resolved_[i].number < 0;
+  }
+
+  // A pin point something meets: a wire, a flag or another part's pin.
+  bool attached(Point p) const {
+    const auto pins = pinsAt_.find(p);
+    return ends_.contains(p) || middles_.passes(p) || (pins != pinsAt_.end() && pins->second > 1);
   }
 
   // A wire end no other wire meets, no flag and no known pin sits on.
@@ -481,27 +509,13 @@ class LayoutBuilder {
     return !flagPoints_.contains(end) && !knownPins_.contains(end);
   }
 
-  // Points by the square of kBucket units they lie in, for questions about what is near.
-  static constexpr long long kBucket = 160;
-  static Point bucket(Point p) {
-    return {p.x >= 0 ? p.x / kBucket : -((-p.x + kBucket - 1) / kBucket),
-            p.y >= 0 ? p.y / kBucket : -((-p.y + kBucket - 1) / kBucket)};
-  }
-  template <class T, class Visit>
-  static void forNear(const std::map<Point, std::vector<T>>& buckets, Point p, long long reach,
-                      Visit&& visit) {
-    const Point b = bucket(p);
-    for (long long dx = -reach; dx <= reach; ++dx) {
-      for (long long dy = -reach; dy <= reach; ++dy) {
-        const auto found = buckets.find({b.x + dx, b.y + dy});
-        if (found == buckets.end()) continue;
-        for (const T& item : found->second) visit(item);
-      }
-    }
-  }
-
   void placeText(const AscText& t) {
-    const std::vector<std::string> rows = textRows(t.text);
+    std::vector<std::string> rows = textRows(t.text);
+    // The coupling of a drawn transformer is the transformer: its directive is not repeated.
+    std::erase_if(rows, [this](const std::string& row) {
+      const std::vector<std::string_view> fields = words(row);
+      return !fields.empty() && drawnCouplings_.contains(std::string(fields[0]));
+    });
     if (rows.empty()) return;
     const Point at = cell(t.at);
     std::size_t width = 0;
@@ -576,13 +590,95 @@ class LayoutBuilder {
       candidates = {toLeft, toRight, above, below};
     else
       candidates = {toRight, toLeft, above, below};
-    placeRow(f.name, candidates, 0);
+    labels_.placeRow(f.name, candidates, 0);
+  }
+
+  // One of two coupled windings: both drawn as the library's transformer when the first of
+  // them comes, the second's pins kept for when its turn comes (one part a symbol, in order).
+  void placeWinding(std::size_t index) {
+    if (const auto kept = windings_.find(index); kept != windings_.end()) {
+      layout_.parts.push_back(kept->second);
+      return;
+    }
+    const auto other = static_cast<std::size_t>(coupled_[index].partner);
+    auto pins = [&](std::size_t i) {
+      const LtShape& shape = *fits_[i].shape;
+      return std::pair{cell(pinAt(i, shape[0])), cell(pinAt(i, shape[1]))};
+    };
+    const auto mine = pins(index), theirs = pins(other);
+    const bool left = mine.first.x < theirs.first.x;
+    auto value = [&](std::size_t i) {
+      const AscSymbol& symbol = s_.symbols[i];
+      const std::size_t at = symbol.instName.empty() ? 0 : 1;
+      return at < symbol.labels.size() ? symbol.labels[at] : std::string();
+    };
+    const auto& [l, r] = left ? std::pair{mine, theirs} : std::pair{theirs, mine};
+    const int number = transformer_;
+    const std::array<Point, 4> at{l.first, r.first, l.second, r.second};
+    const TransformerPlace place =
+        placeTransformer(at, *terminalEntry(data_, symbols_.name(number)));
+    for (std::size_t k = 0; k < 4; ++k) addStub(place.terminals[k], at[k], true);
+    addBlock(number, {1, false}, place.corner);
+    drawnCouplings_.insert(coupled_[index].coupling);
+    const int owner = static_cast<int>(layout_.parts.size());
+    labels_.claims().add(owner, place.corner);
+    for (const std::size_t i : {index, other}) {
+      PlacedPart part;
+      part.pins = {pins(i).first, pins(i).second};
+      part.corner = place.corner;
+      part.twoTerminal = true;
+      if (i == index) {
+        layout_.parts.push_back(part);
+      } else {
+        windings_[i] = part;
+      }
+    }
+    const std::size_t l0 = left ? index : other, r0 = left ? other : index;
+    pendingLabels_.push_back({{transformerLabel(coupled_[index].coupling, value(l0), value(r0))},
+                              inkOf(shownBlock(symbols_, number, {1, false}), place.corner),
+                              false,
+                              owner});
+  }
+
+  // A flag named like a value ("+12V", "-5V") is a supply: the circuit model reads such a
+  // name as a net's only beside a supply rail, so it is drawn as one with the name beside it.
+  bool railFlag(const AscFlag& f) {
+    return circuit_cells::readsAsValue(f.name) && f.name != "0" && rail_ > 0;
+  }
+
+  void placeRail(const AscFlag& f) {
+    const Point at = cell(f.at);
+    WireEnds wires;
+    if (const auto found = wireEnds_.find(f.at); found != wireEnds_.end()) wires = found->second;
+    // The rail points away from its wire: up from a wire below, left of a wire to the right...
+    int orientation = 1;
+    if (wires.up > 0 && wires.down == 0) orientation = 3;
+    if (wires.left + wires.right > 0 && wires.up + wires.down == 0) {
+      orientation = wires.right > 0 ? 4 : 2;
+    }
+    const std::vector<std::optional<BlockCell>>* terminals = nullptr;
+    if (const TerminalEntry* entry = terminalEntry(data_, symbols_.name(rail_))) {
+      terminals = &entry->terminals[orientation - 1];
+    }
+    if (!terminals || terminals->empty() || !terminals->front()) {
+      placeFlag(f);
+      return;
+    }
+    const Point corner{at.x - terminals->front()->column, at.y - terminals->front()->row};
+    addBlock(rail_, {orientation, false}, corner);
+    const Ink ink = inkOf(shownBlock(symbols_, rail_, {orientation, false}), corner);
+    const long long n = static_cast<long long>(f.name.size());
+    const long long midX = (ink.low.x + ink.high.x) / 2, midY = (ink.low.y + ink.high.y) / 2;
+    labels_.placeRow(f.name, {{midX - (n - 1) / 2, ink.low.y - 1},
+                              {ink.high.x + 2, midY},
+                              {ink.low.x - 1 - n, midY},
+                              {midX - (n - 1) / 2, ink.high.y + 1}});
   }
 
   void placeGround(Point at) {
-    const int number = groundNumber();
+    const int number = ground_;
     if (number < 0) {
-      placeRow("GND", {{at.x - 1, at.y + 1}});
+      labels_.placeRow("GND", {{at.x - 1, at.y + 1}});
       return;
     }
     // The ground symbol hangs below its point, its lead on it. Where a part or a wire is in the
@@ -628,117 +724,6 @@ class LayoutBuilder {
     return true;
   }
 
-  int groundNumber() {
-    if (ground_ == 0) {
-      ground_ = -1;
-      for (int n = 1; n <= symbols_.count(); ++n) {
-        const std::string name = lowerAscii(symbols_.name(n));
-        if (name == "ground" || name == "masse") {
-          ground_ = n;
-          break;
-        }
-      }
-    }
-    return ground_;
-  }
-
-  // Puts a label row on the first candidate cell where it overlaps nothing, trying each
-  // candidate moved further out when all are taken; the first candidate when nothing is free.
-  // Puts a label row on the first candidate cell where it overlaps nothing, then on cells ever
-  // further around the candidates; on the first candidate when nothing near is free.
-  // A flag's name may touch its own point, so `gap` (the free cells wanted beside the row
-  // towards the drawing) is 0 for flags.
-  void placeRow(const std::string& text, const std::vector<Point>& candidates, long long gap = 1) {
-    if (text.empty() || candidates.empty()) return;
-    const std::size_t length = text.size();
-    // Free cells before and after the row first, so two labels do not run together.
-    for (const long long pad : {2, 1, 0}) {
-      for (long long d = 0; d <= kLabelReach; ++d) {
-        for (const Point& c : candidates) {
-          const Point moves[] = {{0, d}, {0, -d}, {d, 0}, {-d, 0}};
-          for (const Point& m : moves) {
-            const Point p{c.x + m.x, c.y + m.y};
-            if (labelFits(p, length, pad, gap)) {
-              commitRow(text, p);
-              return;
-            }
-            if (d == 0) break;
-          }
-        }
-      }
-    }
-    ++layout_.crowded;
-    commitRow(text, candidates.front());
-  }
-
-  // A label row on free cells, `pad` cells from other labels and at most one from the drawing.
-  bool labelFits(Point p, std::size_t length, long long pad, long long gap = 1) const {
-    const long long near = std::min(pad, gap);
-    return occupied_.rowFree({p.x - near, p.y}, length + 2 * near) &&
-           labels_.rowFree({p.x - pad, p.y}, length + 2 * pad);
-  }
-
-  void commitRow(const std::string& text, Point p) {
-    layout_.rows.push_back({text, p, true});
-    occupied_.markRow(p, text.size());
-    labels_.markRow(p, text.size());
-    layout_.take(p);
-    layout_.take({p.x + std::min<long long>(text.size(), kTextExtent) - 1, p.y});
-  }
-
-  // The labels of a part as one group: beside a vertical part, above or below a horizontal
-  // one, each in cells no symbol, wire or other label holds.
-  void placeLabels(const Pending& p) {
-    if (p.rows.empty()) return;
-    std::size_t width = 0;
-    for (const std::string& row : p.rows) width = std::max(width, row.size());
-    const long long w = static_cast<long long>(width);
-    const long long n = static_cast<long long>(p.rows.size());
-    const long long midY = (p.ink.low.y + p.ink.high.y) / 2;
-    const long long midX = (p.ink.low.x + p.ink.high.x) / 2;
-    // Top left cell of the group; a group left of the part ends each row next to it, so the
-    // reference stays near its part however long the value is.
-    struct Corner {
-      Point at;
-      bool alignRight = false;
-    };
-    std::vector<Corner> corners;
-    for (long long d = 0; d < kLabelReach; ++d) {
-      const Corner right{{p.ink.high.x + 2 + d, midY - (n - 1) / 2}};
-      const Corner left{{p.ink.low.x - 1 - d, midY - (n - 1) / 2}, true};
-      const Corner above{{midX - (w - 1) / 2, p.ink.low.y - n - d}};
-      const Corner below{{midX - (w - 1) / 2, p.ink.high.y + 1 + d}};
-      if (p.vertical) {
-        corners.insert(corners.end(), {right, left, above, below});
-      } else {
-        corners.insert(corners.end(), {above, below, right, left});
-      }
-    }
-    auto rowAt = [&p](const Corner& c, long long i) {
-      const long long length = static_cast<long long>(p.rows[i].size());
-      return Point{c.alignRight ? c.at.x - length : c.at.x, c.at.y + i};
-    };
-    for (const long long pad : {2, 1, 0}) {
-      for (const Corner& c : corners) {
-        bool free = true;
-        for (long long i = 0; i < n && free; ++i) {
-          free = labelFits(rowAt(c, i), p.rows[i].size(), pad);
-        }
-        if (!free) continue;
-        for (long long i = 0; i < n; ++i) commitRow(p.rows[i], rowAt(c, i));
-        return;
-      }
-    }
-    // No room for the group: each row on its own.
-    for (long long i = 0; i < n; ++i) {
-      const Point right{p.ink.high.x + 2, midY + i};
-      placeRow(p.rows[i], {right,
-                           {p.ink.low.x - 1 - static_cast<long long>(p.rows[i].size()), midY + i},
-                           {midX, p.ink.low.y - 1 - i},
-                           {midX, p.ink.high.y + 1 + i}});
-    }
-  }
-
   const Schematic& s_;
   const SymbolTable& symbols_;
   const AscFitData& data_;
@@ -750,15 +735,24 @@ class LayoutBuilder {
   };
   std::map<Point, WireEnds> wireEnds_;
   std::set<Point> flagPoints_, knownPins_;
+  std::map<Point, int> pinsAt_;
+  WireMiddles middles_;
   std::map<Point, std::vector<Point>> endsNear_;
   std::map<Point, std::vector<std::size_t>> unknownNear_;
   std::vector<SymbolFit> fits_;
+  SpacingGaps spacing_;
   AxisMap xMap_, yMap_;
   Occupancy occupied_;
-  Occupancy labels_;
   Layout layout_;
-  std::vector<Pending> pendingLabels_;
-  int ground_ = 0;
+  LabelPlacer labels_{occupied_, layout_};
+  std::vector<LabelGroup> pendingLabels_;
+  // Library symbols the import draws of its own accord; -1 where the library lacks one.
+  const int ground_ = symbolNamed(symbols_, {"ground", "masse"});
+  const int rail_ = symbolNamed(symbols_, {"supply rail", "versorgungsspannung"});
+  const int transformer_ = symbolNamed(symbols_, {"transformer", "transformator"});
+  std::vector<Winding> coupled_;
+  std::set<std::string> drawnCouplings_;
+  std::map<std::size_t, PlacedPart> windings_;
 };
 
 }  // namespace

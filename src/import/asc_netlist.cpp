@@ -66,7 +66,9 @@ class Points {
 // wire: by row for horizontal wires, by column for vertical ones, one pass over the points of
 // that row or column for each wire.
 void joinWireMiddles(const ascfit::Schematic& schematic, const std::vector<Point>& points,
-                     const std::vector<int>& wireEnds, UnionFind& groups) {
+                     const std::vector<int>& wireEnds, UnionFind& groups,
+                     std::vector<bool>& onMiddle) {
+  onMiddle.assign(points.size(), false);
   std::map<long long, std::vector<std::pair<long long, int>>> rows, columns;
   for (std::size_t i = 0; i < points.size(); ++i) {
     rows[points[i].y].push_back({points[i].x, static_cast<int>(i)});
@@ -75,11 +77,13 @@ void joinWireMiddles(const ascfit::Schematic& schematic, const std::vector<Point
   for (auto* lines : {&rows, &columns}) {
     for (auto& [line, list] : *lines) std::sort(list.begin(), list.end());
   }
-  auto joinAlong = [&groups](const std::vector<std::pair<long long, int>>& list, long long from,
-                             long long to, int wire) {
+  auto joinAlong = [&](const std::vector<std::pair<long long, int>>& list, long long from,
+                       long long to, int wire) {
     auto it = std::upper_bound(list.begin(), list.end(), std::pair<long long, int>{from, -1});
     for (; it != list.end() && it->first < to; ++it) {
-      if (it->first > from) groups.unite(it->second, wire);
+      if (it->first <= from) continue;
+      groups.unite(it->second, wire);
+      onMiddle[static_cast<std::size_t>(it->second)] = true;
     }
   };
   for (std::size_t w = 0; w < schematic.wires.size(); ++w) {
@@ -95,9 +99,46 @@ void joinWireMiddles(const ascfit::Schematic& schematic, const std::vector<Point
         const Point& p = points[i];
         const bool onLine = (p.x - a.x) * (b.y - a.y) == (p.y - a.y) * (b.x - a.x);
         const bool inside = p.x > std::min(a.x, b.x) && p.x < std::max(a.x, b.x);
-        if (onLine && inside) groups.unite(static_cast<int>(i), end);
+        if (onLine && inside) {
+          groups.unite(static_cast<int>(i), end);
+          onMiddle[i] = true;
+        }
       }
     }
+  }
+}
+
+// What the schematic leaves open: a drawn pin nothing else meets, a wire end that meets
+// nothing.
+void countOpen(SchematicNetlist& out, const std::vector<std::pair<int, int>>& wires,
+               const std::vector<std::vector<int>>& pinPoints, const std::vector<int>& flagPoints,
+               const std::vector<bool>& onMiddle, UnionFind& groups) {
+  const std::size_t pointCount = onMiddle.size();
+  std::vector<int> endsAt(pointCount, 0), othersAt(pointCount, 0);
+  std::map<int, int> itemsOfRoot;  // wire ends, pins and flags in each group
+  for (const auto& [a, b] : wires) {
+    for (const int end : {a, b}) {
+      ++endsAt[end];
+      ++itemsOfRoot[groups.find(end)];
+    }
+  }
+  for (const std::vector<int>& at : pinPoints) {
+    for (const int point : at) {
+      ++othersAt[point];
+      ++itemsOfRoot[groups.find(point)];
+    }
+  }
+  for (const int point : flagPoints) {
+    ++othersAt[point];
+    ++itemsOfRoot[groups.find(point)];
+  }
+  for (std::size_t p = 0; p < pinPoints.size(); ++p) {
+    for (std::size_t i = 0; i < pinPoints[p].size(); ++i) {
+      out.openPins += !out.drawnAs[p][i].empty() && itemsOfRoot[groups.find(pinPoints[p][i])] == 1;
+    }
+  }
+  for (std::size_t point = 0; point < pointCount; ++point) {
+    out.looseEnds += endsAt[point] == 1 && othersAt[point] == 0 && !onMiddle[point];
   }
 }
 
@@ -197,10 +238,13 @@ SchematicNetlist schematicNetlist(std::string_view bytes, const LtspicePinTable&
   }
   UnionFind groups(pointCount + nameOf.size());
   for (const auto& [a, b] : joined) groups.unite(a, b);
-  joinWireMiddles(schematic, points.all(), wireEnds, groups);
+  std::vector<bool> onMiddle;
+  joinWireMiddles(schematic, points.all(), wireEnds, groups, onMiddle);
   for (std::size_t f = 0; f < schematic.flags.size(); ++f) {
     groups.unite(flagPoints[f], names[upperAscii(schematic.flags[f].name)]);
   }
+
+  countOpen(out, joined, pinPoints, flagPoints, onMiddle, groups);
 
   // Nets: the groups that hold a pin, numbered as they first appear.
   std::map<int, int> netOfRoot;
@@ -264,31 +308,74 @@ PartNetlist asDrawn(const SchematicNetlist& netlist) {
   return out;
 }
 
-PartNetlist fittedDrawingNetlist(const Circuit& circuit, const AscFitted& fitted,
-                                 const SchematicNetlist& schematic) {
-  // The drawn parts by the top left cell of their block.
-  std::map<std::pair<long long, long long>, std::size_t> byCorner;
-  for (std::size_t p = 0; p < circuit.parts.size(); ++p) {
-    byCorner[{circuit.parts[p].box.left, circuit.parts[p].box.top}] = p;
+namespace {
+
+// The drawn parts of the schematic's symbols, by the top left cell of their blocks; none for
+// a box.
+class DrawnParts {
+ public:
+  DrawnParts(const Circuit& circuit, const AscFitted& fitted) : fitted_(fitted) {
+    for (std::size_t p = 0; p < circuit.parts.size(); ++p) {
+      byCorner_[{circuit.parts[p].box.left, circuit.parts[p].box.top}] = p;
+    }
   }
-  auto drawnPart = [&](std::size_t symbol) -> std::optional<std::size_t> {
-    if (symbol >= fitted.parts.size() || fitted.parts[symbol].box) return std::nullopt;
-    const auto found = byCorner.find(fitted.parts[symbol].corner);
-    if (found == byCorner.end()) return std::nullopt;
+  std::optional<std::size_t> of(std::size_t symbol) const {
+    if (symbol >= fitted_.parts.size() || fitted_.parts[symbol].box) return std::nullopt;
+    const auto found = byCorner_.find(fitted_.parts[symbol].corner);
+    if (found == byCorner_.end()) return std::nullopt;
     return found->second;
-  };
-  std::vector<bool> dropped(circuit.parts.size(), false);
-  std::vector<std::string> named(circuit.parts.size());
-  for (const std::size_t symbol : schematic.symbolOfLeftOut) {
-    if (const auto p = drawnPart(symbol)) dropped[*p] = true;
   }
+
+ private:
+  const AscFitted& fitted_;
+  std::map<std::pair<long long, long long>, std::size_t> byCorner_;
+};
+
+}  // namespace
+
+std::vector<std::string> namesByPlace(const Circuit& circuit, const AscFitted& fitted,
+                                      const SchematicNetlist& schematic) {
+  const DrawnParts drawn(circuit, fitted);
+  std::vector<std::string> named(circuit.parts.size());
   for (std::size_t i = 0; i < schematic.symbolOfPart.size(); ++i) {
     const std::string& reference = schematic.netlist.parts[i].reference;
     if (circuit_cells::readsAsReference(reference)) continue;
-    const auto p = drawnPart(schematic.symbolOfPart[i]);
+    const auto p = drawn.of(schematic.symbolOfPart[i]);
     if (p && circuit.parts[*p].reference.empty()) named[*p] = reference;
   }
+  return named;
+}
+
+PartNetlist fittedDrawingNetlist(const Circuit& circuit, const AscFitted& fitted,
+                                 const SchematicNetlist& schematic) {
+  const DrawnParts drawn(circuit, fitted);
+  std::vector<bool> dropped(circuit.parts.size(), false);
+  for (const std::size_t symbol : schematic.symbolOfLeftOut) {
+    if (const auto p = drawn.of(symbol)) dropped[*p] = true;
+  }
+  const std::vector<std::string> named = namesByPlace(circuit, fitted, schematic);
   PartNetlist out = partNetlist(circuit);
+  // Two coupled windings drawn as one transformer: each winding's pins are on the nets where
+  // the fit led them to the block.
+  std::vector<NetlistPart> windings;
+  std::map<std::size_t, int> symbolsAt;
+  for (const std::size_t symbol : schematic.symbolOfPart) {
+    if (const auto p = drawn.of(symbol)) ++symbolsAt[*p];
+  }
+  for (std::size_t i = 0; i < schematic.symbolOfPart.size(); ++i) {
+    const std::size_t symbol = schematic.symbolOfPart[i];
+    const auto p = drawn.of(symbol);
+    if (!p || symbolsAt[*p] != 2 || circuit.parts[*p].pins.size() != 4) continue;
+    dropped[*p] = true;
+    const NetlistPart& wound = schematic.netlist.parts[i];
+    NetlistPart& winding = windings.emplace_back(NetlistPart{wound.reference, wound.symbol, {}});
+    for (std::size_t k = 0; k < fitted.parts[symbol].pins.size() && k < 2; ++k) {
+      const auto [x, y] = fitted.parts[symbol].pins[k];
+      const bool inside = x >= 0 && y >= 0 && x < kGridColumns && y < kGridRows;
+      winding.pins.push_back(
+          {schematic.drawnAs[i][k], inside ? circuit.cellNets[y * kGridColumns + x] : -1});
+    }
+  }
   // partNetlist keeps the parts in order, without joints, grounds, supplies and terminals.
   std::vector<NetlistPart> kept;
   std::size_t next = 0;
@@ -299,6 +386,7 @@ PartNetlist fittedDrawingNetlist(const Circuit& circuit, const AscFitted& fitted
     if (!named[p].empty()) part.reference = named[p];
     kept.push_back(std::move(part));
   }
+  kept.insert(kept.end(), windings.begin(), windings.end());
   out.parts = std::move(kept);
   return out;
 }

@@ -56,6 +56,10 @@ struct SchematicNetlist {
   std::vector<std::string> values;                // of each part, "" for none
   std::vector<std::vector<std::string>> drawnAs;  // of each part's pins, as LtspicePin has it
   std::vector<LeftOutPart> leftOut;
+  // Left open by the schematic itself: pins with a lead in the drawing that meet nothing, and
+  // wire ends that meet no other wire, pin or flag (an end at a part left out counts).
+  int openPins = 0;
+  int looseEnds = 0;
   // The SYMBOL line (counted from 0) of each part and of each part left out.
   std::vector<std::size_t> symbolOfPart, symbolOfLeftOut;
 };
@@ -78,6 +82,13 @@ PartNetlist asDrawn(const SchematicNetlist& netlist);
 // where the fit placed its symbol.
 PartNetlist fittedDrawingNetlist(const Circuit& circuit, const AscFitted& fitted,
                                  const SchematicNetlist& schematic);
+
+// The schematic's name of each drawn part (by its index in circuit.parts) that the drawing
+// cannot carry: a part whose LTspice name the circuit model cannot read as a reference ("Vin",
+// "LOAD") and that was drawn without a reference is named by where the fit placed its symbol;
+// "" for every other part.
+std::vector<std::string> namesByPlace(const Circuit& circuit, const AscFitted& fitted,
+                                      const SchematicNetlist& schematic);
 
 // The drawing's netlist without the parts the schematic's netlist leaves out (by reference).
 PartNetlist withoutLeftOut(PartNetlist drawing, const SchematicNetlist& schematic);

@@ -174,8 +174,8 @@ TEST(NetlistSimulation, SmallCircuitsGiveTheFiguresWorkedOutByHand) {
     std::string drawing;
     std::string commands;
     std::vector<Figure> figures;
-    // Exported to LTspice and imported again, it is the same circuit. Not yet for the
-    // transformer, which LTspice draws as two coupled inductors that the import keeps apart.
+    // Exported to LTspice and imported again, it is the same circuit (a transformer goes as two
+    // coupled inductors and comes back whole).
     bool roundTrip = true;
   };
   const Case cases[] = {
@@ -211,8 +211,7 @@ TEST(NetlistSimulation, SmallCircuitsGiveTheFiguresWorkedOutByHand) {
        readFile(kData / "examples" / "bridge-rectifier.obx").bytes,
        "run\nmeas tran vmin min v(OUT) from=60m to=100m\nmeas tran vmax max v(OUT) from=60m "
        "to=100m",
-       {{"vmin", 11, 13}, {"vmax", 11, 13}},
-       false},
+       {{"vmin", 11, 13}, {"vmax", 11, 13}}},
       {"inverting op-amp: -100k / 10k times 0.1 V",
        exampleWith("opamp-inverting.obx",
                    CircuitLines().part(60, 0, 23, "IN", "", "V9 0.1").text(".op", 60, 14)),

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -228,7 +229,21 @@ BackAndForth exportFitted(const std::string& bytes) {
       exportAsc(circuit, tables.pins, tables.elements, tables.symbols, tables.ltspicePins);
   const SchematicNetlist read = schematicNetlist(bytes, tables.ltspicePins);
   const PartNetlist written = asDrawn(schematicNetlist(exported.text, tables.ltspicePins));
-  return {compareNetlists(asDrawn(read), without(written, read.leftOut), "schematic", "export"),
+  // A name the drawing cannot carry ("Vin") comes back as the one the netlist made up for the
+  // part: such parts are known by where the fit drew them, as the import's own measure does.
+  const std::vector<std::string> named = namesByPlace(circuit, fitted, read);
+  std::map<std::string, std::string> renamed;
+  for (const WrittenPart& part : writeNetlist(circuit, tables.pins, tables.elements, {}).parts) {
+    const std::string& name = named[static_cast<std::size_t>(part.part)];
+    if (!name.empty()) renamed[part.reference] = name;
+  }
+  PartNetlist back = without(written, read.leftOut);
+  for (NetlistPart& part : back.parts) {
+    if (const auto found = renamed.find(part.reference); found != renamed.end()) {
+      part.reference = found->second;
+    }
+  }
+  return {compareNetlists(asDrawn(read), back, "schematic", "export"),
           compareNetlists(expectedNetlist(circuit), written, "drawing", "export")};
 }
 
@@ -245,10 +260,9 @@ TEST(AscExport, GivesBackTheSchematicOfEveryFixtureThroughTheFittedImport) {
       if (entry.path().extension() != ".asc") continue;
       SCOPED_TRACE(entry.path().filename().string());
       const BackAndForth result = exportFitted(readFile(entry.path()).bytes);
-      // The fitted import joins two of orientations.asc's turned parts wrongly and names
-      // unfound.asc's switch after the box beside it; the export keeps what it is given.
-      const std::string name = entry.path().filename().string();
-      if (name != "orientations.asc" && name != "unfound.asc") {
+      // The fitted import cuts the wire orientations.asc runs through a transistor; the export
+      // keeps what it is given.
+      if (entry.path().filename() != "orientations.asc") {
         EXPECT_TRUE(result.schematic.equal) << shown(result.schematic);
       }
       EXPECT_TRUE(result.drawing.equal) << shown(result.drawing);
@@ -257,9 +271,9 @@ TEST(AscExport, GivesBackTheSchematicOfEveryFixtureThroughTheFittedImport) {
 }
 
 // The schematics of ../shared/ltspice-samples, never drawn for this: each is exported with the
-// joins of the drawing the fitted import made of it, and at least 15 of them come back with
-// their own joins. The rest differ where the drawing does (references such as "Vin" that do
-// not read as references, joins the fitted import loses), so this rises with the import.
+// joins of the drawing the fitted import made of it, and at least 28 of them come back with
+// their own joins. The rest differ where the drawing does (joins the fitted import loses,
+// references it puts beside another part), so this rises with the import.
 TEST(AscExport, GivesBackMostSharedSamplesThroughTheFittedImport) {
   const fs::path folder =
       fs::path(OMBREX_FIXTURES) / ".." / ".." / ".." / "shared" / "ltspice-samples";
@@ -280,7 +294,7 @@ TEST(AscExport, GivesBackMostSharedSamplesThroughTheFittedImport) {
   std::cout << equal << " of " << files << " shared samples come back with their own joins; "
             << written << " exported with the joins of their drawing\n"
             << report;
-  EXPECT_GE(equal, 15) << report;
+  EXPECT_GE(equal, 28) << report;
   EXPECT_EQ(written, files) << report;
 }
 
