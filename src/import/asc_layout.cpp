@@ -16,6 +16,7 @@
 #include "import/asc_import.h"
 #include "import/asc_labels.h"
 #include "import/asc_layout_cells.h"
+#include "import/asc_leads.h"
 #include "import/asc_part_lookup.h"
 #include "import/asc_room.h"
 #include "import/asc_spacing.h"
@@ -217,15 +218,17 @@ class LayoutBuilder {
     const LtShape* shape = fits_[index].shape;
     if (!shape || resolved_[index].number < 0) return std::nullopt;
     std::vector<long long> xs, ys;
+    PinLeads pins;
     for (std::size_t k = 0; k < shape->size(); ++k) {
       const std::optional<Point>& terminal = fits_[index].terminals[k];
-      if (!terminal) continue;
       const Point at = cell(pinAt(index, (*shape)[k]));
+      pins.push_back({at, terminal});
+      if (!terminal) continue;
       xs.push_back(at.x - terminal->x);
       ys.push_back(at.y - terminal->y);
     }
     if (xs.empty()) return std::nullopt;
-    return Point{median(xs), median(ys)};
+    return clearTurns({median(xs), median(ys)}, pins);
   }
 
   void addWire(Point a, Point b) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "../support/grid_text.h"
 #include "base/file_io.h"
 #include "circuit/circuit.h"
 #include "circuit/pin_table.h"
@@ -150,6 +151,27 @@ TEST(AscFitDense, GroundsStayOutOfOtherSymbols) {
       "SYMBOL res 96 96 R90\nSYMATTR InstName R2\nSYMATTR Value 1k\n";
   const AscFitted fitted = importAscFitted(bytes, library(), fitData());
   EXPECT_EQ(faultsOf(fitted).glyphsOverGlyphs, 0) << fitted.commands.toText();
+}
+
+// Op-amp inputs whose pins lie a row off their leads (a third wire end between them stretches
+// the rows): each input's wire turns on a cell of its own, beside the lead, not on the lead.
+TEST(AscFitDense, InputsTurnBesideTheirLeads) {
+  const std::string bytes =
+      "Version 4\nSHEET 1 880 680\n"
+      "WIRE -160 48 -32 48\nWIRE -160 80 -32 80\nWIRE -160 56 -96 56\nWIRE 32 64 160 64\n"
+      "FLAG -160 48 a\nFLAG -160 80 b\nFLAG 160 64 y\nFLAG -160 56 c\n"
+      "SYMBOL opamp 0 0 R0\nSYMATTR InstName U1\n";
+  const AscFitted fitted = importAscFitted(bytes, library(), fitData());
+  Document document;
+  document.setSymbols(library());
+  document.setActiveSize(fitted.columns, fitted.rows);
+  document.replace(fitted.commands, Step::Reset);
+  const std::string drawing = testing_support::joinRows(
+      testing_support::gridRows(document.grid(), 0, 0, fitted.columns - 1, fitted.rows - 1));
+  EXPECT_NE(drawing.find("'---|-\\"), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find(".---|+/"), std::string::npos) << drawing;
+  EXPECT_EQ(pinNets(circuitOf(fitted), "Op-amp (opamp)"),
+            (std::map<std::string, std::string>{{"+", "b"}, {"-", "a"}, {"out", "y"}}));
 }
 
 }  // namespace
