@@ -77,12 +77,15 @@ class LayoutBuilder {
     for (const AscWire& w : s_.wires) addWire(cell(w.a), cell(w.b));
     for (std::size_t i = 0; i < s_.symbols.size(); ++i) placeSymbol(i);
     for (const AscFlag& f : s_.flags) {
+      // A ground or rail on a pin the drawing has no lead for would stand alone, joined to
+      // nothing: the drawing cannot show that pin's net.
+      if (onLeadlessPin(f.at)) continue;
       if (f.name == "0") placeGround(cell(f.at));
       if (railFlag(f)) placeRail(f);
     }
     for (const AscText& t : s_.texts) placeText(t);
     for (const AscFlag& f : s_.flags) {
-      if (f.name != "0" && !railFlag(f)) placeFlag(f);
+      if ((f.name != "0" && !railFlag(f)) || onLeadlessPin(f.at)) placeFlag(f);
     }
     for (const LabelGroup& group : pendingLabels_) labels_.placeGroup(group);
     return std::move(layout_);
@@ -306,10 +309,9 @@ class LayoutBuilder {
           const Point t{corner.x + terminal->x, corner.y + terminal->y};
           addStub(t, at, terminal->y == 0 || terminal->y == kBlockRows - 1);
         } else {
-          // A pin the drawn symbol has no lead for (an op-amp's supply): to its edge.
-          const Point edge{std::clamp(at.x, ink.low.x, ink.high.x),
-                           std::clamp(at.y, ink.low.y, ink.high.y)};
-          if (edge != at) addStub(edge, at, edge.x == at.x);
+          // A pin the drawn symbol has no lead for (an op-amp's supply) gets no wire: one to
+          // the outline would join nothing and end in the air.
+          leadless_.insert(pinAt(index, (*shape)[k]));
         }
       }
       part.twoTerminal = shape->size() == 2;
@@ -505,6 +507,10 @@ class LayoutBuilder {
     return ends_.contains(p) || middles_.passes(p) || (pins != pinsAt_.end() && pins->second > 1);
   }
 
+  bool onLeadlessPin(Point p) const {
+    return leadless_.contains(p) && !wireEnds_.contains(p) && !middles_.passes(p);
+  }
+
   // A wire end no other wire meets, no flag and no known pin sits on.
   bool looseEnd(Point end) const {
     const auto wires = wireEnds_.find(end);
@@ -566,6 +572,15 @@ class LayoutBuilder {
 
   void placeFlag(const AscFlag& f) {
     const Point at = cell(f.at);
+    // On a pin the drawing has no lead for (an op-amp's supply), the name can name nothing: it
+    // goes where it touches nothing, lest it name a wire beside it.
+    if (onLeadlessPin(f.at)) {
+      const std::size_t n = f.name.size();
+      if (const auto near = nearestFreeRows(occupied_, {at.x - 1, at.y - 1}, {n + 2}, kTextReach)) {
+        labels_.placeRow(f.name, {{near->x + 1, near->y}}, 0);
+        return;
+      }
+    }
     // Away from the wires at the point: a wire leaving to the left puts the name right.
     int left = 0, right = 0, up = 0, down = 0;
     if (const auto found = wireEnds_.find(f.at); found != wireEnds_.end()) {
@@ -739,6 +754,7 @@ class LayoutBuilder {
   std::map<Point, WireEnds> wireEnds_;
   std::set<Point> flagPoints_, knownPins_;
   std::map<Point, int> pinsAt_;
+  std::set<Point> leadless_;
   WireMiddles middles_;
   std::map<Point, std::vector<Point>> endsNear_;
   std::map<Point, std::vector<std::size_t>> unknownNear_;

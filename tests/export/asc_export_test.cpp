@@ -271,7 +271,7 @@ TEST(AscExport, GivesBackTheSchematicOfEveryFixtureThroughTheFittedImport) {
 }
 
 // The schematics of ../shared/ltspice-samples, never drawn for this: each is exported with the
-// joins of the drawing the fitted import made of it, and at least 28 of them come back with
+// joins of the drawing the fitted import made of it, and at least 30 of them come back with
 // their own joins. The rest differ where the drawing does (joins the fitted import loses,
 // references it puts beside another part), so this rises with the import.
 TEST(AscExport, GivesBackMostSharedSamplesThroughTheFittedImport) {
@@ -294,7 +294,7 @@ TEST(AscExport, GivesBackMostSharedSamplesThroughTheFittedImport) {
   std::cout << equal << " of " << files << " shared samples come back with their own joins; "
             << written << " exported with the joins of their drawing\n"
             << report;
-  EXPECT_GE(equal, 28) << report;
+  EXPECT_GE(equal, 30) << report;
   EXPECT_EQ(written, files) << report;
 }
 

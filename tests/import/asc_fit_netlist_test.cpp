@@ -160,7 +160,7 @@ TEST(AscFitNetlist, SharedSamplesKeepTheirNetlist) {
   }
   std::cout << equal << " of " << files << " equal; the check finds " << openPins
             << " open pins and " << looseEnds << " loose wire ends the schematics do not have\n";
-  EXPECT_GE(equal, 30);
+  EXPECT_GE(equal, 32);
   EXPECT_LE(openPins, 0);
   EXPECT_LE(looseEnds, 0);
 }
