@@ -154,18 +154,13 @@ AscFitted importAscFitted(std::string_view bytes, const SymbolTable& symbols,
 AscFittedFileImport importAscFittedFile(Document& document, const std::filesystem::path& file,
                                         const AscFitData& data) {
   AscFittedFileImport result;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return result;
-  const AscFileRead read = readAscFile(file);
-  if (read.refusal) {
-    result.messages.push_back(*read.refusal);
-    return result;
-  }
+  const std::optional<std::string> bytes = readAscToImport(file, result.messages);
+  if (!bytes) return result;
   result.imported = true;
   for (const std::string& message : data.messages) {
     result.messages.push_back({AscMessageKind::BadLine, message});
   }
-  AscFitted fitted = importAscFitted(read.bytes, document.symbols(), data);
+  AscFitted fitted = importAscFitted(*bytes, document.symbols(), data);
   document.setActiveSize(fitted.columns, fitted.rows);
   result.replay = document.replace(std::move(fitted.commands));
   result.sizeNumber = fitted.sizeNumber;

@@ -429,17 +429,24 @@ AscFileRead readAscFile(const std::filesystem::path& file) {
   return result;
 }
 
+std::optional<std::string> readAscToImport(const std::filesystem::path& file,
+                                           std::vector<AscMessage>& messages) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return std::nullopt;
+  AscFileRead read = readAscFile(file);
+  if (read.refusal) {
+    messages.push_back(*read.refusal);
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
+}
+
 AscFileImport importAscFile(Document& document, const std::filesystem::path& file) {
   AscFileImport result;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return result;
-  const AscFileRead read = readAscFile(file);
-  if (read.refusal) {
-    result.messages.push_back(*read.refusal);
-    return result;
-  }
+  const std::optional<std::string> bytes = readAscToImport(file, result.messages);
+  if (!bytes) return result;
   result.imported = true;
-  AscImport imported = importAscText(read.bytes, document.symbols());
+  AscImport imported = importAscText(*bytes, document.symbols());
   result.messages = std::move(imported.messages);
   result.replay = document.replace(std::move(imported.commands));
   return result;

@@ -66,6 +66,10 @@ struct AscFileRead {
   std::optional<AscMessage> refusal;  // a FileError
 };
 AscFileRead readAscFile(const std::filesystem::path& file);
+// The bytes of a schematic to import: none when the file does not exist (nothing to say), or
+// when readAscFile refuses it (the refusal joins `messages`).
+std::optional<std::string> readAscToImport(const std::filesystem::path& file,
+                                           std::vector<AscMessage>& messages);
 
 // Import file: false when the file does not exist or is refused by readAscFile (nothing changes;
 // a refusal is the one message). Otherwise the commands of the file replace the command list as

@@ -12,5 +12,12 @@ inline constexpr int kMaxCellCoordinate = 255;
 constexpr int commandCoordinate(int value) {
   return std::clamp(value, 0, kMaxCellCoordinate);
 }
+// Both ends of a line limited so.
+constexpr void commandCoordinates(int& x1, int& y1, int& x2, int& y2) {
+  x1 = commandCoordinate(x1);
+  y1 = commandCoordinate(y1);
+  x2 = commandCoordinate(x2);
+  y2 = commandCoordinate(y2);
+}
 
 }  // namespace ombrex

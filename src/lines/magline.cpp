@@ -279,10 +279,7 @@ std::vector<std::string> widestMagLineTexts(StatusPanel panel, int languageNumbe
 
 MagLineReport DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int y1, int x2, int y2,
                           Write write) {
-  x1 = commandCoordinate(x1);
-  y1 = commandCoordinate(y1);
-  x2 = commandCoordinate(x2);
-  y2 = commandCoordinate(y2);
+  commandCoordinates(x1, y1, x2, y2);
   const int dx = x2 - x1;
   const int dy = y2 - y1;
 
@@ -322,10 +319,7 @@ MagLineReport DrawMagLine(Canvas& canvas, const MagLineTable& table, int x1, int
 }
 
 void DrawMagLineLegs(Canvas& canvas, int direction, int x1, int y1, int x2, int y2, Write write) {
-  x1 = commandCoordinate(x1);
-  y1 = commandCoordinate(y1);
-  x2 = commandCoordinate(x2);
-  y2 = commandCoordinate(y2);
+  commandCoordinates(x1, y1, x2, y2);
   const int dx = x2 - x1;
   const int dy = y2 - y1;
   // Any direction other than 1 (vertical first) is taken as horizontal first.
@@ -354,10 +348,7 @@ void DrawMagLineLegs(Canvas& canvas, int direction, int x1, int y1, int x2, int 
 }
 
 MagLineReport DrawMagLineFixed(Canvas& canvas, int x1, int y1, int x2, int y2, Write write) {
-  x1 = commandCoordinate(x1);
-  y1 = commandCoordinate(y1);
-  x2 = commandCoordinate(x2);
-  y2 = commandCoordinate(y2);
+  commandCoordinates(x1, y1, x2, y2);
   const Grid& grid = canvas.grid();
   // Neighbours beyond the 200 x 70 storage read as empty (Grid::at gives 0 there).
   const auto neighbours = [&grid](int x, int y) {

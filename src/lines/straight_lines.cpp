@@ -51,10 +51,7 @@ std::uint8_t directionCharacter(int average, int angle) {
 }  // namespace
 
 void DrawRectangle(Canvas& canvas, int x1, int y1, int x2, int y2, Write write) {
-  x1 = commandCoordinate(x1);
-  y1 = commandCoordinate(y1);
-  x2 = commandCoordinate(x2);
-  y2 = commandCoordinate(y2);
+  commandCoordinates(x1, y1, x2, y2);
   // Only the second corner is limited, and only to the active size itself, so a frame may reach
   // one column or row past the active area and the first corner anywhere up to 255. Canvas::put
   // skips cells beyond the 200 x 70 storage, so such a frame is cut there, never wrapped.
@@ -295,10 +292,7 @@ std::vector<DirectionCell> directionLineCells(int x1, int y1, int x2, int y2, Ce
 void DrawDirectionLine(Canvas& canvas, int x1, int y1, int x2, int y2, Write write) {
   // Not limited to the active size: a line may run past it, and Canvas::put skips the cells
   // beyond the 200 x 70 storage.
-  x1 = commandCoordinate(x1);
-  y1 = commandCoordinate(y1);
-  x2 = commandCoordinate(x2);
-  y2 = commandCoordinate(y2);
+  commandCoordinates(x1, y1, x2, y2);
   if (x1 == x2) {
     DrawStraightLine(canvas, x1, y1, x2, y2, 0, write);
   } else {
