@@ -96,18 +96,18 @@ FitFaults faultsOver(const fs::path& folder) {
 
 TEST(FitFaults, StayAtWhatTheImportReaches) {
   const FitFaults own = faultsOver(kFixtures);
-  EXPECT_LE(own.wiresThroughBodies, 6);
+  EXPECT_LE(own.wiresThroughBodies, 3);
   EXPECT_LE(own.glyphsOverGlyphs, 0);
   EXPECT_LE(own.labelsAstray, 0);
   EXPECT_LE(own.textsOverDrawing, 12);
-  EXPECT_LE(own.pinsApart, 33);
+  EXPECT_LE(own.pinsApart, 32);
   OMBREX_NEED_SHARED_SAMPLES(kSamples);
   const FitFaults shared = faultsOver(kSamples);
-  EXPECT_LE(shared.wiresThroughBodies, 9);
+  EXPECT_LE(shared.wiresThroughBodies, 2);
   EXPECT_LE(shared.glyphsOverGlyphs, 0);
-  EXPECT_LE(shared.labelsAstray, 24);
+  EXPECT_LE(shared.labelsAstray, 16);
   EXPECT_LE(shared.textsOverDrawing, 8);
-  EXPECT_LE(shared.pinsApart, 42);
+  EXPECT_LE(shared.pinsApart, 29);
 }
 
 }  // namespace
