@@ -32,16 +32,21 @@ class Converter {
         const int k = row * kGridColumns + column;
         const std::uint8_t ch = circuit_.grid.at(column, row);
         if (shown_.at(column, row) != ch || !convertible(sort(k))) continue;
-        const unsigned sides = sidesOf(k);
-        look_.characters[k] = glyph(k, ch, sides);
-        look_.arms[k] = static_cast<std::uint8_t>(armsOf(look_.characters[k], sides));
+        show(k, sidesOf(k));
       }
     }
+    dropJoinsToPlainCells();
     keepWhatReadsBackAlike();
     return std::move(look_);
   }
 
  private:
+  void show(int k, unsigned sides) {
+    sides_[k] = static_cast<std::uint8_t>(sides);
+    look_.characters[k] = glyph(k, charAt(k), sides);
+    look_.arms[k] = static_cast<std::uint8_t>(armsOf(look_.characters[k], sides));
+  }
+
   static bool convertible(CellSort sort) {
     return sort == CellSort::Wire || sort == CellSort::Lead || sort == CellSort::Body ||
            sort == CellSort::Box;
@@ -92,6 +97,64 @@ class Converter {
     return false;
   }
 
+  // A diagonal takes a line on through it, an arrowhead along its own axis: a plate crossed by
+  // a variable part's arrow, a source's lead bending into a transistor's arrow.
+  static bool carries(std::uint8_t ch, int side) {
+    switch (ch) {
+      case '/':
+      case '\\':
+        return true;
+      case '<':
+      case '>':
+        return side == Left || side == Right;
+      case '^':
+      case 'v':
+        return side == Up || side == Down;
+      default:
+        return false;
+    }
+  }
+  // A cell joining nothing else takes a carrier's side only when the line goes on beyond it
+  // ("---/-"); a minus sign beside an op-amp's slope or an arrow's shaft stays as it is.
+  unsigned carriedSides(int k, unsigned own) const {
+    unsigned sides = 0;
+    for (int side = 0; side < 4; ++side) {
+      const int j = beside(k, side);
+      if (!sameGroup(k, j) || !reachesBy(charAt(k), side) || !carries(charAt(j), side)) continue;
+      const int beyond = beside(j, side);
+      if (own == 0 && !(sameGroup(k, beyond) && reachesBy(charAt(beyond), opposite(side)))) {
+        continue;
+      }
+      sides |= bit(side);
+    }
+    return sides;
+  }
+  // A sign inside a part's outline: a "-" or "|" that joins only the outline's arcs, a "+" that
+  // joins no straight line (a source's "+" under its round top).
+  bool isSign(int k, unsigned sides) const {
+    const std::uint8_t ch = charAt(k);
+    if (ch != '-' && ch != '|' && ch != '+') return false;
+    for (int side = 0; side < 4; ++side) {
+      if (!(sides & bit(side))) continue;
+      const int j = beside(k, side);
+      const std::uint8_t other = charAt(j);
+      if (ch == '+' ? other == '-' || other == '|' || sort(j) == CellSort::Lead
+                    : other != '(' && other != ')') {
+        return false;
+      }
+    }
+    return sides != 0;
+  }
+  // Joining a carrier must not change what a cell is: a line stays straight or becomes a T (a
+  // plate's end beside the arrow through it is no corner, a diode's bar end beside its triangle
+  // does not bend up into it), a rounded corner stays a corner.
+  static bool keepsShape(std::uint8_t ch, unsigned sides) {
+    const bool corner = std::popcount(sides) == 2 && sides != kHorizontal && sides != kVertical;
+    if (ch == '-' || ch == '|') return !corner;
+    if (ch == '.' || ch == '\'') return corner;
+    return false;
+  }
+
   // A block's cell joins the cells of its own part, a box's cell those of boxes; a wire or a pin
   // joins as the circuit found it.
   unsigned sidesOf(int k) const {
@@ -99,6 +162,16 @@ class Converter {
     if (sort(k) == CellSort::Wire) return sides;
     for (int side = 0; side < 4; ++side) {
       if (groupJoins(k, side)) sides |= bit(side);
+    }
+    if (sort(k) == CellSort::Box) return sides;
+    if (sort(k) == CellSort::Body && isSign(k, sides)) return 0;
+    // All carriers, else the first one alone that keeps the shape (a corner under one diagonal
+    // and beside another bends toward the one on its open side).
+    const unsigned carried = carriedSides(k, sides) & ~sides;
+    if (carried == 0 || keepsShape(charAt(k), sides | carried)) return sides | carried;
+    for (int side = 0; side < 4; ++side) {
+      if ((carried & bit(side)) && keepsShape(charAt(k), sides | bit(side)))
+        return sides | bit(side);
     }
     return sides;
   }
@@ -142,6 +215,35 @@ class Converter {
     if (shown == kVerticalLine) return kVertical;
     if (shown == kCrossing || shown == box_drawing::kHeavyCross) return kAllSides;
     return sides;
+  }
+
+  // A block's corner does not bend into a cell of its part that shows its own character (a
+  // sign, a tick of an outline): it shows its own character too. A pin's joins to wires stay.
+  void dropJoinsToPlainCells() {
+    bool changed = true;
+    while (changed) {
+      changed = false;
+      for (int k = 0; k < kCells; ++k) {
+        const unsigned shown = sides_[k];
+        const bool corner = std::popcount(shown) == 2 && shown != kHorizontal && shown != kVertical;
+        if (look_.characters[k] == 0 || !corner || sort(k) == CellSort::Wire ||
+            sort(k) == CellSort::Box) {
+          continue;
+        }
+        unsigned sides = shown;
+        for (int side = 0; side < 4; ++side) {
+          const int j = beside(k, side);
+          if (!(sides & bit(side)) || (joinedSides(k) & bit(side)) || !sameGroup(k, j)) continue;
+          const std::uint8_t other = charAt(j);
+          const bool line =
+              other == '-' || other == '|' || other == '+' || other == '.' || other == '\'';
+          if (line && look_.characters[j] == 0) sides &= ~bit(side);
+        }
+        if (sides == shown) continue;
+        show(k, sides);
+        changed = true;
+      }
+    }
   }
 
   // --- What comes back when the look is read as text must read as the same circuit.
@@ -208,6 +310,7 @@ class Converter {
   const Grid& shown_;
   bool dots_;
   CellLook look_;
+  std::vector<std::uint8_t> sides_ = std::vector<std::uint8_t>(kCells, 0);
 };
 
 }  // namespace

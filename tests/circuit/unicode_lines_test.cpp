@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The English library and its pins: 1 resistor, 21 op-amp, 27 ground.
+// The English library and its pins: 1 resistor, 3 variable resistor, 6 variable capacitor,
+// 17 N-MOSFET, 21 op-amp, 23 voltage source, 27 ground.
 struct Drawing {
   Document document;
   PinTable pins;
@@ -119,6 +120,30 @@ TEST(UnicodeLines, WiresBlocksAndBoxesTakeTheLineOfTheSidesTheyJoinAndTextsStay)
        {"comp:21,1,0,0,n,U"},
        true,
        {"   │\\", "───┤-\\", "   │  >──", "───┤+/", "   │/"}},
+      // A diagonal through a plate takes its line on: the plate's end is a T, not a corner bent
+      // away from it, and a stub beyond it is a line; a corner cut by it still bends toward it.
+      {"variable capacitor",
+       {"comp:6,1,0,0,n,C"},
+       true,
+       {"  │   /", "  │  /", "──┴─/", "──┬/─", "  │", "  │"}},
+      {"variable capacitor on its side",
+       {"comp:6,2,0,0,n,C"},
+       true,
+       {"      /", "   │ /", "───┤/├───", "   / │", "  /"}},
+      {"variable resistor",
+       {"comp:3,1,0,0,n,R"},
+       true,
+       {"  │ /", " ╭┴/", " │/│", " / │", "/╰┬╯", "  │"}},
+      // An arrowhead takes a line on along its axis: the source bends into the arrow.
+      {"N-MOSFET",
+       {"comp:17,1,0,0,n,M"},
+       true,
+       {"     │", "  │┌─╯", "──┤│<╮", "  │└─┤", "     │", "     │"}},
+      // Signs inside a round outline stay signs, and no corner bends into them.
+      {"voltage source on its side",
+       {"comp:23,2,0,0,n,V"},
+       true,
+       {"   .─.", "──(- +)──", "   '─'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,7 +257,7 @@ std::vector<std::string> randomDrawing(unsigned seed) {
       case 2:
         lines.push_back("comp:" + std::to_string(symbols[pick(static_cast<int>(symbols.size()))]) +
                         "," + std::to_string(1 + pick(4)) + "," + at(x, y) + "," +
-                        (pick(4) == 0 ? "m" : "n") + ",P");
+                        (pick(4) == 0 ? "s" : "n") + ",P");
         break;
       case 3:
         lines.push_back("text:" + texts[pick(static_cast<int>(texts.size()))] + "," + at(x, y));
