@@ -142,9 +142,12 @@ QImage drawingImage(const Grid& grid, const ExportOptions& options, CellMetrics 
       const int column = area.left + c, row = area.top + r;
       const std::uint8_t ch = grid.at(column, row);
       const std::size_t k = static_cast<std::size_t>(row * kGridColumns + column);
-      drawCellGlyph(p, font, x, y, cell, ch, inkColour(Ink::Normal), lines ? look.characters[k] : 0,
-                    lines ? look.arms[k] : 0);
-      if (options.gridLines) drawCellGridLines(p, x, y, cell);
+      const char32_t shown = lines ? look.characters[k] : 0;
+      const unsigned arms = lines ? look.arms[k] : 0;
+      const bool line = shown != 0 && arms != 0;  // drawn over the grid lines, as on screen
+      if (options.gridLines && line) drawCellGridLines(p, x, y, cell);
+      drawCellGlyph(p, font, x, y, cell, ch, inkColour(Ink::Normal), shown, arms);
+      if (options.gridLines && !line) drawCellGridLines(p, x, y, cell);
     }
   }
   if (options.gridLines) {
@@ -235,8 +238,12 @@ const quint32* DrawingSurface::packedGlyph(std::vector<quint32>& packed, std::ui
   QImage cell(w, h, QImage::Format_RGB32);
   cell.fill(kBackground);
   QPainter p(&cell);
+  // A line of the look runs on across the grid lines, so they go under it; a character's glyph
+  // stays under them as ever.
+  const bool line = shown != 0 && arms != 0;
+  if (gridLines_ && line) drawCellGridLines(p, 0, 0, cell_);
   drawCellGlyph(p, font_, 0, 0, cell_, ch, inkColour(ink), shown, arms);
-  if (gridLines_) drawCellGridLines(p, 0, 0, cell_);
+  if (gridLines_ && !line) drawCellGridLines(p, 0, 0, cell_);
   p.end();
   packed.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
@@ -252,8 +259,10 @@ QRect DrawingSurface::pixelRect(int left, int top, int right, int bottom) const 
 }
 
 char32_t DrawingSurface::lookAt(int column, int row, std::uint8_t ch) const {
-  if (look_.empty() || ch != document_.grid().at(column, row)) return 0;  // a preview's cell
-  return look_.characters[static_cast<std::size_t>(row * kGridColumns + column)];
+  const auto k = static_cast<std::size_t>(row * kGridColumns + column);
+  // A preview's cell, or one changed since the look was made.
+  if (look_.empty() || ch != document_.grid().at(column, row) || ch != lookBytes_[k]) return 0;
+  return look_.characters[k];
 }
 
 std::uint64_t DrawingSurface::shownKey(int column, int row) const {
@@ -388,6 +397,13 @@ void DrawingSurface::sync() {
 
 void DrawingSurface::setLook(CellLook look) {
   look_ = std::move(look);
+  lookBytes_.assign(static_cast<std::size_t>(kGridColumns) * kGridRows, 0);
+  if (!look_.empty()) {
+    for (int r = 0; r < kGridRows; ++r) {
+      for (int c = 0; c < kGridColumns; ++c)
+        lookBytes_[static_cast<std::size_t>(r * kGridColumns + c)] = document_.grid().at(c, r);
+    }
+  }
   if (image_.isNull() || image_.size() != QSize(document_.grid().columns() * cell_.width + 2,
                                                 document_.grid().rows() * cell_.height + 2)) {
     return;  // the next rebuild paints it

@@ -121,6 +121,9 @@ class DrawingSurface : public QWidget {
   std::array<std::vector<quint32>, 256 * kInkCount> glyphs_;
   std::map<std::uint32_t, std::vector<quint32>> lookGlyphs_;  // by character, arms and ink
   CellLook look_;
+  // The byte each cell held when the look was made: a cell changed since shows its own byte
+  // until the look follows.
+  std::vector<std::uint8_t> lookBytes_;
   std::vector<Screen::CellRun> runs_;
   std::vector<std::uint64_t> shown_;  // shownKey of every cell as the image has it, row by row
   std::vector<CellRect> rects_;

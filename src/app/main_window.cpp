@@ -276,7 +276,7 @@ void MainWindow::documentChanged() {
   refresh();
   if (commandWindow_ && commandWindow_->isVisible()) commandWindow_->showCommands();
   if (circuitTools_) circuitTools_->documentChanged();
-  if (unicodeAction_ && unicodeAction_->isChecked()) showUnicodeLook();
+  if (unicodeAction_ && unicodeAction_->isChecked()) scheduleUnicodeLook();
   unsavedStateChanged();
 }
 

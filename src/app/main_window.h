@@ -134,6 +134,9 @@ class MainWindow : public QMainWindow {
   // View > Unicode lines: the drawing in box-drawing lines, the view only.
   void setUnicodeLinesShown(bool shown);
   void showUnicodeLook();
+  // After a change the look follows once the change is painted, one for all changes made
+  // meanwhile: reading the circuit of a large drawing takes a while.
+  void scheduleUnicodeLook();
   void setGridLinesShown(bool shown);
   // The largest of 200, 150 and 125 % whose window size fits the room; else 100 %.
   static int largestStartZoom(QSize room, const std::function<QSize(int)>& windowAt);
@@ -349,6 +352,7 @@ class MainWindow : public QMainWindow {
   AscImporter ascImporter_;
   QTimer* blink_ = nullptr;
   bool refreshPending_ = false;
+  bool unicodeLookPending_ = false;
   QAction* redoAction_ = nullptr;
 };
 

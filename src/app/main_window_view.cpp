@@ -71,6 +71,18 @@ void MainWindow::setUnicodeLinesShown(bool shown) {
   if (firstShown_) openSettings()->setValue("view/unicodeLines", shown);
 }
 
+void MainWindow::scheduleUnicodeLook() {
+  if (unicodeLookPending_) return;
+  unicodeLookPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        unicodeLookPending_ = false;
+        if (unicodeAction_->isChecked()) showUnicodeLook();
+      },
+      Qt::QueuedConnection);
+}
+
 void MainWindow::showUnicodeLook() {
   // A view only: the circuit model tells wires from texts; cells and commands stay as they are.
   if (!circuitTools_) return;

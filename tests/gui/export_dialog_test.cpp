@@ -239,5 +239,31 @@ TEST(DrawingImage, IsWhatTheSurfacePaints) {
   EXPECT_EQ(qAlpha(zoomed.pixel(0, zoomed.height() - 1)), 0);
 }
 
+// A line of the look runs on across the grid lines of a picture: where a wire crosses the grid
+// line between two of its cells the pixel is ink, not grid.
+TEST(ImageExport, UnicodeLinesRunAcrossTheGridLines) {
+  Grid grid;
+  grid.setActiveSize(25, 10);
+  CellLook look;
+  look.characters.assign(static_cast<std::size_t>(kGridColumns) * kGridRows, 0);
+  look.arms.assign(look.characters.size(), 0);
+  for (int c = 0; c < 4; ++c) {
+    grid.set(c, 0, '-');
+    look.characters[c] = U'\u2500';
+    look.arms[c] = 2 | 8;  // right and left
+  }
+  ExportOptions options;
+  options.crop = ExportCrop::Drawing;
+  options.gridLines = true;
+  options.charset = CharacterSet::UnicodeLines;
+  const CellMetrics m{8, 16};
+  const QImage image = drawingImage(grid, options, m, look);
+  int lineRow = 0;
+  for (int y = 1; y < m.height; ++y) {
+    if (qGray(image.pixel(m.width / 2, y)) < qGray(image.pixel(m.width / 2, lineRow))) lineRow = y;
+  }
+  for (int c = 1; c < 4; ++c) EXPECT_LT(qGray(image.pixel(c * m.width, lineRow)), 128) << c;
+}
+
 }  // namespace
 }  // namespace ombrex

@@ -201,6 +201,26 @@ TEST_F(ViewTest, FitToWindowPicksTheLargestZoomThatShowsTheWholeArea) {
   EXPECT_EQ(form.surface()->zoom(), DrawingSurface::kMinZoom);
 }
 
+// View > Unicode lines shows wires in lines, the view only. After a change the look follows
+// once the change is painted; meanwhile a cell the change wrote shows its own character, not the
+// line the old look gave it.
+TEST_F(ViewTest, UnicodeLinesFollowAChangeAndNeverShowAnOldLine) {
+  TestWindow& form = open(2);
+  form.document().append({"line:0,2,2,10,2"});
+  form.findChild<QAction*>("unicodeLines")->trigger();
+  settle();
+  EXPECT_EQ(form.surface()->look().at(5, 2, '-'), U'\u2500');
+  form.document().append({"text:ab,5,2"});
+  const CellMetrics m = form.surface()->zoomedCell();
+  const QRect cell(5 * m.width, 2 * m.height, m.width, m.height);
+  const QImage meanwhile = form.surface()->image().copy(cell);
+  settle();
+  EXPECT_EQ(form.surface()->image().copy(cell), meanwhile);
+  EXPECT_EQ(form.surface()->look().at(5, 2, 'a'), U'a');
+  EXPECT_EQ(form.surface()->look().at(4, 2, '-'), U'\u2500');
+  EXPECT_EQ(form.document().grid().at(4, 2), '-');
+}
+
 // At first start the window opens at the largest of four zooms at which it shows the whole
 // area within 90 % of the screen; 100 % when none does.
 TEST(StartZoom, TheLargestOfTheFourThatFits) {
