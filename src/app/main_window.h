@@ -332,6 +332,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* symbolFilter_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
   int statusBarWidth_ = 0;  // the status bar's width with its widest texts shown
+  int statusSizedFor_ = 0;  // the language the status panels were sized for
   QMenu* viewMenu_ = nullptr;
   QAction* unicodeAction_ = nullptr;
   QAction* gridAction_ = nullptr;

@@ -505,6 +505,9 @@ void MainWindow::nameToolTip(std::string_view name, QWidget* widget, const QStri
 
 void MainWindow::sizeStatusPanels() {
   // Widths from the texts, in the language of the moment: a fixed width cut "Orientation:270".
+  // Shaping the two hundred texts is a tenth of the start, so it is done once per language.
+  if (statusSizedFor_ == document_.languageNumber) return;
+  statusSizedFor_ = document_.languageNumber;
   std::array<int, StatusPanels::kCount> widths{};
   for (int i = 0; i < StatusPanels::kCount; ++i) {
     const auto which = static_cast<StatusPanel>(i);
