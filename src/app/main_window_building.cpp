@@ -291,7 +291,7 @@ void MainWindow::buildStatusBar() {
   zoomLabel_ = new QLabel("100 %", statusBar());
   zoomLabel_->setObjectName("zoomPanel");
   statusBar()->addPermanentWidget(zoomLabel_);
-  sizeStatusPanels();
+  // Sized when the library says the language (loadLibrary).
 }
 
 void MainWindow::drawToolGlyphs() {
@@ -505,7 +505,7 @@ void MainWindow::nameToolTip(std::string_view name, QWidget* widget, const QStri
 
 void MainWindow::sizeStatusPanels() {
   // Widths from the texts, in the language of the moment: a fixed width cut "Orientation:270".
-  // Shaping the two hundred texts is a tenth of the start, so it is done once per language.
+  // Shaping the two hundred texts is a tenth of the start: once per language.
   if (statusSizedFor_ == document_.languageNumber) return;
   statusSizedFor_ = document_.languageNumber;
   std::array<int, StatusPanels::kCount> widths{};
