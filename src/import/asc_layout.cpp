@@ -196,7 +196,7 @@ class LayoutBuilder {
         if (!corner) continue;
         const Ink ink =
             inkOf(shownBlock(symbols_, resolved_[i].number, s_.symbols[i].orientation), *corner);
-        spans.push_back({anchorOf(i), ink.low, ink.high});
+        spans.push_back({pinAt(i, fits_[i].shape->front()), ink.low, ink.high});
       }
       const SpacingGaps more = gapsBetweenBlocks(spans, xMap_, yMap_);
       if (more.x.empty() && more.y.empty()) return;
@@ -204,15 +204,6 @@ class LayoutBuilder {
       spacing_.y.insert(spacing_.y.end(), more.y.begin(), more.y.end());
       buildAxes();
     }
-  }
-
-  // The first pin of a part drawn on its pins that has a lead.
-  Point anchorOf(std::size_t index) const {
-    const LtShape& shape = *fits_[index].shape;
-    for (std::size_t k = 0; k < shape.size(); ++k) {
-      if (fits_[index].terminals[k]) return pinAt(index, shape[k]);
-    }
-    return pinAt(index, shape.front());
   }
 
   // Where a part drawn on its pins has its block: each lead as near its pin as the others let
@@ -314,6 +305,7 @@ class LayoutBuilder {
           leadless_.insert(pinAt(index, (*shape)[k]));
         }
       }
+      detourThroughWires(index, corner, ink);
       part.twoTerminal = shape->size() == 2;
     } else {
       corner = pickCorner(symbol, r.number);
@@ -499,6 +491,29 @@ class LayoutBuilder {
   bool unknownPins(const AscSymbol& symbol) const {
     const std::size_t i = static_cast<std::size_t>(&symbol - s_.symbols.data());
     return resolved_[i].number < 0;
+  }
+
+  // A wire that runs from a lead through the body to the opposite lead (a transistor whose
+  // collector and emitter lie on one wire) is cut by the body: it also goes around it.
+  void detourThroughWires(std::size_t index, Point corner, const Ink& ink) {
+    const LtShape& shape = *fits_[index].shape;
+    const auto& terminals = fits_[index].terminals;
+    for (std::size_t a = 0; a < shape.size(); ++a) {
+      for (std::size_t b = 0; b < shape.size(); ++b) {
+        if (!terminals[a] || !terminals[b]) continue;
+        const Point ta = *terminals[a], tb = *terminals[b];
+        const bool across = ta.x == 0 && tb.x == kBlockColumns - 1 && ta.y == tb.y;
+        const bool down = ta.y == 0 && tb.y == kBlockRows - 1 && ta.x == tb.x;
+        const Point pa = pinAt(index, shape[a]), pb = pinAt(index, shape[b]);
+        if ((!across && !down) || !middles_.passesAlong(pa, across) ||
+            !middles_.passesAlong(pb, across) || (across ? pa.y != pb.y : pa.x != pb.x)) {
+          continue;
+        }
+        const Point from{corner.x + ta.x - across, corner.y + ta.y - down};
+        const Point to{corner.x + tb.x + across, corner.y + tb.y + down};
+        for (const auto& [p, q] : detourAround(from, to, ink)) addWire(p, q);
+      }
+    }
   }
 
   // A pin point something meets: a wire, a flag or another part's pin.

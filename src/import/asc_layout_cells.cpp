@@ -84,8 +84,21 @@ bool WireMiddles::inside(const std::map<long long, Runs>& lines, long long line,
 }
 
 bool WireMiddles::passes(Point p) const {
+  return passesAlong(p, true) || passesAlong(p, false);
+}
+
+bool WireMiddles::passesAlong(Point p, bool row) const {
   if (!sorted_) const_cast<WireMiddles*>(this)->sort();
-  return inside(rows_, p.y, p.x) || inside(columns_, p.x, p.y);
+  return row ? inside(rows_, p.y, p.x) : inside(columns_, p.x, p.y);
+}
+
+std::vector<std::pair<Point, Point>> detourAround(Point from, Point to, const Ink& ink) {
+  if (from.y == to.y) {
+    const long long over = ink.low.y - 1;
+    return {{from, {from.x, over}}, {{from.x, over}, {to.x, over}}, {{to.x, over}, to}};
+  }
+  const long long past = ink.high.x + 1;
+  return {{from, {past, from.y}}, {{past, from.y}, {past, to.y}}, {{past, to.y}, to}};
 }
 
 }  // namespace ombrex::ascfit

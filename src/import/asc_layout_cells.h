@@ -26,6 +26,11 @@ Ink inkOf(const SymbolBlock& block, Point corner);
 
 long long median(std::vector<long long> values);
 
+// A wire from the cell before a block's lead to the cell after the opposite lead, around the
+// block's ink: over it for leads on the left and right, past its right side for leads on top
+// and bottom. Both cells lie on the row (or column) of the leads.
+std::vector<std::pair<Point, Point>> detourAround(Point from, Point to, const Ink& ink);
+
 // The library symbol with one of these names (lowercase); -1 for none.
 int symbolNamed(const SymbolTable& symbols, std::initializer_list<std::string_view> names);
 
@@ -55,6 +60,8 @@ class WireMiddles {
  public:
   void add(Point a, Point b);
   bool passes(Point p) const;
+  // Inside a wire along its row (horizontal), or along its column.
+  bool passesAlong(Point p, bool row) const;
 
  private:
   struct Runs {

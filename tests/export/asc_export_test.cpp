@@ -260,11 +260,7 @@ TEST(AscExport, GivesBackTheSchematicOfEveryFixtureThroughTheFittedImport) {
       if (entry.path().extension() != ".asc") continue;
       SCOPED_TRACE(entry.path().filename().string());
       const BackAndForth result = exportFitted(readFile(entry.path()).bytes);
-      // The fitted import cuts the wire orientations.asc runs through a transistor; the export
-      // keeps what it is given.
-      if (entry.path().filename() != "orientations.asc") {
-        EXPECT_TRUE(result.schematic.equal) << shown(result.schematic);
-      }
+      EXPECT_TRUE(result.schematic.equal) << shown(result.schematic);
       EXPECT_TRUE(result.drawing.equal) << shown(result.drawing);
     }
   }

@@ -89,9 +89,6 @@ TEST(AscFitNetlist, OwnSchematicsKeepTheirNetlist) {
   for (const fs::path& file : ascFiles(kFixtures)) {
     SCOPED_TRACE(file.filename().string());
     const Measure m = measure(readFile(file).bytes);
-    // Still differing: a wire that runs through a transistor from its collector to its emitter
-    // is cut by the drawn body.
-    if (file.filename() == "orientations.asc") continue;
     for (const std::string& line : m.comparison.differences) ADD_FAILURE() << line;
     // The check finds no pin or wire end open that the schematic does not leave open.
     EXPECT_EQ(m.openPins, 0);
