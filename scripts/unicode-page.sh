@@ -25,9 +25,12 @@ render() {  # FILE [more options]: both ways, each in a code block
   local file=$1
   shift
   for charset in ascii unicode; do
+    # The page is UTF-8: the ASCII side's bytes beyond ASCII (µ, °) must be too.
+    local encoding=()
+    [ "$charset" = ascii ] && encoding=(--utf8)
     echo '```'
-    "$ombrex" render --lf --no-trailer --crop --charset "$charset" --library "$library" "$@" "$file" ||
-      true
+    "$ombrex" render --lf --no-trailer --crop --charset "$charset" "${encoding[@]}" \
+      --library "$library" "$@" "$file" || true
     echo '```'
     echo
   done
