@@ -9,14 +9,6 @@
 namespace ombrex {
 namespace {
 
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The parts by reference; a reference used twice is told apart by its place among its twins.
 std::map<std::string, std::size_t> byReference(const PartNetlist& netlist) {
   std::map<std::string, std::size_t> out;

@@ -16,14 +16,6 @@
 namespace ombrex::ascfit {
 namespace {
 
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The inductor's pins as LTspice places them, first pin first; none for another symbol or a
 // winding that does not stand upright with its first pin on top.
 std::optional<std::pair<Point, Point>> uprightWinding(const AscSymbol& symbol) {

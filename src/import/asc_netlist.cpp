@@ -142,14 +142,6 @@ void countOpen(SchematicNetlist& out, const std::vector<std::pair<int, int>>& wi
   }
 }
 
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 }  // namespace
 
 const LtspiceSymbol* LtspicePinTable::find(std::string_view symbolName) const {
