@@ -25,9 +25,7 @@ struct Drawing {
     pins = parsePinTable(readFile(std::string(OMBREX_DATA) + "/pins.ini").bytes).table;
   }
   Circuit read(const std::vector<std::string>& lines) {
-    CommandList list = document.commands();
-    for (const std::string& line : lines) list.push_back(line);
-    document.replace(std::move(list), Step::Reset);
+    document.append(lines, Step::Reset);
     return readCircuit(document, pins);
   }
 };

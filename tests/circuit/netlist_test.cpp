@@ -37,9 +37,7 @@ struct Drawing {
   }
   void text(const std::string& text, int x, int y) { lines.text(text, x, y); }
   Netlist netlist(const fs::path& folder = {}) {
-    CommandList list = document.commands();
-    for (const std::string& line : lines.lines) list.push_back(line);
-    document.replace(std::move(list), Step::Reset);
+    document.append(lines.lines, Step::Reset);
     return writeNetlist(readCircuit(document, pins), pins, elements, {"drawing.obx", folder});
   }
 };

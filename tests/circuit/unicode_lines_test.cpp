@@ -39,9 +39,7 @@ struct Drawing {
     elements = parseElementTable(readFile(data + "/elements.ini").bytes).table;
   }
   void draw(const std::vector<std::string>& lines) {
-    CommandList list = document.commands();
-    for (const std::string& line : lines) list.push_back(line);
-    document.replace(std::move(list), Step::Reset);
+    document.append(lines, Step::Reset);
     const auto size = smallestSizeHolding(drawingExtent(document.commands()));
     const ActiveSize active = kActiveSizes[size.value_or(kActiveSizes.size() - 1)];
     document.setActiveSize(active.columns, active.rows);

@@ -57,9 +57,7 @@ struct Exported {
 
 Exported exportLines(const std::vector<std::string>& lines) {
   Tables tables;
-  CommandList list = tables.document.commands();
-  for (const std::string& line : lines) list.push_back(line);
-  tables.document.replace(std::move(list), Step::Reset);
+  tables.document.append(lines, Step::Reset);
   Exported out;
   out.circuit = readCircuit(tables.document, tables.pins);
   out.result =
@@ -271,8 +269,7 @@ TEST(AscExport, GivesBackTheSchematicOfEveryFixtureThroughTheFittedImport) {
 // their own joins. The rest differ where the drawing does (joins the fitted import loses,
 // references it puts beside another part), so this rises with the import.
 TEST(AscExport, GivesBackMostSharedSamplesThroughTheFittedImport) {
-  const fs::path folder =
-      fs::path(OMBREX_FIXTURES) / ".." / ".." / ".." / "shared" / "ltspice-samples";
+  const fs::path folder = testing_support::sharedSamplesFolder();
   OMBREX_NEED_SHARED_SAMPLES(folder);
   int files = 0, equal = 0, written = 0;
   std::string report;

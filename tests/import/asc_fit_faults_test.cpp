@@ -23,8 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(OMBREX_FIXTURES) / "import";
-const fs::path kSamples =
-    fs::path(OMBREX_FIXTURES) / ".." / ".." / ".." / "shared" / "ltspice-samples";
+const fs::path kSamples = testing_support::sharedSamplesFolder();
 
 const SymbolTable& library() {
   static const SymbolTable table =

@@ -23,8 +23,7 @@ namespace ombrex {
 namespace {
 
 const std::string kFixtures = std::string(OMBREX_FIXTURES) + "/import/";
-const std::filesystem::path kSamples =
-    std::string(OMBREX_FIXTURES) + "/../../../shared/ltspice-samples";
+const std::filesystem::path kSamples = testing_support::sharedSamplesFolder();
 
 const SymbolTable& library() {
   static const SymbolTable table =

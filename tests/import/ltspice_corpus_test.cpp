@@ -24,8 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kOwn = fs::path(OMBREX_FIXTURES) / "import" / "schematics";
-const fs::path kShared =
-    fs::path(OMBREX_FIXTURES) / ".." / ".." / ".." / "shared" / "ltspice-samples";
+const fs::path kShared = testing_support::sharedSamplesFolder();
 
 // The LTspice stock symbols the shipped library holds; its entry names them in brackets.
 const std::vector<std::string> kStockNames = {

@@ -15,6 +15,11 @@ inline bool sharedSamplesRequired() {
   return value != nullptr && std::string_view(value) != "" && std::string_view(value) != "0";
 }
 
+// Where the LTspice samples lie when ../shared stands beside the repository.
+inline std::filesystem::path sharedSamplesFolder() {
+  return std::filesystem::path(OMBREX_FIXTURES) / ".." / ".." / ".." / "shared" / "ltspice-samples";
+}
+
 }  // namespace ombrex::testing_support
 
 // Ends the test when `folder` is not there: a skip in a plain clone, a failure where the samples
